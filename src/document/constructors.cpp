@@ -1,0 +1,286 @@
+#include "document/constructors.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace zarn {
+
+namespace {
+
+using LD = long double;
+
+template <typename TableT>
+typename TableT::RecordType& Append(TableT& table, int& number) {
+    number = table.Count + 1;
+    auto& r = table[number];  // stops the program beyond the capacity
+    table.Count = static_cast<std::int16_t>(number);
+    return r;
+}
+
+}  // namespace
+
+void PlaceCylinderPorts(CylinderRecord& r) {
+    if (r.CylinderKind == 7) {
+        r.PortX[0] = StoreF32(LD(r.X) + 30.6L);
+        r.PortY[0] = StoreF32(LD(r.Y) - 7.8L);
+        r.PortX[1] = StoreF32(LD(r.X) + 30.6L);
+        r.PortY[1] = StoreF32(LD(r.Y) - 148.2L);
+    } else {
+        r.PortX[0] = StoreF32(LD(r.X) + 7.8L);
+        r.PortY[0] = StoreF32(LD(r.Y) + 30.6L);
+        r.PortX[1] = StoreF32(LD(r.X) + 148.2L);
+        r.PortY[1] = StoreF32(LD(r.Y) + 30.6L);
+    }
+}
+
+void PlaceValvePorts(ValveRecord& r) {
+    const LD x = r.X, y = r.Y;
+    const bool three = IsThreePosition(r.ValveType);
+    auto set = [&r](int port, LD px, LD py) {
+        r.PortXAt(port) = StoreF32(px);
+        r.PortYAt(port) = StoreF32(py);
+    };
+    set(-1, three ? x - 54 : x - 18, y);
+    set(0, three ? x + 162 : x + 126, y);
+    set(2, x + 64.8L, y + 18);
+    set(3, x + 64.8L, y - 18);
+    set(4, x + 43.2L, y - 18);
+    switch (r.ValveType) {
+        case Valve32:
+        case Valve42:
+        case Valve43:
+            set(1, x + 43.2L, y + 18);
+            set(5, x + 54, y + 18);
+            break;
+        case Valve52:
+        case Valve53:
+            set(1, x + 54, y + 18);
+            set(5, x + 43.2L, y + 18);
+            break;
+        case Valve22Closed:
+        case Valve22Open:
+            set(1, x + 54, y + 18);
+            set(5, x + 54, y + 18);
+            set(4, x + 54, y - 18);
+            break;
+        default:
+            // Unknown types (from damaged files) keep the points computed above; ports 1 and 5
+            // are placed as on a 3/2 so that every slot holds a point near the symbol.
+            set(1, x + 43.2L, y + 18);
+            set(5, x + 54, y + 18);
+            break;
+    }
+}
+
+float RightActuatorX(std::uint8_t valveType, float x) {
+    return StoreF32(LD(x) + (IsThreePosition(valveType) ? 108 : 72));
+}
+
+void PlaceSignalDevicePorts(SignalDeviceRecord& r) {
+    const LD x = r.X, y = r.Y;
+    LD px[3], py[3];
+    if (r.SignalKind == SignalRollerVertical) {
+        px[0] = x + 30, py[0] = y + 12;
+        px[1] = x + 42, py[1] = y + 12;
+        px[2] = x + 42, py[2] = y - 12;
+    } else if (r.SignalKind == SignalAnd || r.SignalKind == SignalOr ||
+               r.SignalKind == SignalInhibition) {
+        px[0] = x - 18, py[0] = y + 6;
+        px[1] = x - 18, py[1] = y + 18;
+        px[2] = x + 18, py[2] = y + 18;
+    } else {
+        px[0] = x - 12, py[0] = y + 30;
+        px[1] = x - 12, py[1] = y + 42;
+        px[2] = x + 12, py[2] = y + 42;
+    }
+    for (int i = 0; i < 3; ++i) {
+        r.PortX[i] = StoreF32(px[i]);
+        r.PortY[i] = StoreF32(py[i]);
+    }
+}
+
+void PlaceMemoryPorts(MemoryRecord& r) {
+    const LD x = r.X, y = r.Y;
+    r.PortX[0] = StoreF32(x - 36), r.PortY[0] = StoreF32(y + 7.2L);
+    r.PortX[1] = StoreF32(x - 36), r.PortY[1] = StoreF32(y + 21.6L);
+    r.PortX[2] = StoreF32(x + 36), r.PortY[2] = StoreF32(y + 7.2L);
+    r.PortX[3] = StoreF32(x), r.PortY[3] = StoreF32(y + 36);
+}
+
+void PlaceSequencerPorts(SequencerRecord& r) {
+    constexpr LD kPitch = 43.2L;
+    const LD x = r.X, y = r.Y;
+    for (int i = 1; i <= 8; ++i) {
+        const float px = StoreF32(x + (LD(i) - 0.25L) * kPitch);
+        r.PortXAt(i) = px;
+        r.PortXAt(i + 8) = px;
+        r.PortYAt(i) = StoreF32(y + 32.4L);
+        r.PortYAt(i + 8) = StoreF32(y - 32.4L);
+    }
+    for (int i = 17; i <= 20; ++i) {
+        r.PortXAt(i) = StoreF32(x - 10.8L);
+        r.PortYAt(i) = StoreF32(y + LD(i - 16) * 8.64L - 21.6L);
+    }
+    const float endX = StoreF32(x + (LD(r.StepCount) + 0.75L) * kPitch);
+    r.PortXAt(21) = endX;
+    r.PortXAt(22) = endX;
+    r.PortYAt(21) = r.PortYAt(17);
+    r.PortYAt(22) = r.PortYAt(20);
+}
+
+int AddCylinder(Document& doc, std::uint8_t kind, float x, float y) {
+    int n;
+    auto& r = Append(doc.Cylinders, n);
+    r.X = x, r.Y = y;
+    r.RodPosition = 2;
+    r.CylinderKind = kind;
+    PlaceCylinderPorts(r);
+    return n;
+}
+
+int AddValveActuator(Document& doc, std::uint8_t kind, float x, float y) {
+    int n;
+    auto& r = Append(doc.ValveActuators, n);
+    r.X = x, r.Y = y;
+    r.ActuatorKind = kind;
+    return n;
+}
+
+int AddValve(Document& doc, std::uint8_t type, std::uint8_t leftKind, std::uint8_t rightKind,
+             std::uint8_t position, float x, float y) {
+    if (doc.ValveActuators.Room() < 2) ReclaimValveActuators(doc);
+    int n;
+    auto& r = Append(doc.Valves, n);
+    r.X = x, r.Y = y;
+    r.ValveType = type;
+    r.SpoolPosition = position;
+    PlaceValvePorts(r);
+
+    const int left = AddValveActuator(doc, leftKind, x, y);
+    doc.ValveActuators[left].SpoolPosition = position;
+    r.LeftActuatorKind = leftKind;
+    r.LeftActuator = static_cast<std::int16_t>(left);
+
+    const int right = AddValveActuator(doc, rightKind, RightActuatorX(type, x), y);
+    doc.ValveActuators[right].SpoolPosition = position;
+    r.RightActuatorKind = rightKind;
+    r.RightActuator = static_cast<std::int16_t>(right);
+    return n;
+}
+
+int AddSignalDevice(Document& doc, std::uint8_t kind, std::uint8_t actuated, float x, float y) {
+    int n;
+    auto& r = Append(doc.SignalDevices, n);
+    r.X = x, r.Y = y;
+    r.SignalKind = kind;
+    r.Actuated = actuated;
+    PlaceSignalDevicePorts(r);
+    return n;
+}
+
+int AddMemory(Document& doc, std::uint8_t state, float x, float y) {
+    int n;
+    auto& r = Append(doc.Memories, n);
+    r.X = x, r.Y = y;
+    r.MemoryState = state;
+    PlaceMemoryPorts(r);
+    return n;
+}
+
+int AddSequencer(Document& doc, int steps, float x, float y) {
+    int n;
+    auto& r = Append(doc.Sequencers, n);
+    r.X = x, r.Y = y;
+    r.StepCount = static_cast<std::uint8_t>(steps);
+    r.CurrentStep = 0;
+    PlaceSequencerPorts(r);
+    return n;
+}
+
+int AddPowerSupply(Document& doc, float x, float y) {
+    int n;
+    auto& r = Append(doc.PowerSupplies, n);
+    r.X = x, r.Y = y;
+    return n;
+}
+
+int AddControlSupply(Document& doc, float x, float y) {
+    int n;
+    auto& r = Append(doc.ControlSupplies, n);
+    r.X = x, r.Y = y;
+    return n;
+}
+
+int AddPowerJunction(Document& doc, float x, float y) {
+    int n;
+    auto& r = Append(doc.PowerJunctions, n);
+    r.X = x, r.Y = y;
+    r.JunctionState = Vented;
+    return n;
+}
+
+int AddControlJunction(Document& doc, float x, float y) {
+    int n;
+    auto& r = Append(doc.ControlJunctions, n);
+    r.X = x, r.Y = y;
+    r.JunctionState = Undetermined;
+    return n;
+}
+
+void SetLabelText(TextLabelRecord& r, std::string_view cp1252) {
+    const std::size_t n = std::min<std::size_t>(cp1252.size(), TextLabelRecord::kMaxLength);
+    std::fill(std::begin(r.Text), std::end(r.Text), std::uint8_t{0});
+    r.Text[0] = static_cast<std::uint8_t>(n);
+    std::copy_n(cp1252.begin(), n, r.Text + 1);
+}
+
+std::string LabelText(const TextLabelRecord& r) {
+    const std::size_t n = std::min<std::size_t>(r.Text[0], TextLabelRecord::kMaxLength);
+    return std::string(reinterpret_cast<const char*>(r.Text + 1), n);
+}
+
+namespace {
+
+// owner[k] is true when actuator record k + 1 is named by some valve.
+std::vector<bool> OwnedActuators(const Document& doc) {
+    std::vector<bool> owned(static_cast<std::size_t>(doc.ValveActuators.Count), false);
+    for (const ValveRecord& v : doc.Valves) {
+        for (int ref : {int(v.LeftActuator), int(v.RightActuator)}) {
+            if (doc.ValveActuators.Has(ref)) owned[static_cast<std::size_t>(ref - 1)] = true;
+        }
+    }
+    return owned;
+}
+
+}  // namespace
+
+int UnownedValveActuatorCount(const Document& doc) {
+    const auto owned = OwnedActuators(doc);
+    return static_cast<int>(std::count(owned.begin(), owned.end(), false));
+}
+
+void ReclaimValveActuators(Document& doc) {
+    const auto owned = OwnedActuators(doc);
+    std::vector<std::int16_t> renumber(owned.size(), 0);
+    int kept = 0;
+    for (std::size_t k = 0; k < owned.size(); ++k) {
+        if (!owned[k]) continue;
+        ++kept;
+        doc.ValveActuators[kept] = doc.ValveActuators[static_cast<int>(k) + 1];
+        renumber[k] = static_cast<std::int16_t>(kept);
+    }
+    for (ValveRecord& v : doc.Valves) {
+        for (std::int16_t* ref : {&v.LeftActuator, &v.RightActuator}) {
+            if (*ref >= 1 && *ref <= static_cast<int>(renumber.size()))
+                *ref = renumber[static_cast<std::size_t>(*ref - 1)];
+        }
+    }
+    doc.ValveActuators.Count = static_cast<std::int16_t>(kept);
+}
+
+int ValveRoom(const Document& doc) {
+    const int actuators = doc.ValveActuators.Room() + UnownedValveActuatorCount(doc);
+    return std::min(doc.Valves.Room(), actuators / 2);
+}
+
+}  // namespace zarn

@@ -1,0 +1,54 @@
+// Record constructors. Each appends one record to its table, fills the fields it names and
+// returns the new record number; every other field keeps what the slot held. The caller makes
+// sure the table has room (a full table is a programming fault and stops the program).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "document/document.h"
+
+namespace zarn {
+
+// Sums and products of positions are formed in extended precision and rounded once to f32,
+// so stored points do not depend on the order of float roundings.
+inline float StoreF32(long double value) { return static_cast<float>(value); }
+
+int AddCylinder(Document& doc, std::uint8_t kind, float x, float y);
+int AddValve(Document& doc, std::uint8_t type, std::uint8_t leftKind, std::uint8_t rightKind,
+             std::uint8_t position, float x, float y);
+int AddValveActuator(Document& doc, std::uint8_t kind, float x, float y);
+int AddSignalDevice(Document& doc, std::uint8_t kind, std::uint8_t actuated, float x, float y);
+int AddMemory(Document& doc, std::uint8_t state, float x, float y);
+int AddSequencer(Document& doc, int steps, float x, float y);
+int AddPowerSupply(Document& doc, float x, float y);
+int AddControlSupply(Document& doc, float x, float y);
+int AddPowerJunction(Document& doc, float x, float y);
+int AddControlJunction(Document& doc, float x, float y);
+
+// Port points, as the constructors compute them from the reference point and the kind. Exposed
+// so that readers of hand-written diagrams can fill in what was left out.
+void PlaceCylinderPorts(CylinderRecord& r);
+void PlaceValvePorts(ValveRecord& r);
+void PlaceSignalDevicePorts(SignalDeviceRecord& r);
+void PlaceMemoryPorts(MemoryRecord& r);
+void PlaceSequencerPorts(SequencerRecord& r);
+// Where AddValve puts the right actuator of a valve of this type at x.
+float RightActuatorX(std::uint8_t valveType, float x);
+
+// Text labels hold at most 16 Windows-1252 bytes after a length byte.
+void SetLabelText(TextLabelRecord& r, std::string_view cp1252);
+std::string LabelText(const TextLabelRecord& r);  // Windows-1252 bytes, length clamped to 16
+
+// The valve-actuator table. Actuator records of erased valves stay in the table; when a new valve
+// needs two records and the table has no room, the records that no valve owns are reclaimed.
+int UnownedValveActuatorCount(const Document& doc);
+// Closes up the actuator table, keeping only records that a valve owns, and renumbers the valves'
+// LeftActuator and RightActuator. Must not run while palette samples sit above the floors.
+void ReclaimValveActuators(Document& doc);
+// How many more valves (each with its two actuator records) can be added, reclaiming if need be.
+int ValveRoom(const Document& doc);
+inline bool ValveFits(const Document& doc) { return ValveRoom(doc) >= 1; }
+
+}  // namespace zarn

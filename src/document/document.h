@@ -1,0 +1,122 @@
+// The document: thirteen fixed-capacity tables of records, numbered from 1.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "document/records.h"
+
+namespace zarn {
+
+[[noreturn]] void TableIndexFault(int number, int capacity);
+
+template <typename Record, int Capacity>
+struct Table {
+    static_assert(std::is_trivially_copyable_v<Record>);
+    static constexpr int kCapacity = Capacity;
+    using RecordType = Record;
+
+    std::int16_t Count = 0;
+    // Only records numbered above the floor can be picked; the palette raises it while shown.
+    std::int16_t PickFloor = 0;
+    std::array<Record, Capacity> Slots{};
+
+    // Record `number` (1-based). Any slot up to the capacity may be addressed, since constructors
+    // fill slot Count + 1 before counting it; beyond the capacity is a programming fault.
+    Record& operator[](int number) {
+        if (number < 1 || number > Capacity) TableIndexFault(number, Capacity);
+        return Slots[static_cast<std::size_t>(number - 1)];
+    }
+    const Record& operator[](int number) const {
+        if (number < 1 || number > Capacity) TableIndexFault(number, Capacity);
+        return Slots[static_cast<std::size_t>(number - 1)];
+    }
+
+    // True when `number` names a record in use: what every stored reference must be checked with.
+    bool Has(int number) const { return number >= 1 && number <= Count; }
+    bool IsFull() const { return Count >= Capacity; }
+    int Room() const { return Capacity - Count; }
+
+    Record* begin() { return Slots.data(); }
+    Record* end() { return Slots.data() + Count; }
+    const Record* begin() const { return Slots.data(); }
+    const Record* end() const { return Slots.data() + Count; }
+};
+
+// Table numbers in file order.
+enum class TableId : int {
+    Cylinders = 0,
+    Valves,
+    ValveActuators,
+    PowerLines,
+    ControlLines,
+    PowerSupplies,
+    SignalDevices,
+    ControlSupplies,
+    PowerJunctions,
+    ControlJunctions,
+    Memories,
+    Sequencers,
+    TextLabels,
+};
+constexpr int kTableCount = 13;
+
+struct Document {
+    Table<CylinderRecord, 30> Cylinders;
+    Table<ValveRecord, 35> Valves;
+    Table<ValveActuatorRecord, 70> ValveActuators;
+    Table<PowerLineRecord, 100> PowerLines;
+    Table<ControlLineRecord, 200> ControlLines;
+    Table<PowerSupplyRecord, 50> PowerSupplies;
+    Table<SignalDeviceRecord, 60> SignalDevices;
+    Table<ControlSupplyRecord, 50> ControlSupplies;
+    Table<PowerJunctionRecord, 50> PowerJunctions;
+    Table<ControlJunctionRecord, 50> ControlJunctions;
+    Table<MemoryRecord, 20> Memories;
+    Table<SequencerRecord, 5> Sequencers;
+    Table<TextLabelRecord, 80> TextLabels;
+
+    // Calls f(table, id) for the thirteen tables in file order.
+    template <typename F>
+    void ForEachTable(F&& f) {
+        f(Cylinders, TableId::Cylinders);
+        f(Valves, TableId::Valves);
+        f(ValveActuators, TableId::ValveActuators);
+        f(PowerLines, TableId::PowerLines);
+        f(ControlLines, TableId::ControlLines);
+        f(PowerSupplies, TableId::PowerSupplies);
+        f(SignalDevices, TableId::SignalDevices);
+        f(ControlSupplies, TableId::ControlSupplies);
+        f(PowerJunctions, TableId::PowerJunctions);
+        f(ControlJunctions, TableId::ControlJunctions);
+        f(Memories, TableId::Memories);
+        f(Sequencers, TableId::Sequencers);
+        f(TextLabels, TableId::TextLabels);
+    }
+    template <typename F>
+    void ForEachTable(F&& f) const {
+        const_cast<Document*>(this)->ForEachTable(
+            [&f](auto& table, TableId id) { f(std::as_const(table), id); });
+    }
+};
+
+// Names used in messages and in the JSON form.
+const char* TableKey(TableId id);      // "cylinders", "valves", ...
+const char* TableNameFr(TableId id);   // "vérins", "distributeurs", ...
+
+// The document and the state that travels with it.
+struct DocumentState {
+    Document Doc;
+    bool Modified = false;
+    std::string DocumentPath;
+};
+
+// Empties the document: counts and floors to 0, and the clean values of the line, valve and
+// signal-device slots.
+void ClearDocument(Document& doc);
+
+}  // namespace zarn

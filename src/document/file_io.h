@@ -1,0 +1,25 @@
+// Whole-file reading and atomic writing, with the user's French messages for what went wrong.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "document/status.h"
+
+namespace zarn {
+
+// The message for an operating-system error number: "Fichier introuvable", "Accès au fichier
+// refusé", "Disque plein", ...
+std::string FileErrorMessage(int errorNumber);
+
+// Reads at most maxBytes bytes from the start of the file, opened for reading only.
+Status ReadFileBytes(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& out);
+
+// Writes a temporary file beside the target and renames it over the target, so that a failure
+// leaves the earlier file as it was and no stray file behind.
+Status WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+
+}  // namespace zarn

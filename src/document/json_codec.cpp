@@ -1,0 +1,526 @@
+#include "document/json_codec.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "document/constructors.h"
+#include "document/cp1252.h"
+
+namespace zarn {
+
+namespace {
+
+using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;
+
+constexpr bool kRequired = true;
+
+struct JsonFault {
+    std::string Message;
+};
+
+// Where a value sits, for messages: table, record number, key.
+struct Place {
+    TableId Table;
+    int Record;
+};
+
+[[noreturn]] void Fail(const Place& at, const std::string& key, const std::string& what) {
+    throw JsonFault{std::string("Table « ") + TableKey(at.Table) + " », enregistrement " +
+                    std::to_string(at.Record) + ", clé « " + key + " » : " + what + "."};
+}
+
+// The fields of each record type, in layout order, with the range each integer may take. The
+// same list drives writing and reading.
+template <typename V>
+void Visit(V& v, CylinderRecord& r) {
+    v.F32("X", r.X, kRequired);
+    v.F32("Y", r.Y, kRequired);
+    v.Int("RodPosition", r.RodPosition, 2, 9);
+    v.U8s("PortState", r.PortState, 0, 3);
+    v.F32s("PortX", r.PortX);
+    v.F32s("PortY", r.PortY);
+    v.Int("CylinderKind", r.CylinderKind, 0, 7, kRequired);
+}
+
+template <typename V>
+void Visit(V& v, ValveRecord& r) {
+    v.F32("X", r.X, kRequired);
+    v.F32("Y", r.Y, kRequired);
+    v.U8s("PortState", r.PortState, 0, 3);
+    v.F32s("PortX", r.PortX);
+    v.F32s("PortY", r.PortY);
+    v.Int("LeftActuatorKind", r.LeftActuatorKind, 0, 6, kRequired);
+    v.Int("LeftActuator", r.LeftActuator, 1, decltype(Document::ValveActuators)::kCapacity);
+    v.Int("RightActuatorKind", r.RightActuatorKind, 0, 6, kRequired);
+    v.Int("RightActuator", r.RightActuator, 1, decltype(Document::ValveActuators)::kCapacity);
+    v.Int("ValveType", r.ValveType, 0, 6, kRequired);
+    v.Int("SpoolPosition", r.SpoolPosition, 1, 3);
+}
+
+template <typename V>
+void Visit(V& v, ValveActuatorRecord& r) {
+    v.F32("X", r.X, kRequired);
+    v.F32("Y", r.Y, kRequired);
+    v.Int("SpoolPosition", r.SpoolPosition, 1, 3);
+    v.Int("ActuatorKind", r.ActuatorKind, 0, 6, kRequired);
+}
+
+template <typename V>
+void Visit(V& v, LineRecord& r) {
+    v.F32("X", r.X);
+    v.F32("Y", r.Y);
+    v.Int("PointCount", r.PointCount, 0, LineRecord::kMaxPoints);
+    v.Points("PointX", r.PointX);
+    v.Points("PointY", r.PointY);
+    v.Int("LineState", r.LineState, 0, 3);
+    v.End("Origin", r.Origin);
+    v.End("End", r.End);
+}
+
+template <typename V>
+void Visit(V& v, SupplyRecord& r) {
+    v.F32("X", r.X, kRequired);
+    v.F32("Y", r.Y, kRequired);
+}
+
+template <typename V>
+void Visit(V& v, SignalDeviceRecord& r) {
+    v.F32("X", r.X, kRequired);
+    v.F32("Y", r.Y, kRequired);
+    v.U8s("PortState", r.PortState, 0, 3);
+    v.F32s("PortX", r.PortX);
+    v.F32s("PortY", r.PortY);
+    v.Int("SignalKind", r.SignalKind, 0, 9, kRequired);
+    v.Int("Actuated", r.Actuated, 1, 2);
+}
+
+template <typename V>
+void Visit(V& v, JunctionRecord& r) {
+    v.F32("X", r.X, kRequired);
+    v.F32("Y", r.Y, kRequired);
+    v.Int("JunctionState", r.JunctionState, 0, 3);
+}
+
+template <typename V>
+void Visit(V& v, MemoryRecord& r) {
+    v.F32("X", r.X, kRequired);
+    v.F32("Y", r.Y, kRequired);
+    v.U8s("PortState", r.PortState, 0, 3);
+    v.F32s("PortX", r.PortX);
+    v.F32s("PortY", r.PortY);
+    v.Int("MemoryState", r.MemoryState, 1, 2);
+}
+
+template <typename V>
+void Visit(V& v, SequencerRecord& r) {
+    v.F32("X", r.X, kRequired);
+    v.F32("Y", r.Y, kRequired);
+    v.U8s("PortState", r.PortState, 0, 3);
+    v.F32s("PortX", r.PortX);
+    v.F32s("PortY", r.PortY);
+    v.Int("CurrentStep", r.CurrentStep, 0, SequencerRecord::kMaxSteps);
+    v.Int("StepCount", r.StepCount, SequencerRecord::kMinSteps, SequencerRecord::kMaxSteps,
+          kRequired);
+}
+
+template <typename V>
+void Visit(V& v, TextLabelRecord& r) {
+    v.F32("X", r.X, kRequired);
+    v.F32("Y", r.Y, kRequired);
+    v.Int("HeightFactor", r.HeightFactor, 1, 2);
+    v.Text("Text", r, kRequired);
+}
+
+// ---- Writing ----
+
+// The double nearest to the shortest decimal that reads back as f: JSON numbers are doubles,
+// and this one prints short ("7.8", not "7.800000190734863") yet converts back to f exactly.
+double ShortDouble(float f) {
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, f);
+    double d = 0;
+    std::from_chars(buf, res.ptr, d);
+    return static_cast<float>(d) == f ? d : static_cast<double>(f);
+}
+
+class JsonWriter {
+public:
+    JsonWriter(OrderedJson& out, Place at) : out_(out), at_(at) {}
+
+    void F32(const char* key, float value, bool = false) { out_[key] = Number(key, value); }
+    template <typename T>
+    void Int(const char* key, T value, long, long, bool = false) {
+        out_[key] = static_cast<long>(value);
+    }
+    template <std::size_t N>
+    void F32s(const char* key, const float (&values)[N]) {
+        OrderedJson a = OrderedJson::array();
+        for (float f : values) a.push_back(Number(key, f));
+        out_[key] = std::move(a);
+    }
+    template <std::size_t N>
+    void Points(const char* key, const float (&values)[N]) {
+        F32s(key, values);
+    }
+    template <std::size_t N>
+    void U8s(const char* key, const std::uint8_t (&values)[N], long, long) {
+        OrderedJson a = OrderedJson::array();
+        for (std::uint8_t b : values) a.push_back(static_cast<int>(b));
+        out_[key] = std::move(a);
+    }
+    void End(const char* key, const LineEnd& end) {
+        OrderedJson e = OrderedJson::object();
+        e["EndKind"] = static_cast<int>(end.EndKind);
+        e["EndIndex"] = static_cast<int>(end.EndIndex);
+        e["EndPort"] = static_cast<int>(end.EndPort);
+        out_[key] = std::move(e);
+    }
+    void Text(const char* key, const TextLabelRecord& r, bool) {
+        out_[key] = Cp1252ToUtf8(LabelText(r));
+    }
+
+private:
+    double Number(const char* key, float f) const {
+        if (!std::isfinite(f))
+            Fail(at_, key, "valeur non finie, que le JSON ne peut pas représenter");
+        return ShortDouble(f);
+    }
+
+    OrderedJson& out_;
+    Place at_;
+};
+
+// ---- Reading ----
+
+std::string TypeName(const Json& j) {
+    if (j.is_null()) return "null";
+    if (j.is_boolean()) return "un booléen";
+    if (j.is_string()) return "un texte";
+    if (j.is_array()) return "un tableau";
+    if (j.is_object()) return "un objet";
+    return "un nombre";
+}
+
+class JsonReader {
+public:
+    JsonReader(const Json& in, Place at) : in_(in), at_(at) {}
+
+    void F32(const char* key, float& field, bool required = false) {
+        if (const Json* j = Find(key, required)) field = ToF32(*j, key);
+    }
+    template <typename T>
+    void Int(const char* key, T& field, long lo, long hi, bool required = false) {
+        if (const Json* j = Find(key, required)) field = static_cast<T>(ToInt(*j, key, lo, hi));
+    }
+    // Port points: every slot, in port order.
+    template <std::size_t N>
+    void F32s(const char* key, float (&field)[N]) {
+        const Json* j = Find(key, false);
+        if (!j) return;
+        if (Array(*j, key, N).size() != N) WrongLength(key, j->size(), N);
+        Points(key, field);
+    }
+    // Line points: at least the points in use; the slots after those given are zero.
+    template <std::size_t N>
+    void Points(const char* key, float (&field)[N]) {
+        const Json* j = Find(key, kRequired);
+        const Json& a = Array(*j, key, N);
+        for (std::size_t i = 0; i < a.size(); ++i)
+            field[i] = ToF32(a[i], std::string(key) + "[" + std::to_string(i) + "]");
+        for (std::size_t i = a.size(); i < N; ++i) field[i] = 0;
+    }
+    template <std::size_t N>
+    void U8s(const char* key, std::uint8_t (&field)[N], long lo, long hi) {
+        const Json* j = Find(key, false);
+        if (!j) return;
+        const Json& a = Array(*j, key, N);
+        if (a.size() != N) WrongLength(key, a.size(), N);
+        for (std::size_t i = 0; i < N; ++i)
+            field[i] = static_cast<std::uint8_t>(
+                ToInt(a[i], std::string(key) + "[" + std::to_string(i) + "]", lo, hi));
+    }
+    void End(const char* key, LineEnd& end) {
+        const Json* j = Find(key, false);
+        if (!j) return;
+        if (!j->is_object()) Fail(at_, key, "un objet est attendu, pas " + TypeName(*j));
+        const std::string base = std::string(key) + ".";
+        for (const auto& [k, v] : j->items()) {
+            if (k != "EndKind" && k != "EndIndex" && k != "EndPort")
+                Fail(at_, base + k, "clé inconnue");
+        }
+        if (!j->contains("EndKind")) Fail(at_, base + "EndKind", "valeur manquante");
+        const long kind = ToInt(j->at("EndKind"), base + "EndKind", 0, 17);
+        if (kind == 2 || kind == 9 || kind == 12 || kind == 13 || kind == 14)
+            Fail(at_, base + "EndKind", "le code " + std::to_string(kind) + " ne désigne aucun élément");
+        end = LineEnd{};
+        end.EndKind = static_cast<std::uint8_t>(kind);
+        if (j->contains("EndIndex"))
+            end.EndIndex = static_cast<std::int16_t>(ToInt(j->at("EndIndex"), base + "EndIndex", 0,
+                                                           decltype(Document::ControlLines)::kCapacity));
+        if (j->contains("EndPort"))
+            end.EndPort =
+                static_cast<std::int16_t>(ToInt(j->at("EndPort"), base + "EndPort", -1, 22));
+    }
+    void Text(const char* key, TextLabelRecord& r, bool required) {
+        const Json* j = Find(key, required);
+        if (!j) return;
+        if (!j->is_string()) Fail(at_, key, "un texte est attendu, pas " + TypeName(*j));
+        std::string bytes;
+        if (!Utf8ToCp1252(j->get_ref<const std::string&>(), bytes))
+            Fail(at_, key, "caractère que la page de code Windows-1252 ne peut pas représenter");
+        if (bytes.size() > TextLabelRecord::kMaxLength)
+            Fail(at_, key,
+                 "texte de " + std::to_string(bytes.size()) + " caractères (au plus 16)");
+        SetLabelText(r, bytes);
+    }
+
+    bool Has(const char* key) const { return in_.contains(key); }
+    std::size_t Entries(const char* key) const { return Has(key) ? in_.at(key).size() : 0; }
+
+    // Every key of the record must have been visited.
+    void RejectUnknownKeys() const {
+        for (const auto& [k, v] : in_.items()) {
+            if (!visited_.count(k)) Fail(at_, k, "clé inconnue");
+        }
+    }
+
+private:
+    const Json* Find(const char* key, bool required) {
+        visited_[key] = true;
+        auto it = in_.find(key);
+        if (it == in_.end()) {
+            if (required) Fail(at_, key, "valeur manquante");
+            return nullptr;
+        }
+        return &*it;
+    }
+    const Json& Array(const Json& j, const char* key, std::size_t max) const {
+        if (!j.is_array()) Fail(at_, key, "un tableau est attendu, pas " + TypeName(j));
+        if (j.size() > max) WrongLength(key, j.size(), max);
+        return j;
+    }
+    [[noreturn]] void WrongLength(const char* key, std::size_t got, std::size_t want) const {
+        Fail(at_, key, std::to_string(got) + " valeurs au lieu de " + std::to_string(want));
+    }
+    float ToF32(const Json& j, const std::string& key) const {
+        if (!j.is_number()) Fail(at_, key, "un nombre est attendu, pas " + TypeName(j));
+        const double d = j.get<double>();
+        // Below FLT_MAX plus half an ulp a double still rounds to a finite float.
+        if (!(std::fabs(d) < 0x1.ffffffp127))
+            Fail(at_, key, "nombre hors des valeurs possibles");
+        return static_cast<float>(d);
+    }
+    long ToInt(const Json& j, const std::string& key, long lo, long hi) const {
+        if (!j.is_number_integer())
+            Fail(at_, key, "un nombre entier est attendu, pas " +
+                               (j.is_number() ? std::string("un nombre décimal") : TypeName(j)));
+        const long long v =
+            j.is_number_unsigned()
+                ? static_cast<long long>(std::min<unsigned long long>(j.get<unsigned long long>(),
+                                                                      1ULL << 40))
+                : j.get<long long>();
+        if (v < lo || v > hi)
+            Fail(at_, key,
+                 "valeur " + j.dump() + " hors de " + std::to_string(lo) + " à " + std::to_string(hi));
+        return static_cast<long>(v);
+    }
+
+    const Json& in_;
+    Place at_;
+    std::map<std::string, bool> visited_;
+};
+
+// What the constructors would have given for the fields a record leaves out.
+void Complete(CylinderRecord& r, const JsonReader& in, Document&, Place) {
+    if (!in.Has("RodPosition")) r.RodPosition = 2;
+    if (!in.Has("PortX") || !in.Has("PortY")) {
+        const CylinderRecord given = r;
+        PlaceCylinderPorts(r);
+        if (in.Has("PortX")) std::copy(std::begin(given.PortX), std::end(given.PortX), r.PortX);
+        if (in.Has("PortY")) std::copy(std::begin(given.PortY), std::end(given.PortY), r.PortY);
+    }
+}
+
+template <typename R, typename PlaceFn>
+void CompletePorts(R& r, const JsonReader& in, PlaceFn place) {
+    if (in.Has("PortX") && in.Has("PortY")) return;
+    const R given = r;
+    place(r);
+    if (in.Has("PortX")) std::copy(std::begin(given.PortX), std::end(given.PortX), r.PortX);
+    if (in.Has("PortY")) std::copy(std::begin(given.PortY), std::end(given.PortY), r.PortY);
+}
+
+void Complete(ValveRecord& r, const JsonReader& in, Document& doc, Place at) {
+    if (!in.Has("SpoolPosition")) r.SpoolPosition = 1;
+    const int positions = IsThreePosition(r.ValveType) ? 3 : 2;
+    if (r.SpoolPosition > positions)
+        Fail(at, "SpoolPosition",
+             "position " + std::to_string(r.SpoolPosition) + " sur un distributeur à " +
+                 std::to_string(positions) + " positions");
+    CompletePorts(r, in, PlaceValvePorts);
+    // A valve given without its actuator numbers gets its two records as AddValve makes them.
+    auto addActuator = [&](const char* key, std::uint8_t kind, float x, std::int16_t& ref) {
+        if (in.Has(key)) return;
+        if (doc.ValveActuators.IsFull())
+            Fail(at, key, "plus de place dans la table « valveActuators » (70 au plus)");
+        const int n = AddValveActuator(doc, kind, x, r.Y);
+        doc.ValveActuators[n].SpoolPosition = r.SpoolPosition;
+        ref = static_cast<std::int16_t>(n);
+    };
+    addActuator("LeftActuator", r.LeftActuatorKind, r.X, r.LeftActuator);
+    addActuator("RightActuator", r.RightActuatorKind, RightActuatorX(r.ValveType, r.X),
+                r.RightActuator);
+}
+
+void Complete(ValveActuatorRecord& r, const JsonReader& in, Document&, Place) {
+    if (!in.Has("SpoolPosition")) r.SpoolPosition = 1;
+}
+
+void Complete(LineRecord& r, const JsonReader& in, Document&, Place at) {
+    const std::size_t given = std::min(in.Entries("PointX"), in.Entries("PointY"));
+    if (!in.Has("PointCount")) r.PointCount = static_cast<std::int16_t>(given);
+    if (static_cast<std::size_t>(r.PointCount) > given)
+        Fail(at, "PointCount",
+             std::to_string(r.PointCount) + " points annoncés mais " + std::to_string(given) +
+                 " donnés dans PointX et PointY");
+    if (!in.Has("X")) r.X = r.PointX[0];
+    if (!in.Has("Y")) r.Y = r.PointY[0];
+}
+
+void Complete(SupplyRecord&, const JsonReader&, Document&, Place) {}
+
+void Complete(SignalDeviceRecord& r, const JsonReader& in, Document&, Place) {
+    if (!in.Has("Actuated")) r.Actuated = 1;
+    CompletePorts(r, in, PlaceSignalDevicePorts);
+}
+
+void Complete(JunctionRecord& r, const JsonReader& in, Document&, Place at) {
+    if (!in.Has("JunctionState"))
+        r.JunctionState = at.Table == TableId::ControlJunctions ? Undetermined : Vented;
+}
+
+void Complete(MemoryRecord& r, const JsonReader& in, Document&, Place) {
+    if (!in.Has("MemoryState")) r.MemoryState = 1;
+    CompletePorts(r, in, PlaceMemoryPorts);
+}
+
+void Complete(SequencerRecord& r, const JsonReader& in, Document&, Place at) {
+    if (r.CurrentStep > r.StepCount)
+        Fail(at, "CurrentStep",
+             "étape " + std::to_string(r.CurrentStep) + " sur un séquenceur de " +
+                 std::to_string(r.StepCount) + " étapes");
+    CompletePorts(r, in, PlaceSequencerPorts);
+}
+
+void Complete(TextLabelRecord& r, const JsonReader& in, Document&, Place) {
+    if (!in.Has("HeightFactor")) r.HeightFactor = 1;
+}
+
+// The byte offset of a parse error as "ligne L, colonne C".
+std::string LineAndColumn(std::string_view text, std::size_t byte) {
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "ligne " + std::to_string(line) + ", colonne " + std::to_string(column);
+}
+
+}  // namespace
+
+Status WriteDiagramJson(const Document& doc, std::string& out) {
+    try {
+        std::string text = "{\n";
+        bool firstTable = true;
+        doc.ForEachTable([&](const auto& table, TableId id) {
+            text += firstTable ? "" : ",\n";
+            firstTable = false;
+            text += "  \"" + std::string(TableKey(id)) + "\": [";
+            for (int i = 1; i <= table.Count; ++i) {
+                auto r = table[i];
+                OrderedJson record = OrderedJson::object();
+                JsonWriter w(record, Place{id, i});
+                Visit(w, r);
+                text += (i == 1 ? "\n    " : ",\n    ") + record.dump();
+            }
+            text += table.Count > 0 ? "\n  ]" : "]";
+        });
+        text += "\n}\n";
+        out = std::move(text);
+        return Status::Ok();
+    } catch (const JsonFault& fault) {
+        return Status::Fail(fault.Message);
+    }
+}
+
+Status ReadDiagramJson(std::string_view text, Document& doc) {
+    Json root;
+    try {
+        root = Json::parse(text.begin(), text.end());
+    } catch (const Json::parse_error& e) {
+        return Status::Fail("JSON illisible (" + LineAndColumn(text, e.byte) + ").");
+    }
+    if (!root.is_object())
+        return Status::Fail("Le JSON d'un schéma doit être un objet, pas " + TypeName(root) + ".");
+
+    auto fresh = std::make_unique<Document>();
+    ClearDocument(*fresh);
+    try {
+        std::map<std::string, bool> known;
+        auto readTable = [&](auto& table, TableId id) {
+            const char* key = TableKey(id);
+            known[key] = true;
+            auto it = root.find(key);
+            if (it == root.end()) return;
+            if (!it->is_array())
+                throw JsonFault{std::string("Table « ") + key + " » : un tableau est attendu, pas " +
+                                TypeName(*it) + "."};
+            if (it->size() > static_cast<std::size_t>(table.kCapacity))
+                throw JsonFault{std::string("Table « ") + key + " » : " +
+                                std::to_string(it->size()) + " enregistrements, au plus " +
+                                std::to_string(table.kCapacity) + "."};
+            int number = 0;
+            for (const Json& item : *it) {
+                ++number;
+                const Place at{id, number};
+                if (!item.is_object())
+                    throw JsonFault{std::string("Table « ") + key + " », enregistrement " +
+                                    std::to_string(number) + " : un objet est attendu, pas " +
+                                    TypeName(item) + "."};
+                if (table.IsFull())
+                    throw JsonFault{std::string("Table « ") + key + " » : plus de " +
+                                    std::to_string(table.kCapacity) + " enregistrements."};
+                auto& r = table[table.Count + 1];
+                JsonReader reader(item, at);
+                Visit(reader, r);
+                reader.RejectUnknownKeys();
+                table.Count = static_cast<std::int16_t>(table.Count + 1);
+                Complete(r, reader, *fresh, at);
+            }
+        };
+        // Actuator records first: a valve given without actuator numbers appends its own after
+        // those the file lists, so that the listed numbers keep their meaning.
+        readTable(fresh->ValveActuators, TableId::ValveActuators);
+        fresh->ForEachTable([&](auto& table, TableId id) {
+            if (id != TableId::ValveActuators) readTable(table, id);
+        });
+        for (const auto& [k, v] : root.items()) {
+            if (!known.count(k)) throw JsonFault{"Clé inconnue « " + k + " » au premier niveau."};
+        }
+    } catch (const JsonFault& fault) {
+        return Status::Fail(fault.Message);
+    }
+    doc = *fresh;
+    return Status::Ok();
+}
+
+}  // namespace zarn

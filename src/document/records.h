@@ -1,0 +1,314 @@
+// The thirteen record types of a diagram. Each struct is the exact byte image of a record in a
+// .zrw file (little-endian), so field order, widths and padding must never change.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+namespace zarn {
+
+static_assert(std::endian::native == std::endian::little,
+              "Records are stored as memory images of a little-endian machine");
+static_assert(sizeof(float) == 4);
+
+// What a pick returns and what a line end names.
+enum class ElementKind : std::uint8_t {
+    Cylinder = 0,
+    Valve = 1,
+    PowerSupply = 3,
+    ControlSupply = 4,
+    PowerLine = 5,
+    Nothing = 6,
+    SignalDevice = 7,
+    ControlLine = 8,
+    PowerJunction = 10,
+    ControlJunction = 11,
+    Clock = 14,
+    Memory = 15,
+    Sequencer = 16,
+    TextLabel = 17,
+};
+
+enum PressureState : std::uint8_t {
+    Vented = 0,
+    Pressure = 1,
+    Undetermined = 2,
+    Blocked = 3,
+};
+
+// Valve types; 5 and 6 are the three-position valves.
+enum ValveType : std::uint8_t {
+    Valve32 = 0,
+    Valve42 = 1,
+    Valve52 = 2,
+    Valve22Closed = 3,
+    Valve22Open = 4,
+    Valve43 = 5,
+    Valve53 = 6,
+};
+
+enum ActuatorKind : std::uint8_t {
+    ActuatorPushButton = 0,
+    ActuatorNone1 = 1,
+    ActuatorSpring = 2,
+    ActuatorNone3 = 3,
+    ActuatorPilotLeft = 4,
+    ActuatorPilotRight = 5,
+    ActuatorDetent = 6,
+};
+
+enum SignalKind : std::uint8_t {
+    SignalPushButton = 0,
+    SignalRollerHorizontal = 3,
+    SignalPushButtonDetent = 4,
+    SignalAnd = 6,
+    SignalOr = 7,
+    SignalInhibition = 8,
+    SignalRollerVertical = 9,
+};
+
+constexpr std::uint8_t kNotAttached = static_cast<std::uint8_t>(ElementKind::Nothing);
+
+inline bool IsThreePosition(std::uint8_t valveType) {
+    return valveType == Valve43 || valveType == Valve53;
+}
+
+struct CylinderRecord {
+    float X = 0, Y = 0;
+    std::int16_t RodPosition = 0;
+    std::uint8_t PortState[2] = {};
+    float PortX[2] = {};
+    float PortY[2] = {};
+    std::uint8_t CylinderKind = 0;
+    std::uint8_t Padding[3] = {};
+
+    static constexpr int kFirstPort = 1, kLastPort = 2;
+    float& PortXAt(int port) { return PortX[port - 1]; }
+    float& PortYAt(int port) { return PortY[port - 1]; }
+    std::uint8_t& PortStateAt(int port) { return PortState[port - 1]; }
+    float PortXAt(int port) const { return PortX[port - 1]; }
+    float PortYAt(int port) const { return PortY[port - 1]; }
+    std::uint8_t PortStateAt(int port) const { return PortState[port - 1]; }
+};
+
+// Ports −1 (left pilot) and 0 (right pilot), then the pneumatic ports 1 to 5.
+struct ValveRecord {
+    float X = 0, Y = 0;
+    std::uint8_t PortState[7] = {};
+    std::uint8_t Padding1 = 0;
+    float PortX[7] = {};
+    float PortY[7] = {};
+    std::uint8_t LeftActuatorKind = 0;
+    std::uint8_t Padding2 = 0;
+    std::int16_t LeftActuator = 0;
+    std::uint8_t RightActuatorKind = 0;
+    std::uint8_t Padding3 = 0;
+    std::int16_t RightActuator = 0;
+    std::uint8_t ValveType = 0;
+    std::uint8_t SpoolPosition = 0;
+    std::uint8_t Padding4[2] = {};
+
+    static constexpr int kFirstPort = -1, kLastPort = 5;
+    float& PortXAt(int port) { return PortX[port + 1]; }
+    float& PortYAt(int port) { return PortY[port + 1]; }
+    std::uint8_t& PortStateAt(int port) { return PortState[port + 1]; }
+    float PortXAt(int port) const { return PortX[port + 1]; }
+    float PortYAt(int port) const { return PortY[port + 1]; }
+    std::uint8_t PortStateAt(int port) const { return PortState[port + 1]; }
+};
+
+struct ValveActuatorRecord {
+    float X = 0, Y = 0;
+    std::uint8_t SpoolPosition = 0;
+    std::uint8_t ActuatorKind = 0;
+    std::uint8_t Padding[2] = {};
+};
+
+struct LineEnd {
+    std::uint8_t EndKind = kNotAttached;
+    std::uint8_t Padding = 0;
+    std::int16_t EndIndex = 0;
+    std::int16_t EndPort = 0;
+};
+
+// Power and control lines share this layout.
+struct LineRecord {
+    static constexpr int kMaxPoints = 11;
+
+    float X = 0, Y = 0;
+    std::int16_t PointCount = 0;
+    std::uint8_t Padding1[2] = {};
+    float PointX[kMaxPoints] = {};
+    float PointY[kMaxPoints] = {};
+    std::uint8_t LineState = 0;
+    std::uint8_t Padding2 = 0;
+    LineEnd Origin;
+    LineEnd End;
+    std::uint8_t Padding3[2] = {};
+
+    float& PointXAt(int point) { return PointX[point - 1]; }
+    float& PointYAt(int point) { return PointY[point - 1]; }
+    float PointXAt(int point) const { return PointX[point - 1]; }
+    float PointYAt(int point) const { return PointY[point - 1]; }
+};
+using PowerLineRecord = LineRecord;
+using ControlLineRecord = LineRecord;
+
+struct SupplyRecord {
+    float X = 0, Y = 0;
+};
+using PowerSupplyRecord = SupplyRecord;
+using ControlSupplyRecord = SupplyRecord;
+
+struct SignalDeviceRecord {
+    float X = 0, Y = 0;
+    std::uint8_t PortState[3] = {};
+    std::uint8_t Padding = 0;
+    float PortX[3] = {};
+    float PortY[3] = {};
+    std::uint8_t SignalKind = 0;
+    std::uint8_t Actuated = 0;
+    std::uint8_t Reserved[6] = {};
+
+    static constexpr int kFirstPort = 1, kLastPort = 3;
+    float& PortXAt(int port) { return PortX[port - 1]; }
+    float& PortYAt(int port) { return PortY[port - 1]; }
+    std::uint8_t& PortStateAt(int port) { return PortState[port - 1]; }
+    float PortXAt(int port) const { return PortX[port - 1]; }
+    float PortYAt(int port) const { return PortY[port - 1]; }
+    std::uint8_t PortStateAt(int port) const { return PortState[port - 1]; }
+};
+
+struct JunctionRecord {
+    float X = 0, Y = 0;
+    std::uint8_t JunctionState = 0;
+    std::uint8_t Padding[3] = {};
+};
+using PowerJunctionRecord = JunctionRecord;
+using ControlJunctionRecord = JunctionRecord;
+
+// Ports: 1 set input, 2 reset input, 3 output, 4 supply.
+struct MemoryRecord {
+    float X = 0, Y = 0;
+    std::uint8_t PortState[4] = {};
+    float PortX[4] = {};
+    float PortY[4] = {};
+    std::uint8_t MemoryState = 0;
+    std::uint8_t Padding[3] = {};
+
+    static constexpr int kFirstPort = 1, kLastPort = 4;
+    float& PortXAt(int port) { return PortX[port - 1]; }
+    float& PortYAt(int port) { return PortY[port - 1]; }
+    std::uint8_t& PortStateAt(int port) { return PortState[port - 1]; }
+    float PortXAt(int port) const { return PortX[port - 1]; }
+    float PortYAt(int port) const { return PortY[port - 1]; }
+    std::uint8_t PortStateAt(int port) const { return PortState[port - 1]; }
+};
+
+// Ports 1..8 step transitions, 9..16 step outputs, 17 step-1 output, 18 reset, 19 supply,
+// 20 start, 21 never driven, 22 end of cycle.
+struct SequencerRecord {
+    static constexpr int kMinSteps = 2, kMaxSteps = 8;
+
+    float X = 0, Y = 0;
+    std::uint8_t PortState[22] = {};
+    std::uint8_t Padding1[2] = {};
+    float PortX[22] = {};
+    float PortY[22] = {};
+    std::uint8_t CurrentStep = 0;
+    std::uint8_t StepCount = 0;
+    std::uint8_t Padding2[2] = {};
+
+    static constexpr int kFirstPort = 1, kLastPort = 22;
+    float& PortXAt(int port) { return PortX[port - 1]; }
+    float& PortYAt(int port) { return PortY[port - 1]; }
+    std::uint8_t& PortStateAt(int port) { return PortState[port - 1]; }
+    float PortXAt(int port) const { return PortX[port - 1]; }
+    float PortYAt(int port) const { return PortY[port - 1]; }
+    std::uint8_t PortStateAt(int port) const { return PortState[port - 1]; }
+};
+
+// Text is a length-prefixed Windows-1252 string: Text[0] is the length, 0 to 16.
+struct TextLabelRecord {
+    static constexpr int kMaxLength = 16;
+
+    float X = 0, Y = 0;
+    std::int32_t HeightFactor = 0;
+    std::uint8_t Text[kMaxLength + 1] = {};
+    std::uint8_t Padding[3] = {};
+};
+
+// The layouts are the file format: any drift here corrupts every diagram on disk.
+#define ZARN_FIELD_AT(type, field, offset) static_assert(offsetof(type, field) == (offset))
+
+static_assert(sizeof(CylinderRecord) == 32);
+ZARN_FIELD_AT(CylinderRecord, Y, 4);
+ZARN_FIELD_AT(CylinderRecord, RodPosition, 8);
+ZARN_FIELD_AT(CylinderRecord, PortState, 10);
+ZARN_FIELD_AT(CylinderRecord, PortX, 12);
+ZARN_FIELD_AT(CylinderRecord, PortY, 20);
+ZARN_FIELD_AT(CylinderRecord, CylinderKind, 28);
+
+static_assert(sizeof(ValveRecord) == 84);
+ZARN_FIELD_AT(ValveRecord, PortState, 8);
+ZARN_FIELD_AT(ValveRecord, PortX, 16);
+ZARN_FIELD_AT(ValveRecord, PortY, 44);
+ZARN_FIELD_AT(ValveRecord, LeftActuatorKind, 72);
+ZARN_FIELD_AT(ValveRecord, LeftActuator, 74);
+ZARN_FIELD_AT(ValveRecord, RightActuatorKind, 76);
+ZARN_FIELD_AT(ValveRecord, RightActuator, 78);
+ZARN_FIELD_AT(ValveRecord, ValveType, 80);
+ZARN_FIELD_AT(ValveRecord, SpoolPosition, 81);
+
+static_assert(sizeof(ValveActuatorRecord) == 12);
+ZARN_FIELD_AT(ValveActuatorRecord, SpoolPosition, 8);
+ZARN_FIELD_AT(ValveActuatorRecord, ActuatorKind, 9);
+
+static_assert(sizeof(LineEnd) == 6);
+ZARN_FIELD_AT(LineEnd, EndKind, 0);
+ZARN_FIELD_AT(LineEnd, EndIndex, 2);
+ZARN_FIELD_AT(LineEnd, EndPort, 4);
+
+static_assert(sizeof(LineRecord) == 116);
+ZARN_FIELD_AT(LineRecord, PointCount, 8);
+ZARN_FIELD_AT(LineRecord, PointX, 12);
+ZARN_FIELD_AT(LineRecord, PointY, 56);
+ZARN_FIELD_AT(LineRecord, LineState, 100);
+ZARN_FIELD_AT(LineRecord, Origin, 102);
+ZARN_FIELD_AT(LineRecord, End, 108);
+
+static_assert(sizeof(SupplyRecord) == 8);
+
+static_assert(sizeof(SignalDeviceRecord) == 44);
+ZARN_FIELD_AT(SignalDeviceRecord, PortState, 8);
+ZARN_FIELD_AT(SignalDeviceRecord, PortX, 12);
+ZARN_FIELD_AT(SignalDeviceRecord, PortY, 24);
+ZARN_FIELD_AT(SignalDeviceRecord, SignalKind, 36);
+ZARN_FIELD_AT(SignalDeviceRecord, Actuated, 37);
+ZARN_FIELD_AT(SignalDeviceRecord, Reserved, 38);
+
+static_assert(sizeof(JunctionRecord) == 12);
+ZARN_FIELD_AT(JunctionRecord, JunctionState, 8);
+
+static_assert(sizeof(MemoryRecord) == 48);
+ZARN_FIELD_AT(MemoryRecord, PortState, 8);
+ZARN_FIELD_AT(MemoryRecord, PortX, 12);
+ZARN_FIELD_AT(MemoryRecord, PortY, 28);
+ZARN_FIELD_AT(MemoryRecord, MemoryState, 44);
+
+static_assert(sizeof(SequencerRecord) == 212);
+ZARN_FIELD_AT(SequencerRecord, PortState, 8);
+ZARN_FIELD_AT(SequencerRecord, PortX, 32);
+ZARN_FIELD_AT(SequencerRecord, PortY, 120);
+ZARN_FIELD_AT(SequencerRecord, CurrentStep, 208);
+ZARN_FIELD_AT(SequencerRecord, StepCount, 209);
+
+static_assert(sizeof(TextLabelRecord) == 32);
+ZARN_FIELD_AT(TextLabelRecord, HeightFactor, 8);
+ZARN_FIELD_AT(TextLabelRecord, Text, 12);
+ZARN_FIELD_AT(TextLabelRecord, Padding, 29);
+
+#undef ZARN_FIELD_AT
+
+}  // namespace zarn

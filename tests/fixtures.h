@@ -1,0 +1,43 @@
+// Small diagrams built with the record constructors, shared by the tests.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/document.h"
+
+namespace zarn::test {
+
+// A fresh, cleared document on the heap (a document is some 40 KB).
+std::unique_ptr<Document> EmptyDocument();
+
+// A sound diagram with a record in every table: a double-acting cylinder driven by a 5/2 valve,
+// a push button and a roller sensor on an AND cell, a memory, a sequencer, supplies, junctions,
+// lines joining them and a label. States are set away from their defaults so that a lost field
+// shows.
+std::unique_ptr<Document> SampleDiagram();
+
+// Appends a line through the given points, attached at both ends.
+int AddLine(Document& doc, bool power, std::vector<std::pair<float, float>> points, LineEnd origin,
+            LineEnd end);
+
+// A folder of its own under the system's temporary folder, removed at destruction.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::vector<std::uint8_t> ReadAll(const std::string& path);
+void WriteAll(const std::string& path, const std::vector<std::uint8_t>& bytes);
+std::string ReadText(const std::string& path);
+void WriteText(const std::string& path, const std::string& text);
+
+}  // namespace zarn::test

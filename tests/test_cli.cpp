@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "cli/cli.h"
+#include "document/diagram_file.h"
+#include "document/json_codec.h"
+#include "fixtures.h"
+
+namespace zarn {
+namespace {
+
+using test::ReadAll;
+using test::ReadText;
+using test::TempDir;
+using test::WriteAll;
+using test::WriteText;
+
+struct CliRun {
+    int status;
+    std::string out, err;
+};
+
+CliRun Cli(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    const int status = RunCli(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+TEST(Cli, ConvertsZrwToJsonAndBackByteForByte) {
+    TempDir dir;
+    const auto original = EncodeDiagram(*test::SampleDiagram());
+    WriteAll(dir.File("a.zrw"), original);
+    ASSERT_EQ(Cli({"convert", dir.File("a.zrw"), dir.File("a.json")}).status, 0);
+    ASSERT_EQ(Cli({"convert", dir.File("a.json"), dir.File("b.ZRW")}).status, 0);
+    EXPECT_EQ(ReadAll(dir.File("b.ZRW")), original);
+    ASSERT_EQ(Cli({"convert", dir.File("b.ZRW"), dir.File("b.json")}).status, 0);
+    EXPECT_EQ(ReadText(dir.File("b.json")), ReadText(dir.File("a.json")));
+}
+
+TEST(Cli, FailuresTouchNoOutputFile) {
+    TempDir dir;
+    WriteAll(dir.File("bad.zrw"), {5, 0, 0});
+    WriteText(dir.File("bad.json"), R"({"memories": [{"X": 1}]})");
+    WriteText(dir.File("old.json"), "ancien");
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"convert", dir.File("absent.zrw"), dir.File("new.json")}, "absent.zrw : Fichier introuvable"},
+        {{"convert", dir.File("bad.zrw"), dir.File("new.json")}, "Lecture au-delà de la fin de fichier"},
+        {{"convert", dir.File("bad.zrw"), dir.File("old.json")}, "Lecture au-delà de la fin de fichier"},
+        {{"convert", dir.File("bad.json"), dir.File("new.zrw")}, "clé « Y » : valeur manquante"},
+        {{"convert", dir.File("bad.json"), dir.File("new.txt")}, "format de sortie inconnu"},
+        {{"convert", dir.File("old.json"), dir.File("new.zrw")}, "JSON illisible"},
+        {{"convert", dir.File("bad.txt"), dir.File("new.zrw")}, "Format d'entrée inconnu"},
+    };
+    for (const auto& [args, message] : cases) {
+        SCOPED_TRACE(args[1] + " -> " + args[2]);
+        const CliRun r = Cli(args);
+        EXPECT_NE(r.status, 0);
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.File("new.json")));
+        EXPECT_FALSE(std::filesystem::exists(dir.File("new.zrw")));
+        EXPECT_FALSE(std::filesystem::exists(dir.File("new.txt")));
+        EXPECT_EQ(ReadText(dir.File("old.json")), "ancien");
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                            std::filesystem::directory_iterator()),
+              3);
+}
+
+TEST(Cli, CheckExitStatus) {
+    TempDir dir;
+    auto doc = test::SampleDiagram();
+    WriteAll(dir.File("bon.zrw"), EncodeDiagram(*doc));
+    doc->Cylinders[1].RodPosition = 12;
+    doc->PowerLines[2].End.EndIndex = 3;
+    WriteAll(dir.File("faux.zrw"), EncodeDiagram(*doc));
+
+    CliRun sound = Cli({"check", dir.File("bon.zrw")});
+    EXPECT_EQ(sound.status, 0);
+    EXPECT_EQ(sound.out, "Aucun problème trouvé.\n");
+
+    CliRun faulty = Cli({"check", dir.File("faux.zrw")});
+    EXPECT_EQ(faulty.status, 1);
+    EXPECT_EQ(faulty.out,
+              "vérin 1 : position de tige 12 (attendu de 2 à 9)\n"
+              "ligne de puissance 2 : extrémité : vérin 3 (inexistant) ne prend pas de ligne de "
+              "puissance ici\n"
+              "2 problèmes trouvés.\n");
+
+    CliRun unreadable = Cli({"check", dir.File("absent.zrw")});
+    EXPECT_EQ(unreadable.status, 2);
+    EXPECT_NE(unreadable.err.find("Fichier introuvable"), std::string::npos);
+
+    EXPECT_EQ(Cli({"check"}).status, 2);
+    EXPECT_EQ(Cli({"frobnicate", "x"}).status, 2);
+}
+
+TEST(Cli, ExamplesAreSound) {
+    int seen = 0;
+    for (const auto& e : std::filesystem::directory_iterator(ZARN_EXAMPLES_DIR)) {
+        if (e.path().extension() != ".json") continue;
+        ++seen;
+        const CliRun r = Cli({"check", e.path().string()});
+        EXPECT_EQ(r.status, 0) << e.path().filename() << "\n" << r.out << r.err;
+    }
+    EXPECT_GT(seen, 0);
+}
+
+}  // namespace
+}  // namespace zarn

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include "document/constructors.h"
+#include "fixtures.h"
+
+namespace zarn {
+namespace {
+
+using test::EmptyDocument;
+
+struct PortCase {
+    const char* name;
+    int port;
+    float x, y;
+};
+
+TEST(Constructors, CylinderPortsByKind) {
+    auto doc = EmptyDocument();
+    const int vertical = AddCylinder(*doc, 7, 300, 400);
+    const int horizontal = AddCylinder(*doc, 3, 300, 400);
+    const auto& v = doc->Cylinders[vertical];
+    const auto& h = doc->Cylinders[horizontal];
+    EXPECT_EQ(v.PortXAt(1), 330.6f);
+    EXPECT_EQ(v.PortYAt(1), 392.2f);
+    EXPECT_EQ(v.PortXAt(2), 330.6f);
+    EXPECT_EQ(v.PortYAt(2), 251.8f);
+    EXPECT_EQ(h.PortXAt(1), 307.8f);
+    EXPECT_EQ(h.PortYAt(1), 430.6f);
+    EXPECT_EQ(h.PortXAt(2), 448.2f);
+    EXPECT_EQ(h.PortYAt(2), 430.6f);
+    EXPECT_EQ(h.RodPosition, 2);
+    EXPECT_EQ(h.CylinderKind, 3);
+    EXPECT_EQ(doc->Cylinders.Count, 2);
+}
+
+TEST(Constructors, ValvePortsForEveryType) {
+    struct Case {
+        std::uint8_t type;
+        std::vector<PortCase> ports;
+        float rightActuatorX;
+    };
+    const float X = 100, Y = 200;
+    const std::vector<Case> cases = {
+        {Valve32, {{"-1", -1, 82, 200}, {"0", 0, 226, 200}, {"1", 1, 143.2f, 218}, {"2", 2, 164.8f, 218},
+                   {"3", 3, 164.8f, 182}, {"4", 4, 143.2f, 182}, {"5", 5, 154, 218}}, 172},
+        {Valve52, {{"1", 1, 154, 218}, {"5", 5, 143.2f, 218}, {"4", 4, 143.2f, 182}}, 172},
+        {Valve22Closed, {{"1", 1, 154, 218}, {"5", 5, 154, 218}, {"4", 4, 154, 182}}, 172},
+        {Valve22Open, {{"1", 1, 154, 218}, {"5", 5, 154, 218}, {"4", 4, 154, 182}}, 172},
+        {Valve43, {{"-1", -1, 46, 200}, {"0", 0, 262, 200}, {"1", 1, 143.2f, 218}, {"5", 5, 154, 218}}, 208},
+        {Valve53, {{"-1", -1, 46, 200}, {"0", 0, 262, 200}, {"1", 1, 154, 218}, {"5", 5, 143.2f, 218}}, 208},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("ValveType " + std::to_string(c.type));
+        auto doc = EmptyDocument();
+        const int n = AddValve(*doc, c.type, ActuatorPilotLeft, ActuatorPilotRight, 1, X, Y);
+        const ValveRecord& v = doc->Valves[n];
+        for (const PortCase& p : c.ports) {
+            SCOPED_TRACE(std::string("port ") + p.name);
+            EXPECT_EQ(v.PortXAt(p.port), p.x);
+            EXPECT_EQ(v.PortYAt(p.port), p.y);
+        }
+        EXPECT_EQ(doc->ValveActuators[v.RightActuator].X, c.rightActuatorX);
+    }
+}
+
+TEST(Constructors, ValveOwnsTwoActuatorRecords) {
+    auto doc = EmptyDocument();
+    AddValve(*doc, Valve32, ActuatorPushButton, ActuatorDetent, 1, 10, 10);
+    const int n = AddValve(*doc, Valve53, ActuatorPilotLeft, ActuatorPilotRight, 3, 608, 85);
+    const ValveRecord& v = doc->Valves[n];
+    EXPECT_EQ(v.PortXAt(-1), 554);
+    EXPECT_EQ(v.PortXAt(0), 770);
+    EXPECT_EQ(v.LeftActuator, 3);
+    EXPECT_EQ(v.RightActuator, 4);
+    EXPECT_EQ(v.LeftActuatorKind, ActuatorPilotLeft);
+    EXPECT_EQ(v.RightActuatorKind, ActuatorPilotRight);
+    EXPECT_EQ(v.SpoolPosition, 3);
+    const auto& left = doc->ValveActuators[3];
+    const auto& right = doc->ValveActuators[4];
+    EXPECT_EQ(left.X, 608);
+    EXPECT_EQ(left.Y, 85);
+    EXPECT_EQ(left.ActuatorKind, ActuatorPilotLeft);
+    EXPECT_EQ(left.SpoolPosition, 3);
+    EXPECT_EQ(right.X, 716);
+    EXPECT_EQ(right.Y, 85);
+    EXPECT_EQ(right.ActuatorKind, ActuatorPilotRight);
+    EXPECT_EQ(right.SpoolPosition, 3);
+    EXPECT_EQ(doc->ValveActuators.Count, 4);
+}
+
+TEST(Constructors, SignalDeviceAndMemoryPorts) {
+    struct Case {
+        std::uint8_t kind;
+        std::vector<PortCase> ports;
+    };
+    const std::vector<Case> cases = {
+        {SignalRollerVertical, {{"1", 1, 130, 212}, {"2", 2, 142, 212}, {"3", 3, 142, 188}}},
+        {SignalAnd, {{"1", 1, 82, 206}, {"2", 2, 82, 218}, {"3", 3, 118, 218}}},
+        {SignalOr, {{"1", 1, 82, 206}, {"2", 2, 82, 218}, {"3", 3, 118, 218}}},
+        {SignalInhibition, {{"1", 1, 82, 206}, {"2", 2, 82, 218}, {"3", 3, 118, 218}}},
+        {SignalPushButton, {{"1", 1, 88, 230}, {"2", 2, 88, 242}, {"3", 3, 112, 242}}},
+        {SignalRollerHorizontal, {{"1", 1, 88, 230}, {"2", 2, 88, 242}, {"3", 3, 112, 242}}},
+        {SignalPushButtonDetent, {{"1", 1, 88, 230}, {"2", 2, 88, 242}, {"3", 3, 112, 242}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("SignalKind " + std::to_string(c.kind));
+        auto doc = EmptyDocument();
+        const int n = AddSignalDevice(*doc, c.kind, 2, 100, 200);
+        const auto& r = doc->SignalDevices[n];
+        EXPECT_EQ(r.Actuated, 2);
+        for (const PortCase& p : c.ports) {
+            SCOPED_TRACE(std::string("port ") + p.name);
+            EXPECT_EQ(r.PortXAt(p.port), p.x);
+            EXPECT_EQ(r.PortYAt(p.port), p.y);
+        }
+    }
+
+    auto doc = EmptyDocument();
+    const auto& m = doc->Memories[AddMemory(*doc, 1, 100, 200)];
+    const std::vector<PortCase> memoryPorts = {
+        {"1", 1, 64, 207.2f}, {"2", 2, 64, 221.6f}, {"3", 3, 136, 207.2f}, {"4", 4, 100, 236}};
+    for (const PortCase& p : memoryPorts) {
+        SCOPED_TRACE(std::string("memory port ") + p.name);
+        EXPECT_EQ(m.PortXAt(p.port), p.x);
+        EXPECT_EQ(m.PortYAt(p.port), p.y);
+    }
+    EXPECT_EQ(m.MemoryState, 1);
+}
+
+TEST(Constructors, SequencerFillsEveryStepSlot) {
+    auto doc = EmptyDocument();
+    doc->Sequencers[1].CurrentStep = 5;  // whatever the slot held before is replaced
+    const auto& s = doc->Sequencers[AddSequencer(*doc, 3, 370, 20)];
+    EXPECT_EQ(s.StepCount, 3);
+    EXPECT_EQ(s.CurrentStep, 0);
+    EXPECT_EQ(s.PortXAt(21), 532.0f);
+    EXPECT_EQ(s.PortXAt(22), 532.0f);
+    for (int i = 1; i <= 8; ++i) {
+        SCOPED_TRACE(i);
+        const float x = static_cast<float>(370.0L + (i - 0.25L) * 43.2L);
+        EXPECT_EQ(s.PortXAt(i), x);
+        EXPECT_EQ(s.PortXAt(i + 8), x);
+        EXPECT_EQ(s.PortYAt(i), 52.4f);
+        EXPECT_EQ(s.PortYAt(i + 8), static_cast<float>(20.0L - 32.4L));
+    }
+    const float ys[] = {static_cast<float>(20 - 12.96L), static_cast<float>(20 - 4.32L),
+                        static_cast<float>(20 + 4.32L), static_cast<float>(20 + 12.96L)};
+    for (int i = 17; i <= 20; ++i) {
+        EXPECT_EQ(s.PortXAt(i), 359.2f);
+        EXPECT_EQ(s.PortYAt(i), ys[i - 17]);
+    }
+    EXPECT_EQ(s.PortYAt(21), s.PortYAt(17));
+    EXPECT_EQ(s.PortYAt(22), s.PortYAt(20));
+}
+
+TEST(Constructors, SuppliesAndJunctions) {
+    auto doc = EmptyDocument();
+    AddPowerSupply(*doc, 1, 2);
+    AddControlSupply(*doc, 3, 4);
+    doc->PowerJunctions[1].JunctionState = Blocked;
+    AddPowerJunction(*doc, 5, 6);
+    AddControlJunction(*doc, 7, 8);
+    EXPECT_EQ(doc->PowerSupplies[1].X, 1);
+    EXPECT_EQ(doc->ControlSupplies[1].Y, 4);
+    EXPECT_EQ(doc->PowerJunctions[1].JunctionState, Vented);
+    EXPECT_EQ(doc->ControlJunctions[1].JunctionState, Undetermined);
+}
+
+TEST(Constructors, LabelTextIsLengthPrefixed) {
+    TextLabelRecord r;
+    SetLabelText(r, "0123456789abcdef");
+    EXPECT_EQ(r.Text[0], 16);
+    EXPECT_EQ(r.Text[16], 'f');
+    EXPECT_EQ(LabelText(r), "0123456789abcdef");
+    SetLabelText(r, "0123456789abcdefXYZ");  // cut at the field's 16 characters
+    EXPECT_EQ(LabelText(r), "0123456789abcdef");
+    r.Text[0] = 200;  // a damaged length never reads past the field
+    EXPECT_EQ(LabelText(r).size(), 16u);
+}
+
+TEST(ValveActuatorTable, ReclaimsRecordsOfErasedValves) {
+    auto doc = EmptyDocument();
+    for (int i = 0; i < 35; ++i) AddValve(*doc, Valve32, ActuatorPushButton, ActuatorDetent, 1, i, 0);
+    EXPECT_EQ(doc->ValveActuators.Count, 70);
+    EXPECT_FALSE(ValveFits(*doc));  // valve table full
+
+    // Erase valves 1 and 2 the way the erase tool does: shift down, leave the actuators.
+    for (int k = 0; k < 2; ++k) {
+        for (int i = 1; i < doc->Valves.Count; ++i) doc->Valves[i] = doc->Valves[i + 1];
+        --doc->Valves.Count;
+    }
+    EXPECT_EQ(UnownedValveActuatorCount(*doc), 4);
+    EXPECT_TRUE(ValveFits(*doc));
+
+    const int n = AddValve(*doc, Valve53, ActuatorPilotLeft, ActuatorPilotRight, 1, 500, 500);
+    EXPECT_EQ(doc->ValveActuators.Count, 68);
+    EXPECT_EQ(UnownedValveActuatorCount(*doc), 0);
+    for (int i = 1; i <= doc->Valves.Count; ++i) {
+        const auto& v = doc->Valves[i];
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(doc->ValveActuators.Has(v.LeftActuator));
+        EXPECT_EQ(doc->ValveActuators[v.LeftActuator].X, v.X);
+        EXPECT_EQ(doc->ValveActuators[v.RightActuator].X, RightActuatorX(v.ValveType, v.X));
+        EXPECT_EQ(doc->ValveActuators[v.LeftActuator].ActuatorKind, v.LeftActuatorKind);
+    }
+    EXPECT_EQ(doc->Valves[n].LeftActuator, 67);
+}
+
+TEST(ValveActuatorTable, RoomCountsWhatReclaimingWouldFree) {
+    auto doc = EmptyDocument();
+    EXPECT_EQ(ValveRoom(*doc), 35);
+    for (int i = 0; i < 30; ++i) AddValve(*doc, Valve32, ActuatorPushButton, ActuatorDetent, 1, i, 0);
+    for (int i = 0; i < 10; ++i) AddValveActuator(*doc, ActuatorSpring, 0, 0);  // left by erased valves
+    EXPECT_EQ(doc->ValveActuators.Room(), 0);
+    EXPECT_EQ(ValveRoom(*doc), 5);
+    // A valve naming a record that does not exist owns nothing.
+    doc->Valves[1].LeftActuator = 99;
+    EXPECT_EQ(UnownedValveActuatorCount(*doc), 11);
+    ReclaimValveActuators(*doc);
+    EXPECT_EQ(doc->ValveActuators.Count, 59);
+    EXPECT_EQ(doc->Valves[1].LeftActuator, 99);
+    EXPECT_EQ(doc->Valves[1].RightActuator, 1);
+    EXPECT_EQ(doc->Valves[2].LeftActuator, 2);
+}
+
+TEST(Tables, OneBasedAccessAndRoom) {
+    auto doc = EmptyDocument();
+    EXPECT_FALSE(doc->Memories.Has(1));
+    AddMemory(*doc, 1, 5, 6);
+    EXPECT_TRUE(doc->Memories.Has(1));
+    EXPECT_FALSE(doc->Memories.Has(0));
+    EXPECT_FALSE(doc->Memories.Has(2));
+    EXPECT_EQ(doc->Memories.Room(), 19);
+    EXPECT_EQ(&doc->Memories[1], &doc->Memories.Slots[0]);
+}
+
+TEST(TablesDeathTest, AddressingBeyondTheCapacityStops) {
+    auto doc = EmptyDocument();
+    EXPECT_DEATH(doc->Sequencers[6], "record 6");
+    EXPECT_DEATH(doc->Sequencers[0], "record 0");
+}
+
+TEST(Document, ClearGivesCleanSlots) {
+    auto doc = test::SampleDiagram();
+    doc->Cylinders.PickFloor = 1;
+    ClearDocument(*doc);
+    doc->ForEachTable([](const auto& table, TableId) {
+        EXPECT_EQ(table.Count, 0);
+        EXPECT_EQ(table.PickFloor, 0);
+    });
+    for (const auto& l : doc->PowerLines.Slots) {
+        EXPECT_EQ(l.LineState, Vented);
+        EXPECT_EQ(l.Origin.EndKind, kNotAttached);
+        EXPECT_EQ(l.End.EndKind, kNotAttached);
+    }
+    for (const auto& l : doc->ControlLines.Slots) EXPECT_EQ(l.LineState, Undetermined);
+    for (const auto& v : doc->Valves.Slots)
+        for (auto s : v.PortState) EXPECT_EQ(s, 0);
+    for (const auto& s : doc->SignalDevices.Slots) EXPECT_EQ(s.Actuated, 0);
+}
+
+}  // namespace
+}  // namespace zarn

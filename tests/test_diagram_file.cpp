@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <sys/stat.h>
+
+#include "document/constructors.h"
+#include "document/diagram_file.h"
+#include "document/file_io.h"
+#include "fixtures.h"
+
+namespace zarn {
+namespace {
+
+using test::EmptyDocument;
+using test::ReadAll;
+using test::SampleDiagram;
+using test::TempDir;
+using test::WriteAll;
+
+std::vector<std::uint8_t> Header(std::initializer_list<std::int16_t> counts) {
+    std::vector<std::uint8_t> bytes(kHeaderBytes, 0);
+    int i = 0;
+    for (std::int16_t c : counts) {
+        std::memcpy(bytes.data() + 2 * i, &c, 2);
+        ++i;
+    }
+    return bytes;
+}
+
+// The whole document as memory, slots above the counts included.
+std::vector<std::uint8_t> ImageOf(const Document& doc) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(&doc);
+    return {p, p + sizeof doc};
+}
+
+bool SameBytes(const Document& a, const Document& b) { return EncodeDiagram(a) == EncodeDiagram(b); }
+
+TEST(DiagramFile, EmptyDiagramIsThirtyZeroBytes) {
+    auto doc = EmptyDocument();
+    EXPECT_EQ(EncodeDiagram(*doc), std::vector<std::uint8_t>(30, 0));
+
+    auto loaded = SampleDiagram();
+    ASSERT_TRUE(DecodeDiagram(std::vector<std::uint8_t>(30, 0), *loaded));
+    loaded->ForEachTable([](const auto& table, TableId) { EXPECT_EQ(table.Count, 0); });
+}
+
+TEST(DiagramFile, RecordsFollowTheHeaderInTableOrder) {
+    auto doc = EmptyDocument();
+    AddCylinder(*doc, 1, 10, 20);
+    auto& label = doc->TextLabels[1];
+    label.X = 5, label.Y = 6, label.HeightFactor = 1;
+    SetLabelText(label, "abc");
+    doc->TextLabels.Count = 1;
+
+    const auto bytes = EncodeDiagram(*doc);
+    ASSERT_EQ(bytes.size(), 94u);
+    EXPECT_EQ(bytes[0], 1);    // cylinder count
+    EXPECT_EQ(bytes[24], 1);   // text-label count
+    EXPECT_EQ(bytes[26], 0);   // reserved
+    float x;
+    std::memcpy(&x, bytes.data() + 30, 4);
+    EXPECT_EQ(x, 10.0f);
+    EXPECT_EQ(bytes[30 + 28], 1);  // CylinderKind
+    std::memcpy(&x, bytes.data() + 62, 4);
+    EXPECT_EQ(x, 5.0f);
+    EXPECT_EQ(bytes[62 + 12], 3);  // text length
+    EXPECT_EQ(bytes[62 + 13], 'a');
+}
+
+TEST(DiagramFile, SaveAndLoadRestoreEveryField) {
+    TempDir dir;
+    auto saved = std::make_unique<DocumentState>();
+    saved->Doc = *SampleDiagram();
+    saved->Modified = true;
+    const std::string path = dir.File("schema.zrw");
+    ASSERT_TRUE(SaveDiagram(*saved, path));
+    EXPECT_FALSE(saved->Modified);
+    EXPECT_EQ(saved->DocumentPath, path);
+
+    auto loaded = std::make_unique<DocumentState>();
+    ClearDocument(loaded->Doc);
+    loaded->Modified = true;
+    ASSERT_TRUE(LoadDiagram(*loaded, path));
+    EXPECT_FALSE(loaded->Modified);
+    EXPECT_EQ(loaded->DocumentPath, path);
+    EXPECT_TRUE(SameBytes(saved->Doc, loaded->Doc));
+    // Simulation states come back as saved.
+    EXPECT_EQ(loaded->Doc.Valves[1].SpoolPosition, 2);
+    EXPECT_EQ(loaded->Doc.ControlLines[1].LineState, Undetermined);
+    EXPECT_EQ(loaded->Doc.Cylinders[1].RodPosition, 5);
+    EXPECT_EQ(loaded->Doc.Sequencers[1].CurrentStep, 2);
+    EXPECT_EQ(ReadAll(path), EncodeDiagram(saved->Doc));
+}
+
+TEST(DiagramFile, PaddingAndReservedBytesAreWrittenAsZero) {
+    auto doc = SampleDiagram();
+    auto clean = EncodeDiagram(*doc);
+    // Fill every padding byte and the bytes past the label's text with noise.
+    doc->Cylinders[1].Padding[1] = 0xAA;
+    doc->Valves[1].Padding4[0] = 0xAA;
+    doc->ValveActuators[1].Padding[0] = 0xAA;
+    doc->PowerLines[1].Padding3[1] = 0xAA;
+    doc->PowerLines[1].Origin.Padding = 0xAA;
+    doc->SignalDevices[1].Reserved[5] = 0xAA;
+    doc->ControlJunctions[1].Padding[2] = 0xAA;
+    doc->Memories[1].Padding[0] = 0xAA;
+    doc->Sequencers[1].Padding1[0] = 0xAA;
+    doc->TextLabels[1].Text[16] = 'Z';
+    doc->TextLabels[1].Padding[2] = 0xAA;
+    EXPECT_EQ(EncodeDiagram(*doc), clean);
+
+    // Reserved header words are ignored on reading and written back as zero.
+    auto bytes = clean;
+    bytes[26] = 7, bytes[29] = 9;
+    auto loaded = EmptyDocument();
+    ASSERT_TRUE(DecodeDiagram(bytes, *loaded));
+    EXPECT_EQ(EncodeDiagram(*loaded), clean);
+}
+
+TEST(DiagramFile, ExtraBytesAfterTheLastRecordAreIgnored) {
+    auto doc = SampleDiagram();
+    auto bytes = EncodeDiagram(*doc);
+    bytes.insert(bytes.end(), {1, 2, 3, 4, 5});
+    auto loaded = EmptyDocument();
+    ASSERT_TRUE(DecodeDiagram(bytes, *loaded));
+    EXPECT_TRUE(SameBytes(*doc, *loaded));
+}
+
+TEST(DiagramFile, SlotsAboveTheNewCountsKeepWhatTheyHeld) {
+    auto doc = SampleDiagram();
+    const auto lineSlot = doc->ControlLines.Slots[10];
+    ASSERT_TRUE(DecodeDiagram(Header({}), *doc));
+    EXPECT_EQ(doc->ControlLines.Slots[10].LineState, lineSlot.LineState);
+    EXPECT_EQ(doc->Valves.Slots[0].SpoolPosition, 2);  // the sample's valve, now above the count
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<void(std::vector<std::uint8_t>&)> damage;
+    const char* message;  // what the refusal must say
+};
+
+TEST(DiagramFile, DamagedFilesAreRefusedAndChangeNothing) {
+    auto sample = SampleDiagram();
+    const auto good = EncodeDiagram(*sample);
+    auto setI16 = [](std::vector<std::uint8_t>& b, std::size_t at, std::int16_t v) {
+        std::memcpy(b.data() + at, &v, 2);
+    };
+    // Offsets inside the sample's file image.
+    const std::size_t cylinders = 30, valves = cylinders + 32, actuators = valves + 84,
+                      powerLines = actuators + 2 * 12, controlLines = powerLines + 2 * 116,
+                      supplies = controlLines + 4 * 116, devices = supplies + 8,
+                      controlSupplies = devices + 3 * 44, powerJunctions = controlSupplies + 8,
+                      controlJunctions = powerJunctions + 12, memories = controlJunctions + 12,
+                      sequencers = memories + 48, labels = sequencers + 212;
+    ASSERT_EQ(good.size(), labels + 32);
+
+    const std::vector<DamageCase> cases = {
+        {"header cut short", [](auto& b) { b.resize(20); }, "Lecture au-delà de la fin de fichier"},
+        {"negative count", [&](auto& b) { setI16(b, 0, -1); }, "table des vérins, -1 enregistrements"},
+        {"count above capacity", [&](auto& b) { setI16(b, 22, 6); },
+         "table des séquenceurs, 6 enregistrements annoncés (de 0 à 5 possibles)"},
+        {"huge count", [&](auto& b) { setI16(b, 8, 32767); }, "table des lignes de commande"},
+        {"file ends inside a table", [&](auto& b) { b.resize(controlLines + 116 + 10); },
+         "Lecture au-delà de la fin de fichier : le fichier s'arrête dans la table des lignes de "
+         "commande (enregistrement 2 sur 4)"},
+        {"file ends before the last label", [&](auto& b) { b.resize(labels + 31); },
+         "table des textes (enregistrement 1 sur 1)"},
+        {"line with 12 points", [&](auto& b) { setI16(b, powerLines + 116 + 8, 12); },
+         "table des lignes de puissance, enregistrement 2 : nombre de points 12"},
+        {"line with negative point count", [&](auto& b) { setI16(b, controlLines + 8, -2); },
+         "enregistrement 1 : nombre de points -2"},
+        {"text of 17 characters", [&](auto& b) { b[labels + 12] = 17; },
+         "table des textes, enregistrement 1 : texte de 17 caractères (au plus 16)"},
+        {"sequencer of 1 step", [&](auto& b) { b[sequencers + 209] = 1; }, "nombre d'étapes 1"},
+        {"sequencer of 9 steps", [&](auto& b) { b[sequencers + 209] = 9; }, "nombre d'étapes 9"},
+    };
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto bytes = good;
+        c.damage(bytes);
+        auto doc = SampleDiagram();
+        AddCylinder(*doc, 7, 1, 1);  // differs from the file, so a partial read would show
+        const auto before = ImageOf(*doc);
+        const Status s = DecodeDiagram(bytes, *doc);
+        ASSERT_FALSE(s);
+        EXPECT_NE(s.Message().find(c.message), std::string::npos) << s.Message();
+        EXPECT_EQ(ImageOf(*doc), before);
+    }
+}
+
+TEST(DiagramFile, FailedLoadKeepsDocumentPathAndModified) {
+    TempDir dir;
+    auto state = std::make_unique<DocumentState>();
+    state->Doc = *SampleDiagram();
+    state->Modified = true;
+    state->DocumentPath = "avant.zrw";
+    const auto before = EncodeDiagram(state->Doc);
+
+    const Status missing = LoadDiagram(*state, dir.File("absent.zrw"));
+    EXPECT_EQ(missing.Message(), "Fichier introuvable");
+    WriteAll(dir.File("court.zrw"), {1, 0});
+    const Status shortFile = LoadDiagram(*state, dir.File("court.zrw"));
+    EXPECT_NE(shortFile.Message().find("Lecture au-delà de la fin de fichier"), std::string::npos);
+    const Status folder = LoadDiagram(*state, dir.Path().string());
+    EXPECT_EQ(folder.Message(), "Accès au fichier refusé");
+
+    EXPECT_TRUE(state->Modified);
+    EXPECT_EQ(state->DocumentPath, "avant.zrw");
+    EXPECT_EQ(EncodeDiagram(state->Doc), before);
+}
+
+TEST(DiagramFile, ReadOnlyDiagramOpens) {
+    TempDir dir;
+    const std::string path = dir.File("protege.zrw");
+    WriteAll(path, EncodeDiagram(*SampleDiagram()));
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    auto state = std::make_unique<DocumentState>();
+    EXPECT_TRUE(LoadDiagram(*state, path));
+    EXPECT_EQ(state->Doc.Cylinders.Count, 1);
+}
+
+TEST(DiagramFile, FailedSaveLeavesTheEarlierFileAndNoStrayFile) {
+    TempDir dir;
+    auto state = std::make_unique<DocumentState>();
+    state->Doc = *SampleDiagram();
+    state->Modified = true;
+    state->DocumentPath = "avant.zrw";
+
+    // The target is a folder: the rename must fail, after the temporary file was written.
+    const std::string folder = dir.File("dossier.zrw");
+    std::filesystem::create_directory(folder);
+    WriteAll(folder + "/dedans", {1, 2, 3});
+    EXPECT_FALSE(SaveDiagram(*state, folder));
+    // The folder does not exist: the temporary file cannot even be created.
+    const Status noFolder = SaveDiagram(*state, dir.File("absent/schema.zrw"));
+    EXPECT_EQ(noFolder.Message(), "Fichier introuvable");
+
+    EXPECT_TRUE(state->Modified);
+    EXPECT_EQ(state->DocumentPath, "avant.zrw");
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"dossier.zrw"});
+    EXPECT_EQ(ReadAll(folder + "/dedans"), (std::vector<std::uint8_t>{1, 2, 3}));
+}
+
+TEST(DiagramFile, SaveReplacesTheFileAndKeepsItsPermissions) {
+    TempDir dir;
+    const std::string path = dir.File("schema.zrw");
+    WriteAll(path, std::vector<std::uint8_t>(500, 0xFF));
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    auto state = std::make_unique<DocumentState>();
+    state->Doc = *SampleDiagram();
+    ASSERT_TRUE(SaveDiagram(*state, path));
+    EXPECT_EQ(ReadAll(path), EncodeDiagram(state->Doc));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(FileErrors, FrenchMessages) {
+    const std::vector<std::pair<int, std::string>> cases = {
+        {ENOENT, "Fichier introuvable"},      {EACCES, "Accès au fichier refusé"},
+        {EPERM, "Accès au fichier refusé"},   {EROFS, "Accès au fichier refusé"},
+        {ENOSPC, "Disque plein"},             {EDQUOT, "Disque plein"},
+        {EIO, "Erreur d'entrée-sortie (code 5)"},
+    };
+    for (const auto& [code, text] : cases) EXPECT_EQ(FileErrorMessage(code), text) << code;
+}
+
+}  // namespace
+}  // namespace zarn

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+
+#include "document/constructors.h"
+#include "document/diagram_file.h"
+#include "document/json_codec.h"
+#include "fixtures.h"
+
+namespace zarn {
+namespace {
+
+using test::EmptyDocument;
+using test::SampleDiagram;
+
+std::string ToJson(const Document& doc) {
+    std::string text;
+    const Status s = WriteDiagramJson(doc, text);
+    EXPECT_TRUE(s) << s.Message();
+    return text;
+}
+
+std::unique_ptr<Document> FromJson(const std::string& text) {
+    auto doc = EmptyDocument();
+    const Status s = ReadDiagramJson(text, *doc);
+    EXPECT_TRUE(s) << s.Message();
+    return doc;
+}
+
+TEST(DiagramJson, RoundTripGivesTheSameFileBytes) {
+    auto doc = SampleDiagram();
+    const std::string text = ToJson(*doc);
+    EXPECT_EQ(EncodeDiagram(*FromJson(text)), EncodeDiagram(*doc));
+    // Writing what was read gives the same text again.
+    EXPECT_EQ(ToJson(*FromJson(text)), text);
+}
+
+TEST(DiagramJson, ShapeOfTheText) {
+    auto doc = SampleDiagram();
+    const std::string text = ToJson(*doc);
+    const char* keys[] = {"cylinders", "valves", "valveActuators", "powerLines", "controlLines",
+                          "powerSupplies", "signalDevices", "controlSupplies", "powerJunctions",
+                          "controlJunctions", "memories", "sequencers", "textLabels"};
+    std::size_t at = 0;
+    for (const char* k : keys) {
+        const auto found = text.find(std::string("\"") + k + "\": [", at);
+        ASSERT_NE(found, std::string::npos) << k;
+        at = found;
+    }
+    EXPECT_NE(text.find(R"("PortX":[307.8,448.2])"), std::string::npos);
+    EXPECT_NE(text.find(R"("Origin":{"EndKind":3,"EndIndex":1,"EndPort":0})"), std::string::npos);
+    EXPECT_NE(text.find(R"("Text":"Vérin A €")"), std::string::npos);
+    EXPECT_EQ(text.find("Padding"), std::string::npos);
+    EXPECT_EQ(text.find("Reserved"), std::string::npos);
+    // Valves list their seven ports, lines all eleven points.
+    EXPECT_NE(text.find(R"("PortState":[1,0,0,0,0,3,0])"), std::string::npos);
+    EXPECT_NE(text.find(R"("PointY":[400.0,318.0,318.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0])"),
+              std::string::npos);
+}
+
+TEST(DiagramJson, EveryFloatSurvivesExactly) {
+    std::mt19937 random(12345);
+    std::vector<float> values = {0.0f, -0.0f, 1e-45f, -1e-45f, 1.17549435e-38f, 3.4028235e38f,
+                                 -3.4028235e38f, 0.1f, 7.8f, 532.0f, 16777217.0f, 1.0f / 3};
+    for (int i = 0; i < 20000; ++i) {
+        std::uint32_t bits = random();
+        float f;
+        std::memcpy(&f, &bits, 4);
+        if (std::isfinite(f)) values.push_back(f);
+    }
+    auto doc = EmptyDocument();
+    for (std::size_t i = 0; i < values.size(); i += 2) {
+        if (doc->PowerSupplies.IsFull()) {
+            auto back = FromJson(ToJson(*doc));
+            for (int k = 1; k <= doc->PowerSupplies.Count; ++k) {
+                const auto& a = doc->PowerSupplies[k];
+                const auto& b = back->PowerSupplies[k];
+                ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << a.X << " " << a.Y;
+            }
+            doc->PowerSupplies.Count = 0;
+        }
+        AddPowerSupply(*doc, values[i], values[(i + 1) % values.size()]);
+    }
+}
+
+TEST(DiagramJson, NonFiniteCoordinatesCannotBeWritten) {
+    auto doc = SampleDiagram();
+    doc->Memories[1].PortY[2] = std::numeric_limits<float>::quiet_NaN();
+    std::string text = "unchanged";
+    const Status s = WriteDiagramJson(*doc, text);
+    ASSERT_FALSE(s);
+    EXPECT_EQ(s.Message(),
+              "Table « memories », enregistrement 1, clé « PortY » : valeur non finie, que le JSON ne "
+              "peut pas représenter.");
+    EXPECT_EQ(text, "unchanged");
+}
+
+TEST(DiagramJson, LeftOutFieldsGetWhatTheConstructorsGive) {
+    const std::string text = R"({
+      "cylinders": [{"X": 300, "Y": 400, "CylinderKind": 7}],
+      "valves": [{"X": 608, "Y": 85, "ValveType": 6, "LeftActuatorKind": 4, "RightActuatorKind": 5}],
+      "powerLines": [{"PointX": [1, 1, 5], "PointY": [2, 8, 8]}],
+      "controlLines": [{"PointX": [1, 1], "PointY": [2, 8], "LineState": 1}],
+      "signalDevices": [{"X": 100, "Y": 200, "SignalKind": 9}],
+      "controlJunctions": [{"X": 1, "Y": 2}],
+      "powerJunctions": [{"X": 1, "Y": 2}],
+      "memories": [{"X": 100, "Y": 200}],
+      "sequencers": [{"X": 370, "Y": 20, "StepCount": 3}],
+      "textLabels": [{"X": 3, "Y": 4, "Text": "Cœur"}]
+    })";
+    auto doc = FromJson(text);
+
+    auto expected = EmptyDocument();
+    AddCylinder(*expected, 7, 300, 400);
+    AddValve(*expected, Valve53, ActuatorPilotLeft, ActuatorPilotRight, 1, 608, 85);
+    AddSignalDevice(*expected, SignalRollerVertical, 1, 100, 200);
+    AddControlJunction(*expected, 1, 2);
+    AddPowerJunction(*expected, 1, 2);
+    AddMemory(*expected, 1, 100, 200);
+    AddSequencer(*expected, 3, 370, 20);
+    test::AddLine(*expected, true, {{1, 2}, {1, 8}, {5, 8}}, LineEnd{}, LineEnd{});
+    test::AddLine(*expected, false, {{1, 2}, {1, 8}}, LineEnd{}, LineEnd{});
+    expected->PowerLines[1].LineState = Vented;
+    expected->ControlLines[1].LineState = Pressure;
+    auto& label = expected->TextLabels[1];
+    label.X = 3, label.Y = 4, label.HeightFactor = 1;
+    SetLabelText(label, "C\x9c" "ur");
+    expected->TextLabels.Count = 1;
+
+    EXPECT_EQ(ToJson(*doc), ToJson(*expected));
+    EXPECT_EQ(EncodeDiagram(*doc), EncodeDiagram(*expected));
+    EXPECT_EQ(doc->ValveActuators[2].X, 716.0f);
+    EXPECT_EQ(doc->PowerLines[1].Origin.EndKind, kNotAttached);
+}
+
+TEST(DiagramJson, ListedActuatorsKeepTheirNumbers) {
+    // The valve listed first names no actuators; the second names the two listed records.
+    const std::string text = R"({
+      "valves": [
+        {"X": 0, "Y": 0, "ValveType": 0, "LeftActuatorKind": 0, "RightActuatorKind": 6},
+        {"X": 0, "Y": 90, "ValveType": 1, "LeftActuatorKind": 4, "RightActuatorKind": 5,
+         "LeftActuator": 1, "RightActuator": 2, "SpoolPosition": 2}],
+      "valveActuators": [
+        {"X": 0, "Y": 90, "ActuatorKind": 4, "SpoolPosition": 2},
+        {"X": 72, "Y": 90, "ActuatorKind": 5, "SpoolPosition": 2}]
+    })";
+    auto doc = FromJson(text);
+    ASSERT_EQ(doc->ValveActuators.Count, 4);
+    EXPECT_EQ(doc->Valves[1].LeftActuator, 3);
+    EXPECT_EQ(doc->Valves[1].RightActuator, 4);
+    EXPECT_EQ(doc->ValveActuators[4].ActuatorKind, ActuatorDetent);
+    EXPECT_EQ(doc->Valves[2].LeftActuator, 1);
+}
+
+struct RefusalCase {
+    const char* name;
+    std::string json;
+    std::string message;
+};
+
+TEST(DiagramJson, RefusalsNameTableRecordAndKey) {
+    const std::string cyl = R"("X": 1, "Y": 2, "CylinderKind": 3)";
+    const std::vector<RefusalCase> cases = {
+        {"not JSON", "{\n  \"cylinders\": [\n    {,}\n]}", "JSON illisible (ligne 3, colonne"},
+        {"not an object", "[1, 2]", "Le JSON d'un schéma doit être un objet, pas un tableau."},
+        {"unknown table", R"({"cylindres": []})", "Clé inconnue « cylindres » au premier niveau."},
+        {"table not an array", R"({"memories": {}})", "Table « memories » : un tableau est attendu, pas un objet."},
+        {"record not an object", R"({"memories": [{"X":1,"Y":1}, 3]})",
+         "Table « memories », enregistrement 2 : un objet est attendu, pas un nombre."},
+        {"unknown key", R"({"cylinders": [{)" + cyl + R"(, "Couleur": 1}]})",
+         "Table « cylinders », enregistrement 1, clé « Couleur » : clé inconnue."},
+        {"missing key", R"({"cylinders": [{"X": 1, "Y": 2}]})",
+         "Table « cylinders », enregistrement 1, clé « CylinderKind » : valeur manquante."},
+        {"wrong type", R"({"powerSupplies": [{"X": "1", "Y": 2}]})",
+         "Table « powerSupplies », enregistrement 1, clé « X » : un nombre est attendu, pas un texte."},
+        {"fraction for an integer", R"({"cylinders": [{)" + cyl + R"(, "RodPosition": 2.5}]})",
+         "clé « RodPosition » : un nombre entier est attendu, pas un nombre décimal."},
+        {"out of range", R"({"cylinders": [{)" + cyl + R"(, "RodPosition": 10}]})",
+         "Table « cylinders », enregistrement 1, clé « RodPosition » : valeur 10 hors de 2 à 9."},
+        {"negative byte", R"({"cylinders": [{)" + cyl + R"(, "PortState": [0, -1]}]})",
+         "clé « PortState[1] » : valeur -1 hors de 0 à 3."},
+        {"huge integer", R"({"cylinders": [{)" + cyl + R"(, "RodPosition": 18446744073709551615}]})",
+         "clé « RodPosition » : valeur 18446744073709551615 hors de 2 à 9."},
+        {"float too large", R"({"powerSupplies": [{"X": 1e39, "Y": 2}]})",
+         "clé « X » : nombre hors des valeurs possibles."},
+        {"short port array", R"({"cylinders": [{)" + cyl + R"(, "PortX": [1]}]})",
+         "clé « PortX » : 1 valeurs au lieu de 2."},
+        {"long point array", R"({"powerLines": [{"PointX": [1,1,1,1,1,1,1,1,1,1,1,1], "PointY": [1]}]})",
+         "Table « powerLines », enregistrement 1, clé « PointX » : 12 valeurs au lieu de 11."},
+        {"point count beyond the points", R"({"powerLines": [{"PointCount": 3, "PointX": [1,1], "PointY": [1,2]}]})",
+         "clé « PointCount » : 3 points annoncés mais 2 donnés dans PointX et PointY."},
+        {"end kind that names nothing", R"({"controlLines": [{"PointX": [1], "PointY": [1], "End": {"EndKind": 14}}]})",
+         "clé « End.EndKind » : le code 14 ne désigne aucun élément."},
+        {"end without kind", R"({"controlLines": [{"PointX": [1], "PointY": [1], "Origin": {"EndIndex": 1}}]})",
+         "clé « Origin.EndKind » : valeur manquante."},
+        {"unknown end key", R"({"controlLines": [{"PointX": [1], "PointY": [1], "Origin": {"EndKind": 6, "Port": 1}}]})",
+         "clé « Origin.Port » : clé inconnue."},
+        {"spool beyond the valve", R"({"valves": [{"X":0,"Y":0,"ValveType":2,"LeftActuatorKind":4,"RightActuatorKind":5,"SpoolPosition":3}]})",
+         "Table « valves », enregistrement 1, clé « SpoolPosition » : position 3 sur un distributeur à 2 positions."},
+        {"step beyond the sequencer", R"({"sequencers": [{"X":0,"Y":0,"StepCount":3,"CurrentStep":4}]})",
+         "clé « CurrentStep » : étape 4 sur un séquenceur de 3 étapes."},
+        {"text too long", R"({"textLabels": [{"X":0,"Y":0,"Text":"éééééééééééééééééé"}]})",
+         "Table « textLabels », enregistrement 1, clé « Text » : texte de 18 caractères (au plus 16)."},
+        {"text outside Windows-1252", R"({"textLabels": [{"X":0,"Y":0,"Text":"Ω"}]})",
+         "clé « Text » : caractère que la page de code Windows-1252 ne peut pas représenter."},
+        {"too many records", R"({"sequencers": [)" + [] {
+             std::string s;
+             for (int i = 0; i < 6; ++i) s += std::string(i ? "," : "") + R"({"X":0,"Y":0,"StepCount":2})";
+             return s;
+         }() + "]}",
+         "Table « sequencers » : 6 enregistrements, au plus 5."},
+        {"no room for the valves' actuators", [] {
+             std::string s = R"({"valveActuators": [)";
+             for (int i = 0; i < 69; ++i) s += std::string(i ? "," : "") + R"({"X":0,"Y":0,"ActuatorKind":2})";
+             return s + R"(], "valves": [{"X":0,"Y":0,"ValveType":0,"LeftActuatorKind":0,"RightActuatorKind":6}]})";
+         }(),
+         "Table « valves », enregistrement 1, clé « RightActuator » : plus de place dans la table « valveActuators » (70 au plus)."},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto doc = SampleDiagram();
+        const auto before = EncodeDiagram(*doc);
+        const Status s = ReadDiagramJson(c.json, *doc);
+        ASSERT_FALSE(s);
+        EXPECT_NE(s.Message().find(c.message), std::string::npos) << s.Message();
+        EXPECT_EQ(EncodeDiagram(*doc), before);
+    }
+}
+
+}  // namespace
+}  // namespace zarn
