@@ -1,0 +1,30 @@
+// 24-bit colours of the drawing.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace zarn {
+
+struct Color {
+    std::uint8_t R = 0, G = 0, B = 0;
+
+    friend bool operator==(const Color&, const Color&) = default;
+    std::string Hex() const {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "%02x%02x%02x", R, G, B);
+        return buf;
+    }
+};
+
+inline constexpr Color kBlack{0, 0, 0};
+inline constexpr Color kWhite{255, 255, 255};
+inline constexpr Color kRed{255, 0, 0};
+inline constexpr Color kLime{0, 255, 0};
+inline constexpr Color kGreen{0, 128, 0};
+inline constexpr Color kGrey{128, 128, 128};
+inline constexpr Color kMagenta{255, 0, 255};
+inline constexpr Color kPurple{128, 0, 128};
+
+}  // namespace zarn

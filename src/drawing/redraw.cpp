@@ -1,0 +1,75 @@
+#include "drawing/redraw.h"
+
+#include <cmath>
+
+#include "drawing/primitives.h"
+#include "drawing/symbols.h"
+
+namespace zarn {
+
+namespace {
+
+constexpr int kDefaultFontHeight = 10;
+
+template <typename TableT, typename F>
+void Each(const TableT& table, F&& draw) {
+    for (int i = 1; i <= table.Count; ++i) draw(i);
+}
+
+}  // namespace
+
+void DrawAll(DrawState& g, const Document& doc, bool mono) {
+    g.ActiveCanvas->SetFontHeight(kDefaultFontHeight);
+    // Lines first, so that every symbol is painted over the lines reaching it; texts last.
+    Each(doc.PowerLines, [&](int i) { DrawPowerLine(g, doc, i, mono); });
+    Each(doc.ControlLines, [&](int i) { DrawControlLine(g, doc, i, mono); });
+    Each(doc.Cylinders, [&](int i) { DrawCylinder(g, doc, i, kBlack, mono); });
+    Each(doc.Valves, [&](int i) { DrawValve(g, doc, i, kBlack, mono); });
+    Each(doc.SignalDevices, [&](int i) { DrawSignalDevice(g, doc, i, kBlack, mono); });
+    Each(doc.PowerSupplies, [&](int i) { DrawPowerSupply(g, doc, i, kRed, mono); });
+    Each(doc.ControlSupplies, [&](int i) { DrawControlSupply(g, doc, i, kPurple, mono); });
+    Each(doc.ControlJunctions, [&](int i) { DrawControlJunction(g, doc, i, mono); });
+    Each(doc.PowerJunctions, [&](int i) { DrawPowerJunction(g, doc, i, mono); });
+    Each(doc.Memories, [&](int i) { DrawMemory(g, doc, i, kBlack, mono); });
+    Each(doc.Sequencers, [&](int i) { DrawSequencer(g, doc, i, mono); });
+    Each(doc.TextLabels, [&](int i) { DrawTextLabel(g, doc, i, kBlack); });
+    g.ActiveCanvas->SetFontHeight(kDefaultFontHeight);
+}
+
+void Redraw(DrawState& g, const Document& doc, bool monochrome) {
+    ClearSurface(g);
+    DrawAll(g, doc, monochrome);
+}
+
+namespace {
+
+using LD = long double;
+constexpr LD kPi = 3.141592653589793238462643383279502884L;
+
+void DrawHands(DrawState& g, float x, float y, int hour, int minute) {
+    const LD a = kPi / 2 - (60.0L * hour + minute) * kPi / 360;
+    const LD b = kPi / 2 - minute * kPi / 30;
+    DrawLine(g, x, y, F32(x + 12 * std::cos(a)), F32(y - 12 * std::sin(a)));
+    DrawLine(g, x, y, F32(x + 18 * std::cos(b)), F32(y - 18 * std::sin(b)));
+}
+
+}  // namespace
+
+void DrawClock(DrawState& g, bool force, float x, float y, double dayFraction) {
+    const float h = static_cast<float>(dayFraction * 24);
+    int hour = static_cast<int>(std::floor(h));
+    const int minute = static_cast<int>(std::nearbyint((LD(h) - hour) * 60));
+    if (hour >= 12) hour -= 12;
+    if (!force && hour == g.ClockHour && minute == g.ClockMinute) return;
+
+    SetInk(g, kWhite);
+    DrawHands(g, x, y, g.ClockHour, g.ClockMinute);
+    g.ClockHour = static_cast<std::int16_t>(hour);
+    g.ClockMinute = static_cast<std::int16_t>(minute);
+    SetInk(g, kGreen);
+    DrawHands(g, x, y, hour, minute);
+    DrawCircle(g, x, y, 20);
+    FillSquare(g, kGreen, x, y);
+}
+
+}  // namespace zarn

@@ -1,0 +1,18 @@
+// The whole picture: every table drawn in one fixed order, and the clock face.
+#pragma once
+
+#include "document/document.h"
+#include "drawing/draw_state.h"
+
+namespace zarn {
+
+// Draws every record of every table, without clearing.
+void DrawAll(DrawState& g, const Document& doc, bool monochrome);
+// Wipes the surface, then draws everything.
+void Redraw(DrawState& g, const Document& doc, bool monochrome);
+// Draws or refreshes the clock face centred on the diagram point (x, y). `dayFraction` is the
+// local time of day as a fraction of a day. Without `force`, nothing is painted while the hands
+// would not move.
+void DrawClock(DrawState& g, bool force, float x, float y, double dayFraction);
+
+}  // namespace zarn

@@ -1,0 +1,31 @@
+// Everything one window (or one zarn-cli run) works on: the document, the drawing state and the
+// shared interaction state. The window and the CLI each own one; a test builds one in a line.
+#pragma once
+
+#include <cstdint>
+
+#include "document/document.h"
+#include "drawing/draw_state.h"
+
+namespace zarn {
+
+// What the mouse, key and timer handlers record and the modal loops read.
+struct InputState {
+    std::int16_t MouseX = 0, MouseY = 0;
+    std::uint8_t LeftClick = 0;
+    std::uint8_t RightClick = 0;  // the cancel request of every modal loop
+    std::int32_t HoldTicks = 0;
+    std::uint8_t Busy = 0;
+    std::uint8_t ClockArmed = 0;
+    std::uint8_t StepByStep = 1;
+};
+
+struct Session : DocumentState {
+    DrawState Draw;
+    InputState Input;
+    // Vertical variants of the placement previews.
+    bool PreviewVerticalCylinder = false;
+    bool PreviewVerticalSensor = false;
+};
+
+}  // namespace zarn
