@@ -1,0 +1,88 @@
+#include "export/svg_export.h"
+
+#include <ctime>
+#include <span>
+
+#include "document/cp1252.h"
+#include "document/file_io.h"
+#include "drawing/primitives.h"
+#include "drawing/redraw.h"
+
+namespace zarn {
+
+std::string LongTimeText() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%H:%M:%S", &local);
+    return buf;
+}
+
+namespace {
+
+// The file declares ISO-8859-1. Windows-1252's extra characters (€, œ, …) are not in that set
+// and go out as character references; controls that XML forbids are left out; tab, line feed
+// and carriage return become references so that every element stays on its own line.
+std::string ToIso88591(const std::string& cp1252) {
+    std::string out;
+    out.reserve(cp1252.size());
+    for (const char ch : cp1252) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b == '\t' || b == '\n' || b == '\r') {
+            out += "&#" + std::to_string(b) + ";";
+        } else if (b < 0x20) {
+            continue;
+        } else if (b >= 0x80 && b <= 0x9F) {
+            out += "&#" + std::to_string(static_cast<unsigned long>(Cp1252ToUnicode(b))) + ";";
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string BuildSvgDocument(DrawState& g, const Document& doc, const std::string& timeText) {
+    const float savedZoom = g.ZoomFactor;
+    g.SvgRecording = false;
+    g.ZoomFactor = 1.0f;
+    g.SvgLines.clear();
+    g.SvgLines.push_back("<?xml version =\"1.0\" encoding=\"ISO-8859-1\" standalone=\"no\" ?>");
+    g.SvgLines.push_back("<!-- SVG  genere par Zarn : QTVL");
+    g.SvgLines.push_back(" Date       : " + timeText);
+    g.SvgLines.push_back("-->");
+    g.SvgLines.push_back("<svg width=\"" + SvgInteger(800) + "\" height=\"" + SvgInteger(600) +
+                         "\" viewBox=\"0 0 800 600\" xmlns=\"http://www.w3.org/2000/svg\">");
+    g.SvgRecording = true;
+    DrawAll(g, doc, true);
+    g.SvgRecording = false;
+    g.SvgLines.push_back("</svg>");
+    g.ZoomFactor = savedZoom;
+
+    std::string text;
+    for (const std::string& line : g.SvgLines) {
+        text += ToIso88591(line);
+        text += "\r\n";
+    }
+    return text;
+}
+
+Status ExportSvg(DrawState& g, const Document& doc, const std::string& path,
+                 const std::string& timeText) {
+    const std::string text = BuildSvgDocument(g, doc, timeText);
+    return WriteFileAtomically(
+        path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+std::string WithExtension(const std::string& path, const std::string& extension) {
+    const auto slash = path.find_last_of('/');
+    const auto dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) ||
+        dot == (slash == std::string::npos ? 0 : slash + 1))
+        return path + extension;
+    return path.substr(0, dot) + extension;
+}
+
+}  // namespace zarn
