@@ -1,0 +1,54 @@
+// The one interface through which modal tools wait for input and ask the user things. The window
+// implements it over Qt; tests implement it with a script of events and answers.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "drawing/color.h"
+
+namespace zarn {
+
+enum class CursorShape { Arrow, Cross, HandPoint };
+enum class SaveAnswer { Yes, No, Cancel };
+enum class MessageIcon { Information, Warning, Error };
+
+// Texts here are UTF-8; document texts are converted at this edge.
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Returns after at least one input event (mouse, key, timer tick, close request) has been
+    // handled, the handlers having updated the session's InputState. Costs no CPU while idle.
+    virtual void WaitForInput() = 0;
+    // Shows the drawing surface as it now is.
+    virtual void Repaint() = 0;
+
+    virtual void ShowPrompt(Color color, const std::string& text) = 0;
+    virtual void SetCursor(CursorShape shape) = 0;
+    virtual void ShowPointer(bool visible) = 0;
+    // Pointer position over the drawing surface, in surface pixels.
+    virtual void SetPointerPosition(int x, int y) = 0;
+
+    // The one-line input box (caption "Zarn"): the edited text, or nothing when cancelled.
+    virtual std::optional<std::string> AskText(const std::string& prompt,
+                                               const std::string& initial) = 0;
+    virtual void ShowMessage(const std::string& caption, const std::string& text,
+                             MessageIcon icon) = 0;
+    // "Sauver le fichier ?" with "Oui", "Non" and "Annuler".
+    virtual SaveAnswer AskSaveChanges() = 0;
+    // File dialogs; nothing when cancelled. `filter` is "description|*.ext".
+    virtual std::optional<std::string> AskOpenPath(const std::string& filter) = 0;
+    virtual std::optional<std::string> AskSavePath(const std::string& filter,
+                                                   const std::string& proposed) = 0;
+
+    // Suspends the user interface for one second without taking input; the prompt bar stays
+    // visible meanwhile.
+    virtual void PauseOneSecond() = 0;
+    // Local time of day as a fraction of a day.
+    virtual double TimeOfDay() = 0;
+    // Whether the left mouse button is held down at this moment.
+    virtual bool LeftButtonDown() = 0;
+};
+
+}  // namespace zarn

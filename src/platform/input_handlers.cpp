@@ -1,0 +1,39 @@
+#include "platform/input_handlers.h"
+
+#include <algorithm>
+
+namespace zarn {
+
+namespace {
+std::int16_t Clamp16(int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); }
+}  // namespace
+
+void HandleMouseMove(InputState& in, int x, int y) {
+    in.MouseX = Clamp16(x);
+    in.MouseY = Clamp16(y);
+}
+
+void HandleMouseDown(InputState& in, MouseButton button, int x, int y) {
+    HandleMouseMove(in, x, y);
+    in.RightClick = button == MouseButton::Right ? 1 : 0;
+    in.LeftClick = button == MouseButton::Left ? 1 : 0;
+    in.HoldTicks = 0;
+}
+
+void HandleMouseUp(InputState& in, MouseButton button) {
+    if (button == MouseButton::Right)
+        in.RightClick = 0;
+    else
+        in.LeftClick = 0;
+    in.HoldTicks = 0;
+}
+
+void HandleTimer1(InputState& in, bool leftHeld) {
+    if (in.HoldTicks < 10) ++in.HoldTicks;
+    // Holding the button on the clock repeats the click from the fifth tick after the press.
+    if (in.HoldTicks > 4 && in.ClockArmed && leftHeld) in.LeftClick = 1;
+}
+
+void RequestCancel(InputState& in) { in.RightClick = 1; }
+
+}  // namespace zarn

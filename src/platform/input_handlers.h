@@ -1,0 +1,19 @@
+// What the mouse, key and timer events do to the shared input state. The window's event handlers
+// and the scripted test host both call these, so that tests drive the very same logic.
+#pragma once
+
+#include "session/session.h"
+
+namespace zarn {
+
+enum class MouseButton { Left, Right, Middle };
+
+void HandleMouseMove(InputState& in, int x, int y);
+void HandleMouseDown(InputState& in, MouseButton button, int x, int y);
+void HandleMouseUp(InputState& in, MouseButton button);
+// Every 150 ms; `leftHeld` is the physical state of the left button at the tick.
+void HandleTimer1(InputState& in, bool leftHeld);
+// Escape, "Retour" and the close query: the cancel request of every modal loop.
+void RequestCancel(InputState& in);
+
+}  // namespace zarn
