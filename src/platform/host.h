@@ -25,6 +25,8 @@ public:
     virtual void Repaint() = 0;
 
     virtual void ShowPrompt(Color color, const std::string& text) = 0;
+    // Enables the menu items of the idle state, or only "Retour" while a command runs.
+    virtual void UpdateMenus(bool busy) = 0;
     virtual void SetCursor(CursorShape shape) = 0;
     virtual void ShowPointer(bool visible) = 0;
     // Pointer position over the drawing surface, in surface pixels.

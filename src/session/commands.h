@@ -1,0 +1,44 @@
+// The commands that run at once from the menu, and the lock of the modal ones. Each takes the
+// session and the host; the window wires menu items to them and tests drive them with a
+// scripted host.
+#pragma once
+
+#include "platform/host.h"
+#include "session/session.h"
+
+namespace zarn {
+
+// The command lock: menus locked except "Retour" while a modal command runs.
+void BeginCommand(Session& s, Host& host);
+// Unlocks the menus, redraws in colour, idle prompt (white, "Zarn"), arrow cursor, black ink.
+void EndCommand(Session& s, Host& host);
+
+// "Nouveau", "Ouvrir...", "Enregistrer sous..." and the close query. They never lose unsaved
+// work: when the user asked to save and the save did not complete, they stop.
+void NewDocument(Session& s, Host& host);
+void OpenDocument(Session& s, Host& host);
+// True when the file was written.
+bool SaveDocumentAs(Session& s, Host& host);
+// True when the window may close.
+bool CloseQuery(Session& s, Host& host);
+
+// Zoom and pan; each ends with a full redraw in colour where it changed anything (zoom) or
+// always (pan).
+void ZoomIn(Session& s, Host& host);
+void ZoomOut(Session& s, Host& host);
+void PanLeft(Session& s, Host& host);
+void PanRight(Session& s, Host& host);
+void PanUp(Session& s, Host& host);
+void PanDown(Session& s, Host& host);
+float LeftmostX(const Document& doc);
+float TopmostY(const Document& doc);
+void ShiftAllX(Document& doc, float d);
+void ShiftAllY(Document& doc, float d);
+
+// "Noir et blanc" and "Couleur".
+void RedrawMonochrome(Session& s, Host& host);
+void RedrawColour(Session& s, Host& host);
+// "Sauver l'écran (.SVG)".
+void SaveScreenSvg(Session& s, Host& host);
+
+}  // namespace zarn
