@@ -1,9 +1,196 @@
 #include "app/main_window.h"
 
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+#include "app/about_box.h"
+#include "app/startup_file.h"
+#include "document/diagram_file.h"
+#include "drawing/primitives.h"
+#include "drawing/redraw.h"
+#include "session/commands.h"
+
 namespace zarn {
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent),
+      session_(std::make_unique<Session>()),
+      router_(session_->Input),
+      panel1_(new PromptBar),
+      image1_(new DrawingSurface(router_)),
+      menu_(MainMenu::Build(*menuBar())),
+      host_(*this, router_, *image1_, *panel1_, menu_) {
     setWindowTitle(QStringLiteral("Zarn"));
+    resize(1024, 720);
+
+    auto* client = new QWidget(this);
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(panel1_);
+    layout->addWidget(image1_, 1);
+    setCentralWidget(client);
+
+    session_->Draw.ActiveCanvas = &image1_->Canvas();
+    // A bitmap that grows shows the diagram whole again; a running command redraws at its end.
+    connect(image1_, &DrawingSurface::Grown, this, [this] {
+        if (session_->Input.Busy) return;
+        Redraw(session_->Draw, session_->Doc, false);
+        host_.Repaint();
+    });
+
+    timer1_.setInterval(150);
+    timer1_.callOnTimeout(this, &MainWindow::Timer1Timer);
+    timer1_.start();
+    // Timer2 paces the continuous run, which enables it only while it waits for the clock.
+    timer2_.setInterval(500);
+
+    ConnectMenu();
+}
+
+void MainWindow::ConnectMenu() {
+    const auto wire = [this](QAction* item, void (MainWindow::*handler)()) {
+        connect(item, &QAction::triggered, this, handler);
+    };
+    wire(menu_.Nouveau1, &MainWindow::Nouveau1Click);
+    wire(menu_.Ouvrir1, &MainWindow::Ouvrir1Click);
+    wire(menu_.Enregregistersous1, &MainWindow::Enregregistersous1Click);
+    wire(menu_.Noiretblanc1, &MainWindow::Noiretblanc1Click);
+    wire(menu_.Couleur1, &MainWindow::Couleur1Click);
+    wire(menu_.SauverlcranSVG1, &MainWindow::SauverlcranSVG1Click);
+    connect(menu_.Quitter1, &QAction::triggered, this, &QWidget::close);
+    wire(menu_.Loupe1, &MainWindow::Loupe1Click);
+    wire(menu_.Loupe2, &MainWindow::Loupe2Click);
+    wire(menu_.Gauche1, &MainWindow::Gauche1Click);
+    wire(menu_.Droite1, &MainWindow::Droite1Click);
+    wire(menu_.Dessus1, &MainWindow::Dessus1Click);
+    wire(menu_.Dessous1, &MainWindow::Dessous1Click);
+    wire(menu_.sortir1, &MainWindow::sortir1Click);
+    wire(menu_.Apropos1, &MainWindow::Apropos1Click);
+    // The editing tools, the execution and the picture exports have their items, which take part
+    // in the lock, but no handler yet.
+}
+
+void MainWindow::Start(const QStringList& arguments) {
+    Session& s = *session_;
+    s.Draw.SvgRecording = false;
+    s.Input.StepByStep = 1;
+    s.Draw.ZoomFactor = 1.1f;
+    s.Modified = false;
+    s.Draw.ActiveCanvas = &image1_->Canvas();
+    s.Input.ClockArmed = 0;
+    ClearDocument(s.Doc);
+    if (arguments.size() > 1) OpenStartupDiagram(arguments.at(1));
+    Redraw(s.Draw, s.Doc, false);
+    SetPenMode(s.Draw, PenMode::Copy);
+    s.Input.HoldTicks = 0;
+    s.PreviewVerticalCylinder = false;
+    s.PreviewVerticalSensor = false;
+    host_.Repaint();
+}
+
+void MainWindow::OpenStartupDiagram(const QString& argument) {
+    const QString name = StartupDiagramName(argument);
+    const QString path = FindStartupDiagram(name);
+    Session& s = *session_;
+    s.DocumentPath = QFile::encodeName(name).toStdString();
+    const Status status = LoadDiagram(s, QFile::encodeName(path).toStdString());
+    if (!status) {
+        host_.ShowMessage("Zarn", status.Message(), MessageIcon::Error);
+        return;
+    }
+    setWindowTitle(QStringLiteral("ZARN ") + QFileInfo(name).fileName());
+}
+
+void MainWindow::ShowDocumentCaption() {
+    const QString path = QFile::decodeName(session_->DocumentPath.c_str());
+    setWindowTitle(QStringLiteral("ZARN ") + QFileInfo(path).fileName());
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    // Only the numeric keypad's "+" and "-" zoom; other modifiers held with them do not matter.
+    const bool keypadWithCtrl =
+        mods.testFlag(Qt::ControlModifier) && mods.testFlag(Qt::KeypadModifier);
+    if (event->key() == Qt::Key_Escape) {
+        router_.Cancel();
+    } else if (keypadWithCtrl && event->key() == Qt::Key_Plus) {
+        if (menu_.Loupe1->isEnabled()) Loupe1Click();
+    } else if (keypadWithCtrl && event->key() == Qt::Key_Minus) {
+        if (menu_.Loupe2->isEnabled()) Loupe2Click();
+    } else {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // A command waiting for a click ends, whether or not the close then goes ahead.
+    router_.Cancel();
+    if (CloseQuery(*session_, host_))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void MainWindow::Timer1Timer() {
+    router_.Timer1Tick(QGuiApplication::mouseButtons().testFlag(Qt::LeftButton));
+}
+
+void MainWindow::Nouveau1Click() {
+    NewDocument(*session_, host_);
+    setWindowTitle(QStringLiteral("Zarn"));
+}
+
+void MainWindow::Ouvrir1Click() {
+    const std::string before = session_->DocumentPath;
+    OpenDocument(*session_, host_);
+    if (session_->DocumentPath != before) ShowDocumentCaption();
+}
+
+void MainWindow::Enregregistersous1Click() {
+    if (SaveDocumentAs(*session_, host_)) ShowDocumentCaption();
+}
+
+void MainWindow::Noiretblanc1Click() {
+    RedrawMonochrome(*session_, host_);
+}
+void MainWindow::Couleur1Click() {
+    RedrawColour(*session_, host_);
+}
+void MainWindow::SauverlcranSVG1Click() {
+    SaveScreenSvg(*session_, host_);
+}
+void MainWindow::Loupe1Click() {
+    ZoomIn(*session_, host_);
+}
+void MainWindow::Loupe2Click() {
+    ZoomOut(*session_, host_);
+}
+void MainWindow::Gauche1Click() {
+    PanLeft(*session_, host_);
+}
+void MainWindow::Droite1Click() {
+    PanRight(*session_, host_);
+}
+void MainWindow::Dessus1Click() {
+    PanUp(*session_, host_);
+}
+void MainWindow::Dessous1Click() {
+    PanDown(*session_, host_);
+}
+void MainWindow::sortir1Click() {
+    router_.Cancel();
+}
+
+void MainWindow::Apropos1Click() {
+    AboutBox box(this);
+    box.exec();
 }
 
 }  // namespace zarn

@@ -1,14 +1,70 @@
-// The main window of Zarn.
+// The main window: menu bar, prompt bar and drawing surface. It wires the menu items, keys and
+// timers to the session's commands and does little else.
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
+#include <QTimer>
+#include <memory>
+
+#include "app/drawing_surface.h"
+#include "app/input_router.h"
+#include "app/main_menu.h"
+#include "app/prompt_bar.h"
+#include "app/qt_host.h"
+#include "session/session.h"
 
 namespace zarn {
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit MainWindow(QWidget* parent = nullptr);
+
+    // The start-up: fresh state, empty document, the diagram named by the first argument after
+    // the program's own name, if any, then the first drawing.
+    void Start(const QStringList& arguments);
+
+    Session& State() { return *session_; }
+    QtHost& Host() { return host_; }
+    MainMenu& Menu() { return menu_; }
+    DrawingSurface& Surface() { return *image1_; }
+    PromptBar& Prompt() { return *panel1_; }
+    QTimer& Timer2() { return timer2_; }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void ConnectMenu();
+    void OpenStartupDiagram(const QString& argument);
+    void ShowDocumentCaption();
+    void Timer1Timer();
+
+    void Nouveau1Click();
+    void Ouvrir1Click();
+    void Enregregistersous1Click();
+    void Noiretblanc1Click();
+    void Couleur1Click();
+    void SauverlcranSVG1Click();
+    void Loupe1Click();
+    void Loupe2Click();
+    void Gauche1Click();
+    void Droite1Click();
+    void Dessus1Click();
+    void Dessous1Click();
+    void sortir1Click();
+    void Apropos1Click();
+
+    std::unique_ptr<Session> session_;
+    InputRouter router_;
+    PromptBar* panel1_;
+    DrawingSurface* image1_;
+    MainMenu menu_;
+    QtHost host_;
+    QTimer timer1_;
+    QTimer timer2_;
 };
 
 }  // namespace zarn

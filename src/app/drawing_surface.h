@@ -1,0 +1,35 @@
+// The drawing surface: a widget showing the bitmap that every drawing of the window goes to. Its
+// mouse events feed the shared input state.
+#pragma once
+
+#include <QWidget>
+
+#include "app/input_router.h"
+#include "drawing/image_canvas.h"
+
+namespace zarn {
+
+class DrawingSurface : public QWidget {
+    Q_OBJECT
+  public:
+    DrawingSurface(InputRouter& router, QWidget* parent = nullptr);
+
+    ImageCanvas& Canvas() { return canvas_; }
+
+  signals:
+    // The bitmap has grown with the widget; what was outside it has to be drawn again.
+    void Grown();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    InputRouter& router_;
+    ImageCanvas canvas_;
+};
+
+}  // namespace zarn

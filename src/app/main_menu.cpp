@@ -1,0 +1,53 @@
+#include "app/main_menu.h"
+
+namespace zarn {
+
+MainMenu MainMenu::Build(QMenuBar& bar) {
+    MainMenu m;
+    m.Fichier1 = bar.addMenu(QStringLiteral("Fichier"));
+    m.Nouveau1 = m.Fichier1->addAction(QStringLiteral("Nouveau"));
+    m.Ouvrir1 = m.Fichier1->addAction(QStringLiteral("Ouvrir..."));
+    m.Enregregistersous1 = m.Fichier1->addAction(QStringLiteral("Enregistrer sous..."));
+    m.Noiretblanc1 = m.Fichier1->addAction(QStringLiteral("Noir et blanc"));
+    m.Couleur1 = m.Fichier1->addAction(QStringLiteral("Couleur"));
+    m.Pressepapier1 = m.Fichier1->addAction(QStringLiteral("Presse papier"));
+    m.Sauverlimage1 = m.Fichier1->addAction(QStringLiteral("Sauver l'écran (.Jpg)"));
+    m.SauverlimageEMF1 = m.Fichier1->addAction(QStringLiteral("Sauver l'écran (.EMF)"));
+    m.SauverlcranSVG1 = m.Fichier1->addAction(QStringLiteral("Sauver l'écran (.SVG)"));
+    m.MspaintBmp1 = m.Fichier1->addAction(QStringLiteral("Mspaint (.Bmp) (Pour imprimer)"));
+    m.Quitter1 = m.Fichier1->addAction(QStringLiteral("Quitter"));
+
+    m.Composant1 = bar.addAction(QStringLiteral("Nouveau Composant"));
+    m.Texte1 = bar.addAction(QStringLiteral("Texte"));
+    m.Efface1 = bar.addAction(QStringLiteral("Effacer"));
+    m.Dplacer1 = bar.addAction(QStringLiteral("Déplacer"));
+    m.Puissance1 = bar.addAction(QStringLiteral("Circuit de Puissance"));
+    m.Commande1 = bar.addAction(QStringLiteral("Circuit de Commande"));
+
+    m.Excuter1 = bar.addMenu(QStringLiteral("Exécuter"));
+    m.Anime1 = m.Excuter1->addAction(QStringLiteral("Pas à pas"));
+    m.Continu1 = m.Excuter1->addAction(QStringLiteral("Continu"));
+    m.RAZ1 = m.Excuter1->addAction(QStringLiteral("Manoeuvrer"));
+
+    m.Loupe1 = bar.addAction(QStringLiteral("Loupe + "));
+    m.Loupe2 = bar.addAction(QStringLiteral("Loupe -"));
+    m.Gauche1 = bar.addAction(QStringLiteral("Gauche"));
+    m.Droite1 = bar.addAction(QStringLiteral("Droite"));
+    m.Dessus1 = bar.addAction(QStringLiteral("Dessus"));
+    m.Dessous1 = bar.addAction(QStringLiteral("Dessous"));
+    m.sortir1 = bar.addAction(QStringLiteral("Retour"));
+    m.Apropos1 = bar.addAction(QStringLiteral("A propos"));
+
+    m.sortir1->setEnabled(false);
+    return m;
+}
+
+void MainMenu::UpdateMenus(bool busy) {
+    for (QAction* item : {Fichier1->menuAction(), Composant1, Texte1, Efface1, Dplacer1, Puissance1,
+                          Commande1, Excuter1->menuAction(), Continu1, RAZ1, Loupe1, Loupe2,
+                          Gauche1, Droite1, Dessus1, Dessous1, Apropos1})
+        item->setEnabled(!busy);
+    sortir1->setEnabled(busy);
+}
+
+}  // namespace zarn

@@ -1,0 +1,51 @@
+// The menu bar of the main window: every item, in display order, and the command lock's view of
+// it. The items keep the names their handlers are known by (Nouveau1 for "Nouveau", ...).
+#pragma once
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace zarn {
+
+struct MainMenu {
+    QMenu* Fichier1 = nullptr;
+    QAction* Nouveau1 = nullptr;
+    QAction* Ouvrir1 = nullptr;
+    QAction* Enregregistersous1 = nullptr;
+    QAction* Noiretblanc1 = nullptr;
+    QAction* Couleur1 = nullptr;
+    QAction* Pressepapier1 = nullptr;
+    QAction* Sauverlimage1 = nullptr;
+    QAction* SauverlimageEMF1 = nullptr;
+    QAction* SauverlcranSVG1 = nullptr;
+    QAction* MspaintBmp1 = nullptr;
+    QAction* Quitter1 = nullptr;
+    QAction* Composant1 = nullptr;
+    QAction* Texte1 = nullptr;
+    QAction* Efface1 = nullptr;
+    QAction* Dplacer1 = nullptr;
+    QAction* Puissance1 = nullptr;
+    QAction* Commande1 = nullptr;
+    QMenu* Excuter1 = nullptr;
+    QAction* Anime1 = nullptr;
+    QAction* Continu1 = nullptr;
+    QAction* RAZ1 = nullptr;
+    QAction* Loupe1 = nullptr;
+    QAction* Loupe2 = nullptr;
+    QAction* Gauche1 = nullptr;
+    QAction* Droite1 = nullptr;
+    QAction* Dessus1 = nullptr;
+    QAction* Dessous1 = nullptr;
+    QAction* sortir1 = nullptr;
+    QAction* Apropos1 = nullptr;
+
+    // Fills an empty menu bar; "Retour" starts disabled.
+    static MainMenu Build(QMenuBar& bar);
+
+    // While a command runs only "Retour" can be reached; the items inside "Fichier" and
+    // "Exécuter" go out of reach with their menus. "Pas à pas" is never switched itself.
+    void UpdateMenus(bool busy);
+};
+
+}  // namespace zarn

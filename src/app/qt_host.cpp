@@ -1,0 +1,171 @@
+#include "app/qt_host.h"
+
+#include <QCursor>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QThread>
+#include <QTime>
+
+namespace zarn {
+
+namespace {
+
+QString FromUtf8(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+Qt::CursorShape ToQtCursor(CursorShape shape) {
+    switch (shape) {
+        case CursorShape::Cross:
+            return Qt::CrossCursor;
+        case CursorShape::HandPoint:
+            return Qt::PointingHandCursor;
+        case CursorShape::Arrow:
+            break;
+    }
+    return Qt::ArrowCursor;
+}
+
+QMessageBox::Icon ToQtIcon(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::Warning:
+            return QMessageBox::Warning;
+        case MessageIcon::Error:
+            return QMessageBox::Critical;
+        case MessageIcon::Information:
+            break;
+    }
+    return QMessageBox::Information;
+}
+
+}  // namespace
+
+QString QtNameFilter(const std::string& filter) {
+    const QStringList parts = FromUtf8(filter).split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        filters << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(';', ' '));
+    return filters.join(QStringLiteral(";;"));
+}
+
+QString FilterSuffix(const std::string& filter) {
+    const QString patterns = FromUtf8(filter).section(QLatin1Char('|'), 1, 1);
+    const QString first = patterns.section(QLatin1Char(';'), 0, 0).trimmed();
+    return first.startsWith(QStringLiteral("*.")) ? first.mid(2) : QString();
+}
+
+QtHost::QtHost(QWidget& window, InputRouter& router, DrawingSurface& surface, PromptBar& prompt,
+               MainMenu& menu)
+    : window_(window), router_(router), surface_(surface), prompt_(prompt), menu_(menu) {}
+
+void QtHost::WaitForInput() {
+    // Whatever the command drew before waiting (markers, previews) shows while it waits.
+    surface_.update();
+    router_.WaitForInput();
+}
+
+void QtHost::Repaint() {
+    surface_.update();
+}
+
+void QtHost::ShowPrompt(Color color, const std::string& text) {
+    prompt_.Show(color, FromUtf8(text));
+}
+
+void QtHost::UpdateMenus(bool busy) {
+    menu_.UpdateMenus(busy);
+}
+
+void QtHost::SetCursor(CursorShape shape) {
+    cursor_ = shape;
+    ApplyCursor();
+}
+
+void QtHost::ShowPointer(bool visible) {
+    pointerVisible_ = visible;
+    ApplyCursor();
+}
+
+void QtHost::ApplyCursor() {
+    surface_.setCursor(pointerVisible_ ? ToQtCursor(cursor_) : Qt::BlankCursor);
+}
+
+void QtHost::SetPointerPosition(int x, int y) {
+    QCursor::setPos(surface_.mapToGlobal(QPoint(x, y)));
+}
+
+std::optional<std::string> QtHost::AskText(const std::string& prompt, const std::string& initial) {
+    bool accepted = false;
+    const QString text = QInputDialog::getText(&window_, QStringLiteral("Zarn"), FromUtf8(prompt),
+                                               QLineEdit::Normal, FromUtf8(initial), &accepted);
+    if (!accepted) return std::nullopt;
+    return text.toStdString();
+}
+
+void QtHost::ShowMessage(const std::string& caption, const std::string& text, MessageIcon icon) {
+    QMessageBox box(ToQtIcon(icon), FromUtf8(caption), FromUtf8(text), QMessageBox::Ok, &window_);
+    box.exec();
+}
+
+SaveAnswer QtHost::AskSaveChanges() {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmation"),
+                    QStringLiteral("Sauver le fichier ?"), QMessageBox::NoButton, &window_);
+    QPushButton* yes = box.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == yes) return SaveAnswer::Yes;
+    if (box.clickedButton() == no) return SaveAnswer::No;
+    return SaveAnswer::Cancel;
+}
+
+std::optional<std::string> QtHost::AskOpenPath(const std::string& filter) {
+    return AskPath(false, filter, {});
+}
+
+std::optional<std::string> QtHost::AskSavePath(const std::string& filter,
+                                               const std::string& proposed) {
+    return AskPath(true, filter, proposed);
+}
+
+std::optional<std::string> QtHost::AskPath(bool save, const std::string& filter,
+                                           const std::string& proposed) {
+    QFileDialog dialog(&window_,
+                       save ? QStringLiteral("Enregistrer sous") : QStringLiteral("Ouvrir"));
+    // Qt's own dialog everywhere, so that a name typed without extension gets the filter's one.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilter(QtNameFilter(filter));
+    dialog.setDefaultSuffix(FilterSuffix(filter));
+    if (!lastFolder_.isEmpty()) dialog.setDirectory(lastFolder_);
+    if (!proposed.empty()) dialog.selectFile(QFile::decodeName(proposed.c_str()));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const QString chosen = dialog.selectedFiles().constFirst();
+    lastFolder_ = QFileInfo(chosen).absolutePath();
+    return QFile::encodeName(chosen).toStdString();
+}
+
+void QtHost::PauseOneSecond() {
+    // The message in the prompt bar must be on the screen before the user interface stops.
+    prompt_.repaint();
+    surface_.repaint();
+    QThread::msleep(1000);
+}
+
+double QtHost::TimeOfDay() {
+    return QTime::currentTime().msecsSinceStartOfDay() / (24.0 * 3600.0 * 1000.0);
+}
+
+bool QtHost::LeftButtonDown() {
+    return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
+}
+
+}  // namespace zarn

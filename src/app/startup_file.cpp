@@ -1,0 +1,37 @@
+#include "app/startup_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace zarn {
+
+QString StartupDiagramName(const QString& argument) {
+    const qsizetype slash = argument.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = argument.lastIndexOf(QLatin1Char('.'));
+    // A dot in a folder name, or the leading dot of a hidden file, starts no extension.
+    if (dot <= slash + 1) return argument + QStringLiteral(".ZRW");
+    return argument.left(dot) + QStringLiteral(".ZRW");
+}
+
+QString FindStartupDiagram(const QString& name) {
+    const QFileInfo wanted(name);
+    if (wanted.exists()) return name;
+    const QString base = wanted.completeBaseName();
+    const QString suffix = wanted.suffix();
+    QStringList matches;
+    const QDir folder = wanted.dir();
+    for (const QFileInfo& entry :
+         folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        if (entry.completeBaseName() == base &&
+            entry.suffix().compare(suffix, Qt::CaseInsensitive) == 0)
+            matches << entry.fileName();
+    }
+    if (matches.isEmpty()) return name;
+    // The lower-case form first, as the file dialogs save it; then the first in name order.
+    const QString lower = base + QLatin1Char('.') + suffix.toLower();
+    const QString chosen = matches.contains(lower) ? lower : matches.constFirst();
+    const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
+    return name.left(slash + 1) + chosen;
+}
+
+}  // namespace zarn

@@ -1,0 +1,321 @@
+// The real main window, offscreen: its menu, the lock, keys, zoom and pan from the menu, the
+// prompt bar and the start-up.
+#include <QApplication>
+#include <QFile>
+#include <QMenuBar>
+
+#include "app/startup_file.h"
+#include "document/constructors.h"
+#include "document/diagram_file.h"
+#include "drawing/primitives.h"
+#include "fixtures.h"
+#include "session/commands.h"
+#include "test_main_window_helpers.h"
+
+namespace zarn::test {
+namespace {
+
+struct MenuEntry {
+    QString caption;
+    QStringList items;  // empty for an item that sits on the menu bar
+};
+
+std::vector<MenuEntry> MenuBarContents(QMenuBar& bar) {
+    std::vector<MenuEntry> entries;
+    for (QAction* action : bar.actions()) {
+        MenuEntry entry{action->text(), {}};
+        if (action->menu())
+            for (QAction* item : action->menu()->actions())
+                entry.items << item->text();
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+// Which menu-bar entries and menu items can be chosen, by caption.
+std::map<QString, bool> EnabledByCaption(QMenuBar& bar) {
+    std::map<QString, bool> enabled;
+    for (QAction* action : bar.actions()) {
+        enabled[action->text()] = action->isEnabled();
+        if (action->menu())
+            for (QAction* item : action->menu()->actions())
+                enabled[item->text()] = item->isEnabled();
+    }
+    return enabled;
+}
+
+using MainWindowMenu = MainWindowTest;
+
+TEST_F(MainWindowMenu, EveryItemInDisplayOrderWithItsCaption) {
+    StartWindow();
+    const std::vector<MenuEntry> expected = {
+        {"Fichier",
+         {"Nouveau", "Ouvrir...", "Enregistrer sous...", "Noir et blanc", "Couleur",
+          "Presse papier", "Sauver l'écran (.Jpg)", "Sauver l'écran (.EMF)",
+          "Sauver l'écran (.SVG)", "Mspaint (.Bmp) (Pour imprimer)", "Quitter"}},
+        {"Nouveau Composant", {}},
+        {"Texte", {}},
+        {"Effacer", {}},
+        {"Déplacer", {}},
+        {"Circuit de Puissance", {}},
+        {"Circuit de Commande", {}},
+        {"Exécuter", {"Pas à pas", "Continu", "Manoeuvrer"}},
+        {"Loupe + ", {}},
+        {"Loupe -", {}},
+        {"Gauche", {}},
+        {"Droite", {}},
+        {"Dessus", {}},
+        {"Dessous", {}},
+        {"Retour", {}},
+        {"A propos", {}},
+    };
+    const std::vector<MenuEntry> actual = MenuBarContents(*window->menuBar());
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(actual[i].caption, expected[i].caption) << "entry " << i;
+        EXPECT_EQ(actual[i].items, expected[i].items) << expected[i].caption.toStdString();
+    }
+}
+
+TEST_F(MainWindowMenu, OnlyRetourCanBeChosenWhileACommandRuns) {
+    StartWindow();
+    const QStringList lockedOnBar = {"Fichier",
+                                     "Nouveau Composant",
+                                     "Texte",
+                                     "Effacer",
+                                     "Déplacer",
+                                     "Circuit de Puissance",
+                                     "Circuit de Commande",
+                                     "Exécuter",
+                                     "Loupe + ",
+                                     "Loupe -",
+                                     "Gauche",
+                                     "Droite",
+                                     "Dessus",
+                                     "Dessous",
+                                     "A propos"};
+    const QStringList lockedInside = {"Continu", "Manoeuvrer"};
+
+    auto idle = EnabledByCaption(*window->menuBar());
+    for (const QString& caption : lockedOnBar + lockedInside)
+        EXPECT_TRUE(idle[caption]) << caption.toStdString() << " idle";
+    EXPECT_FALSE(idle["Retour"]);
+
+    BeginCommand(window->State(), window->Host());
+    auto busy = EnabledByCaption(*window->menuBar());
+    for (const QString& caption : lockedOnBar + lockedInside)
+        EXPECT_FALSE(busy[caption]) << caption.toStdString() << " busy";
+    EXPECT_TRUE(busy["Retour"]);
+    // Out of reach with its menu, "Pas à pas" itself is left as it is.
+    EXPECT_TRUE(busy["Pas à pas"]);
+
+    EndCommand(window->State(), window->Host());
+    EXPECT_EQ(EnabledByCaption(*window->menuBar()), idle);
+}
+
+TEST_F(MainWindowMenu, RetourAndEscapeCancelTheRunningCommand) {
+    StartWindow();
+    InputState& in = window->State().Input;
+    BeginCommand(window->State(), window->Host());
+    window->Menu().sortir1->trigger();
+    EXPECT_EQ(in.RightClick, 1);
+    in.RightClick = 0;
+    SendKey(Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_EQ(in.RightClick, 1);
+    EndCommand(window->State(), window->Host());
+}
+
+struct ZoomKeyCase {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    bool busy;
+    float zoomAfter;  // from 1.1
+};
+
+TEST_F(MainWindowMenu, OnlyCtrlWithTheKeypadPlusAndMinusZoom) {
+    const Qt::KeyboardModifiers ctrlKeypad = Qt::ControlModifier | Qt::KeypadModifier;
+    const ZoomKeyCase cases[] = {
+        {"Ctrl + keypad +", Qt::Key_Plus, ctrlKeypad, false, 1.21f},
+        {"Ctrl + keypad -", Qt::Key_Minus, ctrlKeypad, false, 1.0f},
+        {"Ctrl + Shift + keypad +", Qt::Key_Plus, ctrlKeypad | Qt::ShiftModifier, false, 1.21f},
+        {"Ctrl + main keyboard +", Qt::Key_Plus, Qt::ControlModifier, false, 1.1f},
+        {"Ctrl + main keyboard -", Qt::Key_Minus, Qt::ControlModifier, false, 1.1f},
+        {"keypad + alone", Qt::Key_Plus, Qt::KeypadModifier, false, 1.1f},
+        {"Ctrl + keypad + while busy", Qt::Key_Plus, ctrlKeypad, true, 1.1f},
+        {"Ctrl + keypad - while busy", Qt::Key_Minus, ctrlKeypad, true, 1.1f},
+    };
+    StartWindow();
+    Session& s = window->State();
+    for (const ZoomKeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.Draw.ZoomFactor = 1.1f;
+        if (c.busy) BeginCommand(s, window->Host());
+        SendKey(c.key, c.modifiers);
+        EXPECT_EQ(s.Draw.ZoomFactor, c.zoomAfter);
+        if (c.busy) EndCommand(s, window->Host());
+    }
+}
+
+TEST_F(MainWindowMenu, ZoomLadderFromTheMenuStopsOneStepBeyondEachLimit) {
+    StartWindow();
+    float& zoom = window->State().Draw.ZoomFactor;
+    ASSERT_EQ(zoom, 1.1f);
+    int steps = 0;
+    for (float before = 0; before != zoom; ++steps) {
+        before = zoom;
+        window->Menu().Loupe1->trigger();
+    }
+    EXPECT_EQ(steps - 1, 13);  // 1.21, 1.331, ..., 3.4523, 3.7975
+    EXPECT_NEAR(zoom, 3.7975f, 1e-4);
+
+    zoom = 1.1f;
+    window->Menu().Loupe2->trigger();
+    EXPECT_NEAR(zoom, 1.0f, 1e-6);
+    window->Menu().Loupe2->trigger();
+    EXPECT_NEAR(zoom, 0.9091f, 1e-4);
+    window->Menu().Loupe2->trigger();
+    EXPECT_NEAR(zoom, 0.8264f, 1e-4);
+    window->Menu().Loupe2->trigger();
+    EXPECT_NEAR(zoom, 0.8264f, 1e-4);
+}
+
+TEST_F(MainWindowMenu, PanFromTheMenuStopsAtTheLimits) {
+    StartWindow();
+    auto doc = EmptyDocument();
+    AddPowerSupply(*doc, 31, 299);
+    ShowDocument(*doc);
+    const PowerSupplyRecord& supply = window->State().Doc.PowerSupplies[1];
+
+    window->Menu().Gauche1->trigger();
+    EXPECT_EQ(supply.X, 16.0f);
+    window->Menu().Gauche1->trigger();
+    EXPECT_EQ(supply.X, 16.0f);
+    window->Menu().Droite1->trigger();
+    EXPECT_EQ(supply.X, 31.0f);
+    window->Menu().Dessous1->trigger();
+    EXPECT_EQ(supply.Y, 314.0f);
+    window->Menu().Dessous1->trigger();
+    EXPECT_EQ(supply.Y, 314.0f);
+    window->Menu().Dessus1->trigger();
+    EXPECT_EQ(supply.Y, 299.0f);
+    EXPECT_FALSE(window->State().Modified);
+}
+
+TEST_F(MainWindowMenu, PromptBarShowsTheModeColourAndTextAsGiven) {
+    StartWindow();
+    PromptBar& bar = window->Prompt();
+    // Empty, in the window's own colour, until the first command ends.
+    EXPECT_EQ(bar.text(), QString());
+    EXPECT_EQ(bar.Colour(), window->palette().color(QPalette::Window));
+    EXPECT_EQ(bar.height(), 31);
+
+    const std::string prompt =
+        "<Exécuter>   Clic ou appui prolongé sur l'horloge pour faire écouler le temps          "
+        "      Bouton Gauche  :  Action           Bouton Droit : Retour ";
+    window->Host().ShowPrompt(Color{0, 255, 0}, prompt);
+    EXPECT_EQ(bar.text(), QString::fromStdString(prompt));
+    EXPECT_EQ(bar.Colour(), QColor(0, 255, 0));
+    // Drawn as it is: what looks like a tag is part of the text.
+    EXPECT_EQ(bar.textFormat(), Qt::PlainText);
+
+    BeginCommand(window->State(), window->Host());
+    EndCommand(window->State(), window->Host());
+    EXPECT_EQ(bar.text(), QStringLiteral("Zarn"));
+    EXPECT_EQ(bar.Colour(), QColor(255, 255, 255));
+}
+
+TEST_F(MainWindowMenu, StartUpSetsTheSharedStateAndDrawsAfresh) {
+    TempDir dir;
+    DocumentState state;
+    state.Doc = *SampleDiagram();
+    ASSERT_TRUE(SaveDiagram(state, dir.File("schema.ZRW")));
+    Session& s = window->State();
+    s.Draw.ZoomFactor = 2.0f;
+    s.Modified = true;
+    s.Input.StepByStep = 0;
+    s.Input.ClockArmed = 1;
+    s.Input.HoldTicks = 7;
+    s.PreviewVerticalCylinder = true;
+    Scribble();
+    ASSERT_GT(CountPixels(Qt::black), 0);
+
+    StartWindow({"zarn", QFile::decodeName(dir.File("schema").c_str())});
+
+    EXPECT_EQ(s.Draw.ZoomFactor, 1.1f);
+    EXPECT_FALSE(s.Modified);
+    EXPECT_EQ(s.Input.StepByStep, 1);
+    EXPECT_EQ(s.Input.ClockArmed, 0);
+    EXPECT_EQ(s.Input.HoldTicks, 0);
+    EXPECT_FALSE(s.PreviewVerticalCylinder);
+    EXPECT_FALSE(s.Draw.SvgRecording);
+    EXPECT_EQ(s.Draw.ActiveCanvas, &window->Surface().Canvas());
+    EXPECT_EQ(s.Doc.Cylinders.Count, 1);
+    EXPECT_EQ(CountPixels(Qt::black), 0) << "the surface was not wiped";
+}
+
+struct StartupCase {
+    const char* name;
+    std::vector<std::string> files;  // diagrams present in the folder
+    std::string argument;            // relative to the folder; empty: no argument
+    bool opened;
+    QString caption;
+};
+
+TEST_F(MainWindowMenu, StartUpArgumentOpensTheZrwFileAndNamesItInTheCaption) {
+    const StartupCase cases[] = {
+        {"no extension", {"schema.ZRW"}, "schema", true, "ZARN schema.ZRW"},
+        {"other extension", {"schema.ZRW"}, "schema.txt", true, "ZARN schema.ZRW"},
+        {"saved by the dialogs", {"schema.zrw"}, "schema", true, "ZARN schema.ZRW"},
+        {"mixed-case extension", {"schema.Zrw"}, "schema.json", true, "ZARN schema.ZRW"},
+        {"dot in the folder", {"v1.2/schema.zrw"}, "v1.2/schema", true, "ZARN schema.ZRW"},
+        {"base name in another case", {"Schema.zrw"}, "schema", false, "Zarn"},
+        {"missing file", {}, "absent", false, "Zarn"},
+        {"no argument", {"schema.ZRW"}, "", false, "Zarn"},
+    };
+    for (const StartupCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        DocumentState state;
+        state.Doc = *SampleDiagram();
+        for (const std::string& file : c.files) {
+            std::filesystem::create_directories(
+                std::filesystem::path(dir.File(file)).parent_path());
+            ASSERT_TRUE(SaveDiagram(state, dir.File(file)));
+        }
+        window = std::make_unique<MainWindow>();
+        window->show();
+        QStringList arguments = {"zarn"};
+        if (!c.argument.empty()) arguments << QFile::decodeName(dir.File(c.argument).c_str());
+        const bool failing = !c.opened && !c.argument.empty();
+        {
+            DialogScript script(failing ? std::vector<DialogScript::Answer>{Dismiss()}
+                                        : std::vector<DialogScript::Answer>{});
+            StartWindow(arguments);
+            if (failing) {
+                ASSERT_EQ(script.Seen().size(), 1);
+                EXPECT_TRUE(script.Seen()[0].contains("Fichier introuvable"))
+                    << script.Seen()[0].toStdString();
+            }
+        }
+        EXPECT_EQ(window->windowTitle(), c.caption);
+        EXPECT_EQ(window->State().Doc.Cylinders.Count, c.opened ? 1 : 0);
+        EXPECT_FALSE(window->State().Modified);
+    }
+}
+
+TEST(StartupDiagramName, ExtensionReplacedOrAppended) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"schema", "schema.ZRW"},
+        {"schema.txt", "schema.ZRW"},
+        {"schema.zrw", "schema.ZRW"},
+        {"a.b.c", "a.b.ZRW"},
+        {"dossier.v2/schema", "dossier.v2/schema.ZRW"},
+        {"dossier/.cache", "dossier/.cache.ZRW"},
+    };
+    for (const auto& [argument, name] : cases)
+        EXPECT_EQ(StartupDiagramName(argument), QString(name)) << argument;
+}
+
+}  // namespace
+}  // namespace zarn::test

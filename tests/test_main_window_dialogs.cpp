@@ -1,0 +1,241 @@
+// The window's dialogs and the commands that use them: the close query, the document commands,
+// the SVG export, the colour commands, the About box and the host's boxes.
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <filesystem>
+
+#include "document/constructors.h"
+#include "document/diagram_file.h"
+#include "drawing/primitives.h"
+#include "fixtures.h"
+#include "test_main_window_helpers.h"
+
+namespace zarn::test {
+namespace {
+
+using MainWindowDialogs = MainWindowTest;
+
+struct CloseCase {
+    const char* name;
+    bool modified;
+    bool answerYes, answerNo, answerCancel;
+    bool chooseFile;  // after "Oui": a file is chosen, else the save dialog is cancelled
+    bool closes;
+};
+
+TEST_F(MainWindowDialogs, QuitterAsksAboutUnsavedWorkAndNeverLosesIt) {
+    const CloseCase cases[] = {
+        {"nothing to save", false, false, false, false, false, true},
+        {"Annuler", true, false, false, true, false, false},
+        {"Non", true, false, true, false, false, true},
+        {"Oui and saved", true, true, false, false, true, true},
+        {"Oui but the save dialog cancelled", true, true, false, false, false, false},
+    };
+    for (const CloseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        window = std::make_unique<MainWindow>();
+        window->show();
+        StartWindow();
+        Session& s = window->State();
+        AddCylinder(s.Doc, 3, 100, 100);
+        s.Modified = c.modified;
+        std::vector<DialogScript::Answer> answers;
+        if (c.answerYes) answers.push_back(Click("&Oui"));
+        if (c.answerNo) answers.push_back(Click("&Non"));
+        if (c.answerCancel) answers.push_back(Click("Annuler"));
+        if (c.answerYes)
+            answers.push_back(c.chooseFile ? ChooseFile(dir.File("sauve")) : Dismiss());
+        {
+            DialogScript script(answers);
+            window->Menu().Quitter1->trigger();
+            if (c.modified) {
+                ASSERT_FALSE(script.Seen().isEmpty());
+                EXPECT_EQ(script.Seen()[0], "Confirmation | Sauver le fichier ?");
+            }
+        }
+        EXPECT_EQ(window->isVisible(), !c.closes);
+        EXPECT_EQ(std::filesystem::exists(dir.File("sauve.zrw")), c.chooseFile);
+        if (c.chooseFile) {
+            DocumentState saved;
+            ASSERT_TRUE(LoadDiagram(saved, dir.File("sauve.zrw")));
+            EXPECT_EQ(saved.Doc.Cylinders.Count, 1);
+        }
+    }
+}
+
+TEST_F(MainWindowDialogs, SaveQuestionHasItsTitleIconAndThreeButtons) {
+    StartWindow();
+    const DialogScript::Answer inspect = [](QDialog& dialog) {
+        auto* box = qobject_cast<QMessageBox*>(&dialog);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), "Confirmation");
+        EXPECT_EQ(box->text(), "Sauver le fichier ?");
+        EXPECT_EQ(box->icon(), QMessageBox::Question);
+        QStringList captions;
+        for (QAbstractButton* button : box->buttons())
+            captions << button->text();
+        captions.sort();
+        EXPECT_EQ(captions, QStringList({"&Non", "&Oui", "Annuler"}));
+        dialog.reject();  // Escape, or the box's close button
+    };
+    DialogScript script({inspect});
+    EXPECT_EQ(window->Host().AskSaveChanges(), SaveAnswer::Cancel);
+}
+
+TEST_F(MainWindowDialogs, OuvrirLoadsTheChosenDiagramAndNamesIt) {
+    TempDir dir;
+    DocumentState state;
+    state.Doc = *SampleDiagram();
+    ASSERT_TRUE(SaveDiagram(state, dir.File("circuit.zrw")));
+    StartWindow();
+    Session& s = window->State();
+    {
+        DialogScript script({ChooseFile(dir.File("circuit.zrw"))});
+        window->Menu().Ouvrir1->trigger();
+        ASSERT_EQ(script.Seen().size(), 1);
+        EXPECT_EQ(script.Seen()[0], "Ouvrir | fichier Zarn (*.zrw)");
+    }
+    EXPECT_EQ(s.Doc.Cylinders.Count, 1);
+    EXPECT_EQ(s.Draw.ZoomFactor, 1.0f);
+    EXPECT_FALSE(s.Modified);
+    EXPECT_EQ(window->windowTitle(), "ZARN circuit.zrw");
+}
+
+TEST_F(MainWindowDialogs, OuvrirShowsWhyADamagedFileIsRefusedAndKeepsTheDiagram) {
+    TempDir dir;
+    WriteAll(dir.File("abime.zrw"), {1, 0, 2});
+    StartWindow();
+    Session& s = window->State();
+    AddCylinder(s.Doc, 3, 100, 100);
+    {
+        DialogScript script({ChooseFile(dir.File("abime.zrw")), Dismiss()});
+        window->Menu().Ouvrir1->trigger();
+        ASSERT_EQ(script.Seen().size(), 2);
+        EXPECT_FALSE(script.Seen()[1].endsWith("| ")) << "the message says nothing";
+    }
+    EXPECT_EQ(s.Doc.Cylinders.Count, 1);
+    EXPECT_EQ(window->windowTitle(), "Zarn");
+}
+
+TEST_F(MainWindowDialogs, EnregistrerSousGivesANameTypedBareTheZrwExtension) {
+    TempDir dir;
+    StartWindow();
+    Session& s = window->State();
+    AddCylinder(s.Doc, 3, 100, 100);
+    s.Modified = true;
+    {
+        DialogScript script({ChooseFile(dir.File("nouveau"))});
+        window->Menu().Enregregistersous1->trigger();
+        ASSERT_EQ(script.Seen().size(), 1);
+        EXPECT_EQ(script.Seen()[0], "Enregistrer sous | Fichier Zarn (*.zrw)");
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir.File("nouveau.zrw")));
+    EXPECT_FALSE(s.Modified);
+    EXPECT_EQ(window->windowTitle(), "ZARN nouveau.zrw");
+}
+
+TEST_F(MainWindowDialogs, NouveauEmptiesTheDocumentWithoutAQuestion) {
+    StartWindow();
+    Session& s = window->State();
+    AddCylinder(s.Doc, 3, 100, 100);
+    s.Modified = true;
+    window->setWindowTitle("ZARN ancien.ZRW");
+    DialogScript script({});
+    window->Menu().Nouveau1->trigger();
+    EXPECT_EQ(s.Doc.Cylinders.Count, 0);
+    EXPECT_EQ(s.Draw.ZoomFactor, 1.0f);
+    EXPECT_FALSE(s.Modified);
+    EXPECT_EQ(window->windowTitle(), "Zarn");
+}
+
+TEST_F(MainWindowDialogs, SvgExportWritesTheChosenFile) {
+    TempDir dir;
+    StartWindow();
+    Session& s = window->State();
+    s.DocumentPath = dir.File("schema.zrw");
+    s.Draw.ZoomFactor = 2.0f;
+    {
+        DialogScript script({ChooseFile(dir.File("dessin.txt"))});
+        window->Menu().SauverlcranSVG1->trigger();
+        ASSERT_EQ(script.Seen().size(), 1);
+        EXPECT_TRUE(script.Seen()[0].endsWith("| Fichier .SVG (*.svg)"));
+    }
+    const std::string svg = ReadText(dir.File("dessin.svg"));
+    EXPECT_EQ(svg.rfind("<?xml version =\"1.0\" encoding=\"ISO-8859-1\"", 0), 0u) << svg;
+    EXPECT_EQ(s.Draw.ZoomFactor, 2.0f);
+}
+
+TEST_F(MainWindowDialogs, NoirEtBlancAndCouleurDrawTheWorkAreaAgain) {
+    StartWindow();
+    for (QAction* item : {window->Menu().Noiretblanc1, window->Menu().Couleur1}) {
+        SCOPED_TRACE(item->text().toStdString());
+        Scribble();
+        item->trigger();
+        EXPECT_EQ(CountPixels(Qt::black), 0);
+    }
+}
+
+TEST_F(MainWindowDialogs, AboutBoxShowsTheProductNameAndClosesWithOk) {
+    StartWindow();
+    const DialogScript::Answer inspect = [](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "A propos");
+        QStringList texts;
+        for (QLabel* label : dialog.findChildren<QLabel*>())
+            texts << label->text();
+        EXPECT_TRUE(texts.contains("Zarn"));
+        EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize()) << "a fixed-size box";
+    };
+    DialogScript script({[&](QDialog& dialog) {
+        inspect(dialog);
+        Click("OK")(dialog);
+    }});
+    window->Menu().Apropos1->trigger();
+    EXPECT_EQ(script.Seen().size(), 1);
+}
+
+TEST_F(MainWindowDialogs, TextBoxReturnsTheEditedTextOrNothing) {
+    StartWindow();
+    const auto type = [](const QString& text) {
+        return [text](QDialog& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Zarn");
+            auto* input = qobject_cast<QInputDialog*>(&dialog);
+            ASSERT_NE(input, nullptr);
+            EXPECT_EQ(input->labelText(), "Texte ?");
+            EXPECT_EQ(input->textValue(), "Vérin");
+            input->setTextValue(text);
+            dialog.accept();
+        };
+    };
+    {
+        DialogScript script({type("Vérin A")});
+        EXPECT_EQ(window->Host().AskText("Texte ?", "Vérin"),
+                  std::optional<std::string>("Vérin A"));
+    }
+    DialogScript script({Dismiss()});
+    EXPECT_EQ(window->Host().AskText("Texte ?", "Vérin"), std::nullopt);
+}
+
+TEST_F(MainWindowDialogs, MessageBoxShowsCaptionTextAndIcon) {
+    StartWindow();
+    const DialogScript::Answer inspect = [](QDialog& dialog) {
+        auto* box = qobject_cast<QMessageBox*>(&dialog);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), " (pas) Zarn");
+        EXPECT_EQ(box->text(), "Il n'y a pas d'alimentation de puissance (rouge)");
+        EXPECT_EQ(box->icon(), QMessageBox::Warning);
+        EXPECT_EQ(box->buttons().size(), 1);
+        dialog.reject();
+    };
+    DialogScript script({inspect});
+    window->Host().ShowMessage(" (pas) Zarn", "Il n'y a pas d'alimentation de puissance (rouge)",
+                               MessageIcon::Warning);
+}
+
+}  // namespace
+}  // namespace zarn::test
