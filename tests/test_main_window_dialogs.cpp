@@ -171,6 +171,24 @@ TEST_F(MainWindowDialogs, SvgExportWritesTheChosenFile) {
     EXPECT_EQ(s.Draw.ZoomFactor, 2.0f);
 }
 
+TEST_F(MainWindowDialogs, SaveDialogProposesTheNameItIsGiven) {
+    TempDir dir;
+    StartWindow();
+    const auto expectName = [](const QString& name) {
+        return [name](QDialog& dialog) {
+            auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(field, nullptr);
+            EXPECT_EQ(field->text(), name);
+            dialog.reject();
+        };
+    };
+    const std::string filter = "Fichier .SVG|*.svg";
+    DialogScript script({expectName("schema.svg"), expectName("")});
+    EXPECT_EQ(window->Host().AskSavePath(filter, dir.File("schema.svg")), std::nullopt);
+    // No document named yet: a bare extension is no name to propose.
+    EXPECT_EQ(window->Host().AskSavePath(filter, ".svg"), std::nullopt);
+}
+
 TEST_F(MainWindowDialogs, NoirEtBlancAndCouleurDrawTheWorkAreaAgain) {
     StartWindow();
     for (QAction* item : {window->Menu().Noiretblanc1, window->Menu().Couleur1}) {

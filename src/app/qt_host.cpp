@@ -146,7 +146,14 @@ std::optional<std::string> QtHost::AskPath(bool save, const std::string& filter,
     dialog.setNameFilter(QtNameFilter(filter));
     dialog.setDefaultSuffix(FilterSuffix(filter));
     if (!lastFolder_.isEmpty()) dialog.setDirectory(lastFolder_);
-    if (!proposed.empty()) dialog.selectFile(QFile::decodeName(proposed.c_str()));
+    if (!proposed.empty()) {
+        const QFileInfo name(QFile::decodeName(proposed.c_str()));
+        // Nothing before the extension (no document named yet): only the folder is proposed.
+        if (name.completeBaseName().isEmpty())
+            dialog.setDirectory(name.absolutePath());
+        else
+            dialog.selectFile(name.filePath());
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const QString chosen = dialog.selectedFiles().constFirst();
     lastFolder_ = QFileInfo(chosen).absolutePath();
