@@ -143,6 +143,19 @@ TEST(ImageCanvasPixels, LineLeavesItsEndPixel) {
     EXPECT_EQ(s.At(14, 5), 0x000000u);
     EXPECT_EQ(s.At(15, 5), 0xFFFFFFu);
     EXPECT_EQ(s.At(10, 6), 0xFFFFFFu);  // one pixel wide
+    // Drawn the other way, the line covers the other end.
+    DrawLine(s.g, 15, 8, 5, 8);
+    EXPECT_EQ(s.At(5, 8), 0xFFFFFFu);
+    EXPECT_EQ(s.At(6, 8), 0x000000u);
+    EXPECT_EQ(s.At(15, 8), 0x000000u);
+    DrawLine(s.g, 30, 20, 30, 10);
+    EXPECT_EQ(s.At(30, 10), 0xFFFFFFu);
+    EXPECT_EQ(s.At(30, 20), 0x000000u);
+    // An oblique line leaves its end pixel too.
+    DrawLine(s.g, 40, 10, 44, 14);
+    EXPECT_EQ(s.At(40, 10), 0x000000u);
+    EXPECT_EQ(s.At(43, 13), 0x000000u);
+    EXPECT_EQ(s.At(44, 14), 0xFFFFFFu);
 }
 
 TEST(ImageCanvasPixels, InvertTwiceRestoresThePicture) {
