@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,6 +34,27 @@ inline void ExpectSameLines(const std::vector<std::string>& expected,
         }
     }
     EXPECT_EQ(expected.size(), actual.size()) << "line counts differ";
+}
+
+struct SvgSegment {
+    double x1, y1, x2, y2;
+};
+
+// The four numbers of a "<line>" element line; nothing for any other line.
+inline std::optional<SvgSegment> ParseSvgLine(const std::string& line) {
+    static const std::regex pattern(
+        R"re(^   <line x1= "([^"]*)" y1= "([^"]*)" x2 ="([^"]*)" y2= "([^"]*)"  stroke="black"    />$)re");
+    std::smatch m;
+    if (!std::regex_match(line, m, pattern)) return std::nullopt;
+    return SvgSegment{std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])};
+}
+
+inline std::vector<SvgSegment> SvgSegments(const std::vector<std::string>& lines) {
+    std::vector<SvgSegment> out;
+    for (const std::string& line : lines) {
+        if (auto s = ParseSvgLine(line)) out.push_back(*s);
+    }
+    return out;
 }
 
 }  // namespace zarn::test
