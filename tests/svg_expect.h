@@ -17,7 +17,8 @@ namespace zarn::test {
 inline std::vector<std::string> ExpectedSvg(const std::string& name) {
     std::istringstream in(ReadText(std::string(ZARN_TEST_DATA) + "/svg/" + name + ".txt"));
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
     return lines;
 }
 

@@ -111,10 +111,10 @@ TEST(CylinderSymbol, DottedRodEndOutlinesAreOnTheCanvasOnly) {
 
     // At p = 2 the rod end lies exactly on the right-hand dotted outline (X + 187.2 .. X + 202.8).
     const std::vector<std::string> solid = LinesWithStyle(run.canvas, "solid");
-    for (const char* line : {"487 393 487 407 000000 1 solid copy",
-                             "503 393 503 407 000000 1 solid copy",
-                             "316 379 316 421 000000 1 solid copy",     // piston, X + 15.6
-                             "331 379 331 421 000000 1 solid copy"}) {  // and X + 31.2
+    for (const char* line :
+         {"487 393 487 407 000000 1 solid copy", "503 393 503 407 000000 1 solid copy",
+          "316 379 316 421 000000 1 solid copy",     // piston, X + 15.6
+          "331 379 331 421 000000 1 solid copy"}) {  // and X + 31.2
         EXPECT_NE(std::find(solid.begin(), solid.end(), line), solid.end()) << line;
     }
 
@@ -137,8 +137,8 @@ TEST(CylinderSymbol, AtFullExtensionTheRodEndLiesOnTheLeftOutline) {
     CanvasRun run;
     DrawCylinder(run.g, *doc, n, kBlack, false);
     const std::vector<std::string> solid = LinesWithStyle(run.canvas, "solid");
-    for (const char* line : {"596 393 596 407 000000 1 solid copy",
-                             "612 393 612 407 000000 1 solid copy"}) {
+    for (const char* line :
+         {"596 393 596 407 000000 1 solid copy", "612 393 612 407 000000 1 solid copy"}) {
         EXPECT_NE(std::find(solid.begin(), solid.end(), line), solid.end()) << line;
     }
 }

@@ -37,7 +37,7 @@ struct Drawing {
     Drawing& operator=(const Drawing&) = delete;
 };
 
-constexpr float kX = 101.7f, kY = 230.3f;              // the anchor of most cases
+constexpr float kX = 101.7f, kY = 230.3f;                // the anchor of most cases
 constexpr float kFarX = 297531.87f, kFarY = 286420.13f;  // where an f32 step is 1/32
 
 struct SvgCase {
@@ -78,7 +78,9 @@ TEST(ValveSymbol, SvgLinesOfEveryTypeAndPosition) {
         {"valve_type0_pos1_far", Valve32, 0, 6, 1, kFarX, kFarY},
         // The return spring follows the actuator record's copy of the position.
         {"valve_type0_pos2_spring_copy1", Valve32, 4, 2, 2, kX, kY,
-         [](Document& doc, ValveRecord& v) { doc.ValveActuators[v.RightActuator].SpoolPosition = 1; }},
+         [](Document& doc, ValveRecord& v) {
+             doc.ValveActuators[v.RightActuator].SpoolPosition = 1;
+         }},
     };
     for (const SvgCase& c : cases) {
         SCOPED_TRACE(c.file);
@@ -140,7 +142,8 @@ TEST(ValveSymbol, PilotLinksInMagentaWhiteOrBlack) {
         const int n = AddValve(*doc, c.type, 4, 5, c.position, 100, 200);
         auto with = [&c](const std::string& colour) {
             std::vector<std::string> out;
-            for (const std::string& l : c.links) out.push_back(l + " " + colour + " 1 solid copy");
+            for (const std::string& l : c.links)
+                out.push_back(l + " " + colour + " 1 solid copy");
             return out;
         };
 
@@ -167,7 +170,8 @@ TEST(ValveSymbol, PilotLinksOnlyWhereTheValveNamesAPilot) {
         std::uint8_t left, right;
         std::size_t links;
     };
-    for (const Case c : {Case{0, 6, 0}, Case{4, 2, 1}, Case{0, 5, 1}, Case{5, 4, 2}, Case{1, 3, 0}}) {
+    for (const Case c :
+         {Case{0, 6, 0}, Case{4, 2, 1}, Case{0, 5, 1}, Case{5, 4, 2}, Case{1, 3, 0}}) {
         SCOPED_TRACE(std::to_string(c.left) + "/" + std::to_string(c.right));
         auto doc = EmptyDocument();
         const int n = AddValve(*doc, Valve32, c.left, c.right, 2, 100, 200);
@@ -228,10 +232,11 @@ TEST(ValveSymbol, ReturnSpringIs36LongInPositionOneAnd9Otherwise) {
         float shift;
         double from, to;
     };
-    const Case cases[] = {{1, 0, 100, 136}, {2, 0, 100, 109}, {3, 0, 100, 109},
+    const Case cases[] = {{1, 0, 100, 136}, {2, 0, 100, 109},  {3, 0, 100, 109},
                           {0, 0, 100, 109}, {1, 36, 136, 172}, {2, 36, 136, 145}};
     for (const Case& c : cases) {
-        SCOPED_TRACE("position " + std::to_string(c.position) + " shift " + std::to_string(c.shift));
+        SCOPED_TRACE("position " + std::to_string(c.position) + " shift " +
+                     std::to_string(c.shift));
         auto doc = EmptyDocument();
         const int a = AddValveActuator(*doc, ActuatorSpring, 100, 50);
         doc->ValveActuators[a].SpoolPosition = c.position;
@@ -297,10 +302,10 @@ TEST(ValveSymbol, ExhaustMarksFixedOrMoving) {
         std::vector<double> xs;
     };
     const Case cases[] = {
-        {Valve32, 1, {164.8}}, {Valve32, 2, {164.8}},           // stays at X + 64.8
+        {Valve32, 1, {164.8}},        {Valve32, 2, {164.8}},         // stays at X + 64.8
         {Valve52, 1, {164.8, 143.2}}, {Valve52, 2, {200.8, 179.2}},  // moves with the boxes
         {Valve53, 3, {164.8, 143.2}}, {Valve43, 2, {164.8}},
-        {Valve22Closed, 2, {}}, {Valve22Open, 1, {}},
+        {Valve22Closed, 2, {}},       {Valve22Open, 1, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("type " + std::to_string(c.type) + " position " + std::to_string(c.position));
@@ -310,7 +315,8 @@ TEST(ValveSymbol, ExhaustMarksFixedOrMoving) {
         DrawValve(run.g, *doc, n, kBlack, false);
         const std::vector<double> xs = ExhaustXs(run.g.SvgLines, 200);
         ASSERT_EQ(xs.size(), c.xs.size());
-        for (std::size_t i = 0; i < xs.size(); ++i) EXPECT_NEAR(xs[i], c.xs[i], 1e-9);
+        for (std::size_t i = 0; i < xs.size(); ++i)
+            EXPECT_NEAR(xs[i], c.xs[i], 1e-9);
     }
 }
 
@@ -383,10 +389,10 @@ TEST(ValveSymbol, DamagedRecordsStillDraw) {
     for (int type = 0; type <= 255; ++type) {
         for (const std::uint8_t position : {0, 1, 2, 3, 4, 255}) {
             auto doc = EmptyDocument();
-            const int n = AddValve(*doc, static_cast<std::uint8_t>(type),
-                                   static_cast<std::uint8_t>(type % 8),
-                                   static_cast<std::uint8_t>(255 - type), position,
-                                   type % 3 == 0 ? 3.0e38f : 100, 200);
+            const int n =
+                AddValve(*doc, static_cast<std::uint8_t>(type), static_cast<std::uint8_t>(type % 8),
+                         static_cast<std::uint8_t>(255 - type), position,
+                         type % 3 == 0 ? 3.0e38f : 100, 200);
             ValveRecord& v = doc->Valves[n];
             v.LeftActuatorKind = static_cast<std::uint8_t>(type * 7);
             v.RightActuatorKind = static_cast<std::uint8_t>(type * 13);

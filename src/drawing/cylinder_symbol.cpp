@@ -16,8 +16,7 @@ constexpr LD kStep = 15.6L;  // one rod position
 
 // The part shared by every kind: long sides, rod-end wall, piston, cushion marks, rod, rod end
 // and port stubs, with the piston at position p. `vertical` is the form of kind 7, rod up.
-void DrawCylinderBody(DrawState& g, const CylinderRecord& r, int p, bool cushioned,
-                      bool vertical) {
+void DrawCylinderBody(DrawState& g, const CylinderRecord& r, int p, bool cushioned, bool vertical) {
     const LD X = r.X, Y = r.Y;
     const LD P = p;
     const LD s = (P - 1) * kStep;  // offset of the piston's left (lower) face from the anchor
@@ -36,8 +35,7 @@ void DrawCylinderBody(DrawState& g, const CylinderRecord& r, int p, bool cushion
         DrawLine(g, F32(X - 21), F32(Y - 156), F32(X - 4.8L), F32(Y - 156));
         DrawLine(g, F32(X + 21), F32(Y - 156), F32(X + 4.8L), F32(Y - 156));
         DrawRect(g, F32(X - 21), F32(Y - s), F32(X + 21), F32(Y - s - 15.6L));
-        DrawRect(g, F32(X - 4.8L), F32(Y - P * kStep - F / 5), F32(X + 4.8L),
-                 F32(Y - s - 171.6L));
+        DrawRect(g, F32(X - 4.8L), F32(Y - P * kStep - F / 5), F32(X + 4.8L), F32(Y - s - 171.6L));
         DrawRect(g, F32(X - 7.2L), F32(Y - s - 171.6L), F32(X + 7.2L), F32(Y - s - 187.2L));
         DrawLine(g, F32(X + 21), F32(Y - 7.8L), F32(X + 30.6L), F32(Y - 7.8L));
         DrawLine(g, F32(X + 21), F32(Y - 148.2L), F32(X + 30.6L), F32(Y - 148.2L));

@@ -17,14 +17,14 @@ namespace {
 
 using LD = long double;
 
-constexpr LD kBox = 36;      // side of a box
-constexpr LD kHalf = 18;     // half side: the boxes span Y − 18 to Y + 18
+constexpr LD kBox = 36;   // side of a box
+constexpr LD kHalf = 18;  // half side: the boxes span Y − 18 to Y + 18
 
 // ---- Flow elements ------------------------------------------------------------------------
 
 enum class Flow : std::uint8_t {
-    Up,          // flow up at x
-    Down,        // flow down at x
+    Up,    // flow up at x
+    Down,  // flow down at x
     ClosedBottom,
     ClosedTop,
     DiagonalDown,  // diagonal down from (x, Y − 18)
@@ -68,14 +68,22 @@ std::span<const Segment> SegmentsOf(Flow kind) {
     static constexpr Segment kSteepLeft[] = {
         {0, 0, -10.8L, -36}, {-10.8L, -36, -12, -28.8L}, {-10.8L, -36, -5.76L, -31.32L}};
     switch (kind) {
-        case Flow::Up: return kUp;
-        case Flow::Down: return kDown;
-        case Flow::ClosedBottom: return kClosedBottom;
-        case Flow::ClosedTop: return kClosedTop;
-        case Flow::DiagonalDown: return kDiagonalDown;
-        case Flow::DiagonalUp: return kDiagonalUp;
-        case Flow::SteepRight: return kSteepRight;
-        case Flow::SteepLeft: return kSteepLeft;
+        case Flow::Up:
+            return kUp;
+        case Flow::Down:
+            return kDown;
+        case Flow::ClosedBottom:
+            return kClosedBottom;
+        case Flow::ClosedTop:
+            return kClosedTop;
+        case Flow::DiagonalDown:
+            return kDiagonalDown;
+        case Flow::DiagonalUp:
+            return kDiagonalUp;
+        case Flow::SteepRight:
+            return kSteepRight;
+        case Flow::SteepLeft:
+            return kSteepLeft;
     }
     return {};
 }
@@ -157,9 +165,12 @@ constexpr int kValveTypeCount = sizeof kValveLayouts / sizeof kValveLayouts[0];
 
 LD ShiftOf(int spoolPosition) {
     switch (spoolPosition) {
-        case 2: return 36;
-        case 3: return -36;
-        default: return 0;  // 1, and what a damaged file may hold
+        case 2:
+            return 36;
+        case 3:
+            return -36;
+        default:
+            return 0;  // 1, and what a damaged file may hold
     }
 }
 
@@ -193,8 +204,8 @@ void DrawValve(DrawState& g, const Document& doc, int index, Color ink, bool mon
     // Pilot links, from the fixed pilot ports to the ends of the moving pilot symbols.
     const Color linkInk = monochrome ? kBlack : ink == kWhite ? kWhite : kMagenta;
     SetInk(g, linkInk);
-    if (known && (v.LeftActuatorKind == ActuatorPilotLeft ||
-                  v.LeftActuatorKind == ActuatorPilotRight)) {
+    if (known &&
+        (v.LeftActuatorKind == ActuatorPilotLeft || v.LeftActuatorKind == ActuatorPilotRight)) {
         const LD px = v.PortXAt(-1);
         if (three) {
             DrawLine(g, F32(px), F32(Y), F32(px + d + 36), F32(Y));
@@ -202,8 +213,8 @@ void DrawValve(DrawState& g, const Document& doc, int index, Color ink, bool mon
             DrawLine(g, F32(px), F32(Y), F32(px + d), F32(Y));
         }
     }
-    if (known && (v.RightActuatorKind == ActuatorPilotLeft ||
-                  v.RightActuatorKind == ActuatorPilotRight)) {
+    if (known &&
+        (v.RightActuatorKind == ActuatorPilotLeft || v.RightActuatorKind == ActuatorPilotRight)) {
         const LD qx = v.PortXAt(0);
         if (three) {
             DrawLine(g, F32(qx + d - 36), F32(Y), F32(qx), F32(Y));
@@ -271,10 +282,10 @@ void DrawValveActuator(DrawState& g, const Document& doc, int actuator, Color in
             break;
         case ActuatorDetent: {
             static constexpr Segment kNotchedBar[] = {
-                {0, 2.88L, 23.04L, 2.88L},         {23.04L, 2.88L, 23.04L, -2.88L},
-                {23.04L, -2.88L, 17.28L, -2.88L},  {14.4L, 0, 17.28L, -2.88L},
-                {14.4L, 0, 11.52L, -2.88L},        {8.64L, 0, 11.52L, -2.88L},
-                {8.64L, 0, 5.76L, -2.88L},         {0, -2.88L, 5.76L, -2.88L},
+                {0, 2.88L, 23.04L, 2.88L},        {23.04L, 2.88L, 23.04L, -2.88L},
+                {23.04L, -2.88L, 17.28L, -2.88L}, {14.4L, 0, 17.28L, -2.88L},
+                {14.4L, 0, 11.52L, -2.88L},       {8.64L, 0, 11.52L, -2.88L},
+                {8.64L, 0, 5.76L, -2.88L},        {0, -2.88L, 5.76L, -2.88L},
             };
             for (const Segment& s : kNotchedBar) {
                 DrawLine(g, F32(XX + s.x1), F32(AY + s.y1), F32(XX + s.x2), F32(AY + s.y2));
