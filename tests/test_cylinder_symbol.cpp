@@ -1,5 +1,5 @@
-// Cylinder symbols (Part 3.2). The expected SVG lines in tests/data/svg were worked out from the
-// text of the Parts by tests/data/svg/make_expected.py, not by running the drawer.
+// Cylinder symbols. The expected SVG lines in tests/data/svg were worked out from the symbol
+// geometry by tests/data/svg/make_expected.py, not by running the drawer.
 #include <gtest/gtest.h>
 
 #include <algorithm>

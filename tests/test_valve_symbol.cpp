@@ -1,5 +1,5 @@
-// Valve and actuator symbols (Part 3.3). The expected SVG lines in tests/data/svg were worked out
-// from the text of the Parts by tests/data/svg/make_expected.py, not by running the drawer.
+// Valve and actuator symbols. The expected SVG lines in tests/data/svg were worked out from the
+// symbol geometry by tests/data/svg/make_expected.py, not by running the drawer.
 #include <gtest/gtest.h>
 
 #include <algorithm>

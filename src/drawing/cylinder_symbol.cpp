@@ -1,8 +1,8 @@
-// Cylinder symbols (Part 3.2): body, piston, rod, rod end, port stubs, springs, exhaust marks
+// Cylinder symbols: body, piston, rod, rod end, port stubs, springs, exhaust marks
 // and the marks on the attachment points, drawn at the record's RodPosition.
 //
 // Every coordinate is formed in long double from the record's floats and the constants, in the
-// order the Part writes it, and rounded once to f32 (F32) when handed to a primitive.
+// order the geometry is written, and rounded once to f32 (F32) when handed to a primitive.
 #include "drawing/primitives.h"
 #include "drawing/symbols.h"
 

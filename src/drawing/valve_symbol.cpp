@@ -1,9 +1,9 @@
-// Valve and actuator symbols (Part 3.3): a row of boxes shifted by the spool position, flow
+// Valve and actuator symbols: a row of boxes shifted by the spool position, flow
 // arrows and closed-port marks inside them, exhaust marks, actuators, pilot links and the
 // centring springs of the three-position valves.
 //
 // Every coordinate is formed in long double from the record's floats and the constants, in the
-// order the Part writes it, and rounded once to f32 (F32) when handed to a primitive.
+// order the geometry is written, and rounded once to f32 (F32) when handed to a primitive.
 #include <array>
 #include <cstdint>
 #include <span>
@@ -88,7 +88,7 @@ std::span<const Segment> SegmentsOf(Flow kind) {
     return {};
 }
 
-// Draws one element whose start x is x (bx + dx, formed as the Part writes it).
+// Draws one element whose start x is x (bx + dx, formed in that order).
 void DrawFlowElement(DrawState& g, LD Y, Flow kind, LD x) {
     const bool fromStart = FromStartY(kind);
     const LD y0 = kind == Flow::DiagonalDown ? Y - kHalf : Y + kHalf;  // the start y

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Expected SVG lines of the cylinder and valve symbols, worked out from the text of
-Parts 2.1, 3.1, 3.2 and 3.3 alone (not from the drawers under test).
+record layouts, primitives and symbol geometry alone (not from the drawers under test).
 
 Arithmetic: record fields are f32; each argument handed to a primitive is formed in long double
 (numpy.longdouble, the x87 80-bit format) from the record's floats and the constants, in the
@@ -120,7 +120,7 @@ def N(v):
     return text
 
 
-# ---- Primitives of Part 3.1, SVG form at zoom 1 --------------------------------------------
+# ---- Primitives, SVG form at zoom 1 --------------------------------------------
 
 
 class Svg:
@@ -175,7 +175,7 @@ class Svg:
             P = Q
 
 
-# ---- Records as the constructors of Part 2.1 leave them -------------------------------------
+# ---- Records as the constructors leave them -----------------------------------------------
 
 
 def cylinder_record(kind, x, y, p):
@@ -187,7 +187,7 @@ def cylinder_record(kind, x, y, p):
     return dict(X=X, Y=Y, p=p, kind=kind, ports=[(F32(a), F32(b)) for a, b in ports])
 
 
-# ---- Part 3.2 --------------------------------------------------------------------------------
+# ---- Cylinders ------------------------------------------------------------------------------
 
 
 def cylinder_body(svg, X, Y, p, cushioned):
@@ -255,7 +255,7 @@ def draw_cylinder(rec):
     return svg.lines
 
 
-# ---- Part 3.3 --------------------------------------------------------------------------------
+# ---- Valves ---------------------------------------------------------------------------------
 
 
 def valve_records(vtype, left_kind, right_kind, pos, x, y):
