@@ -4,6 +4,7 @@
 
 #include "document/constructors.h"
 #include "document/diagram_file.h"
+#include "editing/pick_element.h"
 #include "fixtures.h"
 #include "scripted_session.h"
 #include "session/commands.h"
@@ -267,6 +268,16 @@ TEST(DocumentCommands, CloseWhileThePaletteIsShownSavesWithoutTheSamples) {
     EXPECT_EQ(d.TextLabels.Count, 0);
     EXPECT_FALSE(sc.T.S->Modified);
     EXPECT_EQ(sc.T.S->DocumentPath, saved);
+}
+
+TEST(DocumentCommands, CloseWhileACommandWaitsEndsItAndMayStillBeRefused) {
+    Scene sc;
+    sc.T.Host.Move(10, 10).CloseRequest();
+    sc.T.Host.AnswerSaveChanges(SaveAnswer::Cancel);
+    const PickResult r = PickElement(*sc.T.S, sc.T.Host, PickMode::Components, kRed);
+    EXPECT_EQ(r.Kind, ElementKind::Nothing);
+    EXPECT_EQ(sc.T.Host.CloseAnswers, std::vector<bool>{false});
+    EXPECT_TRUE(sc.Unchanged());
 }
 
 }  // namespace
