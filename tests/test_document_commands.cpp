@@ -225,6 +225,11 @@ TEST(DocumentCommands, SaveAs) {
     EXPECT_TRUE(sc.Unchanged());
     EXPECT_EQ(h.Dialogs[0].Filter, "Fichier Zarn|*.zrw");
     EXPECT_EQ(h.Dialogs[0].Proposed, sc.Dir.File("old.zrw"));
+    sc.T.S->DocumentPath = sc.Dir.File("export.svg");
+    h.AnswerSavePath(std::nullopt);
+    SaveDocumentAs(*sc.T.S, h);
+    EXPECT_EQ(h.Dialogs[1].Proposed, sc.Dir.File("export.zrw")) << "never a picture's name";
+    sc.T.S->DocumentPath = sc.Dir.File("old.zrw");
 
     h.AnswerSavePath(sc.Dir.File("dossier"));  // typed without an extension
     EXPECT_TRUE(SaveDocumentAs(*sc.T.S, h));

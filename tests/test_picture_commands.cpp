@@ -69,6 +69,11 @@ TEST(SaveScreenSvg, CancelledDialogWritesNothing) {
     EXPECT_EQ(sc.T.S->DocumentPath, sc.Dir.File("schema.zrw"));
     EXPECT_EQ(sc.T.S->Draw.ZoomFactor, 2.0f);
     EXPECT_TRUE(std::filesystem::is_empty(sc.Dir.Path()));
+
+    sc.T.S->DocumentPath.clear();  // a diagram never saved: no name to propose
+    sc.T.Host.AnswerSavePath(std::nullopt);
+    SaveScreenSvg(*sc.T.S, sc.T.Host);
+    EXPECT_EQ(sc.T.Host.Dialogs.back().Proposed, "");
 }
 
 TEST(SaveScreenSvg, WriteFailureIsShownAndTheZoomRestored) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "document/diagram_file.h"
+#include "export/svg_export.h"
 #include "platform/input_handlers.h"
 #include "session/commands.h"
 
@@ -84,7 +85,11 @@ void OpenDocument(Session& s, Host& host) {
 }
 
 bool SaveDocumentAs(Session& s, Host& host) {
-    const std::optional<std::string> chosen = host.AskSavePath(kSaveFilter, s.DocumentPath);
+    // After an export the path names a picture; proposing it as is would invite saving the
+    // diagram over that picture.
+    const std::optional<std::string> chosen = host.AskSavePath(
+        kSaveFilter,
+        s.DocumentPath.empty() ? "" : WithExtension(s.DocumentPath, kDiagramExtension));
     if (!chosen) return false;
     const std::string path = DiagramName(*chosen);
     const auto trimmed = s.PaletteShown ? WithoutPaletteSamples(s) : nullptr;

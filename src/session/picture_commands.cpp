@@ -15,8 +15,8 @@ void RedrawColour(Session& s, Host& host) {
 }
 
 void SaveScreenSvg(Session& s, Host& host) {
-    const std::optional<std::string> chosen =
-        host.AskSavePath("Fichier .SVG|*.svg", WithExtension(s.DocumentPath, ".svg"));
+    const std::optional<std::string> chosen = host.AskSavePath(
+        "Fichier .SVG|*.svg", s.DocumentPath.empty() ? "" : WithExtension(s.DocumentPath, ".svg"));
     if (!chosen) return;
     // Whatever extension was typed, the file is an SVG one.
     s.DocumentPath = WithExtension(*chosen, ".svg");
