@@ -3,7 +3,10 @@
 #include <filesystem>
 #include <sstream>
 
+#include <QImage>
+
 #include "cli/cli.h"
+#include "document/constructors.h"
 #include "document/diagram_file.h"
 #include "document/json_codec.h"
 #include "fixtures.h"
@@ -94,6 +97,41 @@ TEST(Cli, CheckExitStatus) {
 
     EXPECT_EQ(Cli({"check"}).status, 2);
     EXPECT_EQ(Cli({"frobnicate", "x"}).status, 2);
+}
+
+TEST(Cli, PicturesOfADiagram) {
+    TempDir dir;
+    auto doc = test::SampleDiagram();
+    AddPowerSupply(*doc, 1500, 900);  // beyond the default 800 x 600
+    WriteAll(dir.File("a.zrw"), EncodeDiagram(*doc));
+
+    ASSERT_EQ(Cli({"convert", dir.File("a.zrw"), dir.File("a.svg")}).status, 0);
+    const std::string svg = ReadText(dir.File("a.svg"));
+    EXPECT_EQ(svg.rfind("<?xml version =\"1.0\" encoding=\"ISO-8859-1\"", 0), 0u);
+    EXPECT_EQ(svg.substr(svg.size() - 8), "</svg>\r\n");
+
+    ASSERT_EQ(Cli({"convert", dir.File("a.zrw"), dir.File("a.png")}).status, 0);
+    QImage grown(QString::fromStdString(dir.File("a.png")));
+    EXPECT_GT(grown.width(), 1500);
+    EXPECT_GT(grown.height(), 900);
+
+    ASSERT_EQ(Cli({"convert", dir.File("a.zrw"), dir.File("b.png"), "--size", "320x200", "--mono",
+                   "--zoom", "2"}).status, 0);
+    QImage small(QString::fromStdString(dir.File("b.png")));
+    EXPECT_EQ(small.size(), QSize(320, 200));
+
+    const std::vector<std::vector<std::string>> refused = {
+        {"--zoom", "0"}, {"--zoom", "abc"}, {"--zoom"}, {"--size", "10x"}, {"--size", "0x5"},
+        {"--size", "99999x10"}, {"--couleur"},
+    };
+    for (const auto& extra : refused) {
+        std::vector<std::string> args = {"convert", dir.File("a.zrw"), dir.File("c.png")};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const CliRun r = Cli(args);
+        EXPECT_EQ(r.status, 2) << extra[0];
+        EXPECT_NE(r.err.find("zarn-cli : "), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(dir.File("c.png")));
+    }
 }
 
 TEST(Cli, ExamplesAreSound) {

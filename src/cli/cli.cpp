@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "document/diagram_check.h"
 #include "document/diagram_file.h"
 #include "document/file_io.h"
 #include "document/json_codec.h"
+#include "drawing/image_canvas.h"
+#include "export/surface_picture.h"
+#include "export/svg_export.h"
 
 namespace zarn {
 
@@ -15,13 +20,19 @@ namespace {
 
 constexpr const char* kUsage =
     "Utilisation :\n"
-    "  zarn-cli convert ENTRÉE SORTIE   convertit un schéma (.zrw, .json) en .zrw ou .json\n"
-    "  zarn-cli check FICHIER           signale ce qui cloche dans un schéma\n";
+    "  zarn-cli convert ENTRÉE SORTIE [options]\n"
+    "      convertit un schéma (.zrw, .json) en .zrw, .json, .svg ou .png\n"
+    "      options de l'image .png :\n"
+    "        --zoom Z       facteur de zoom (1.0 par défaut)\n"
+    "        --mono         noir et blanc\n"
+    "        --size LxH     taille en pixels (800x600 par défaut, agrandie si le schéma déborde)\n"
+    "  zarn-cli check FICHIER\n"
+    "      signale ce qui cloche dans un schéma\n";
 
 // A JSON diagram is far smaller than this; anything larger is not one.
 constexpr std::size_t kMaxJsonBytes = 16u << 20;
 
-enum class Format { Zrw, Json, Unknown };
+enum class Format { Zrw, Json, Svg, Png, Unknown };
 
 Format FormatOf(const std::string& path) {
     const auto dot = path.find_last_of('.');
@@ -32,6 +43,8 @@ Format FormatOf(const std::string& path) {
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (ext == "zrw") return Format::Zrw;
     if (ext == "json") return Format::Json;
+    if (ext == "svg") return Format::Svg;
+    if (ext == "png") return Format::Png;
     return Format::Unknown;
 }
 
@@ -46,16 +59,60 @@ Status ReadAnyDiagram(const std::string& path, Document& doc) {
             return ReadDiagramJson(
                 std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), doc);
         }
-        case Format::Unknown:
+        default:
             break;
     }
     return Status::Fail("Format d'entrée inconnu : extension .zrw ou .json attendue");
 }
 
-int Convert(const std::string& in, const std::string& outPath, std::ostream& err) {
+struct PictureOptions {
+    float Zoom = 1.0f;
+    bool Monochrome = false;
+    int Width = 800, Height = 600;
+    bool SizeGiven = false;
+};
+
+// Reads the options after the two file names. Empty on success, else the French message.
+std::string ParseOptions(const std::vector<std::string>& args, std::size_t from, PictureOptions& o) {
+    for (std::size_t i = from; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--mono") {
+            o.Monochrome = true;
+        } else if (a == "--zoom" && i + 1 < args.size()) {
+            const std::string& v = args[++i];
+            char* end = nullptr;
+            const double z = std::strtod(v.c_str(), &end);
+            if (end == v.c_str() || *end != '\0' || !(z >= 0.1 && z <= 10))
+                return "zoom « " + v + " » invalide : un nombre de 0.1 à 10 est attendu";
+            o.Zoom = static_cast<float>(z);
+        } else if (a == "--size" && i + 1 < args.size()) {
+            const std::string& v = args[++i];
+            int w = 0, h = 0;
+            char extra = 0;
+            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 1 || h < 1 ||
+                w > kMaxPictureSide || h > kMaxPictureSide)
+                return "taille « " + v + " » invalide : LxH attendu, chaque côté de 1 à " +
+                       std::to_string(kMaxPictureSide);
+            o.Width = w, o.Height = h, o.SizeGiven = true;
+        } else {
+            return "option inconnue ou incomplète : " + a;
+        }
+    }
+    return {};
+}
+
+int Convert(const std::vector<std::string>& args, std::ostream& err) {
+    const std::string& in = args[1];
+    const std::string& outPath = args[2];
     const Format target = FormatOf(outPath);
     if (target == Format::Unknown) {
-        err << "zarn-cli : " << outPath << " : format de sortie inconnu (.zrw ou .json attendu)\n";
+        err << "zarn-cli : " << outPath
+            << " : format de sortie inconnu (.zrw, .json, .svg ou .png attendu)\n";
+        return 2;
+    }
+    PictureOptions options;
+    if (const std::string bad = ParseOptions(args, 3, options); !bad.empty()) {
+        err << "zarn-cli : " << bad << "\n" << kUsage;
         return 2;
     }
     auto doc = std::make_unique<Document>();
@@ -64,19 +121,32 @@ int Convert(const std::string& in, const std::string& outPath, std::ostream& err
         err << "zarn-cli : " << in << " : " << s.Message() << "\n";
         return 1;
     }
-    std::vector<std::uint8_t> bytes;
-    if (target == Format::Zrw) {
-        bytes = EncodeDiagram(*doc);
+    Status written = Status::Ok();
+    if (target == Format::Svg) {
+        DrawState g;
+        ImageCanvas surface(800, 600);
+        g.ActiveCanvas = &surface;
+        written = ExportSvg(g, *doc, outPath, LongTimeText());
+    } else if (target == Format::Png) {
+        const QSize minimum(options.Width, options.Height);
+        const QSize size = options.SizeGiven ? minimum : PictureSize(*doc, options.Zoom, minimum);
+        written = SaveImage(RenderSurface(*doc, options.Zoom, options.Monochrome, size), outPath, "PNG");
     } else {
-        std::string text;
-        if (Status s = WriteDiagramJson(*doc, text); !s) {
-            err << "zarn-cli : " << in << " : " << s.Message() << "\n";
-            return 1;
+        std::vector<std::uint8_t> bytes;
+        if (target == Format::Zrw) {
+            bytes = EncodeDiagram(*doc);
+        } else {
+            std::string text;
+            if (Status s = WriteDiagramJson(*doc, text); !s) {
+                err << "zarn-cli : " << in << " : " << s.Message() << "\n";
+                return 1;
+            }
+            bytes.assign(text.begin(), text.end());
         }
-        bytes.assign(text.begin(), text.end());
+        written = WriteFileAtomically(outPath, bytes);
     }
-    if (Status s = WriteFileAtomically(outPath, bytes); !s) {
-        err << "zarn-cli : " << outPath << " : " << s.Message() << "\n";
+    if (!written) {
+        err << "zarn-cli : " << outPath << " : " << written.Message() << "\n";
         return 1;
     }
     return 0;
@@ -102,7 +172,7 @@ int Check(const std::string& path, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() == 3 && args[0] == "convert") return Convert(args[1], args[2], err);
+    if (args.size() >= 3 && args[0] == "convert") return Convert(args, err);
     if (args.size() == 2 && args[0] == "check") return Check(args[1], out, err);
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h" || args[0] == "aide")) {
         out << kUsage;

@@ -61,6 +61,7 @@ void ImageCanvas::Resize(int width, int height) {
 QPainter& ImageCanvas::Painter() {
     if (!painter_) {
         painter_ = std::make_unique<QPainter>(&image_);
+        penApplied_ = false;
         painter_->setRenderHint(QPainter::Antialiasing, false);
         painter_->setRenderHint(QPainter::TextAntialiasing, false);
     }
@@ -68,6 +69,8 @@ QPainter& ImageCanvas::Painter() {
 }
 
 void ImageCanvas::ApplyPen(QPainter& p) {
+    if (penApplied_) return;
+    penApplied_ = true;
     QPen pen(ToQColor(penColor_));
     pen.setStyle(ToQtStyle(penStyle_));
     pen.setWidth(std::max(penWidth_, 1));
@@ -79,14 +82,22 @@ void ImageCanvas::ApplyPen(QPainter& p) {
                                                      : QPainter::CompositionMode_SourceOver);
 }
 
-void ImageCanvas::SetPenColor(Color color) { penColor_ = color; }
-
-void ImageCanvas::SetPenStyle(PenStyle style, int width) {
-    penStyle_ = style;
-    penWidth_ = std::max(width, 1);
+void ImageCanvas::SetPenColor(Color color) {
+    penApplied_ = penApplied_ && color == penColor_;
+    penColor_ = color;
 }
 
-void ImageCanvas::SetPenMode(PenMode mode) { penMode_ = mode; }
+void ImageCanvas::SetPenStyle(PenStyle style, int width) {
+    width = std::max(width, 1);
+    penApplied_ = penApplied_ && style == penStyle_ && width == penWidth_;
+    penStyle_ = style;
+    penWidth_ = width;
+}
+
+void ImageCanvas::SetPenMode(PenMode mode) {
+    penApplied_ = penApplied_ && mode == penMode_;
+    penMode_ = mode;
+}
 
 void ImageCanvas::SetBrush(BrushStyle style, Color color) {
     brushStyle_ = style;
@@ -103,7 +114,21 @@ void ImageCanvas::MoveTo(int x, int y) {
 }
 
 void ImageCanvas::LineTo(int x, int y) {
-    if (x != x_ || y != y_) {
+    const bool plain = penStyle_ == PenStyle::Solid && penWidth_ == 1 && penMode_ == PenMode::Copy;
+    if (plain && (x == x_) != (y == y_)) {
+        // Axis-parallel one-pixel lines, the bulk of every diagram, go straight to the pixels:
+        // from the current position up to, not including, the end pixel.
+        QPainter& p = Painter();
+        ApplyPen(p);
+        const QColor color = ToQColor(penColor_);
+        if (y == y_) {
+            const int from = x > x_ ? x_ : x + 1, to = x > x_ ? x - 1 : x_;
+            p.fillRect(QRect(QPoint(from, y), QPoint(to, y)), color);
+        } else {
+            const int from = y > y_ ? y_ : y + 1, to = y > y_ ? y - 1 : y_;
+            p.fillRect(QRect(QPoint(x, from), QPoint(x, to)), color);
+        }
+    } else if (x != x_ || y != y_) {
         QPainter& p = Painter();
         ApplyPen(p);
         p.drawLine(x_, y_, x, y);
@@ -134,6 +159,7 @@ void ImageCanvas::Polygon(std::span<const CanvasPoint> points) {
 
 void ImageCanvas::TextOut(int x, int y, std::string_view cp1252) {
     QPainter& p = Painter();
+    penApplied_ = false;
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setStyleHint(QFont::SansSerif);

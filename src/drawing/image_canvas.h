@@ -52,6 +52,8 @@ private:
     int fontHeight_ = 10;
     Color fontColor_ = kBlack;
     int x_ = 0, y_ = 0;
+    // The painter's pen and mode are set again only after a setting changed.
+    bool penApplied_ = false;
 };
 
 }  // namespace zarn

@@ -1,8 +1,41 @@
+#include <cmath>
+#include <cstdint>
+
+#include "document/constructors.h"
 #include "drawing/primitives.h"
 #include "drawing/symbols.h"
 
 namespace zarn {
 
-void DrawTextLabel(DrawState&, const Document&, int, Color) {}
+namespace {
+
+using LD = long double;
+
+// Rounds halves to even like the view transform; a damaged record cannot push the result out of
+// the 16 bits that text positions and font heights are kept in.
+std::int16_t Round16(LD v) {
+    if (!(v == v)) return 0;
+    const LD r = std::nearbyint(v);
+    if (r > INT16_MAX) return INT16_MAX;
+    if (r < INT16_MIN) return INT16_MIN;
+    return static_cast<std::int16_t>(r);
+}
+
+}  // namespace
+
+void DrawTextLabel(DrawState& g, const Document& doc, int index, Color color) {
+    if (!doc.TextLabels.Has(index)) return;
+    const TextLabelRecord& r = doc.TextLabels[index];
+    const LD h = r.HeightFactor;
+    const LD zoom = g.ZoomFactor;
+
+    SetInk(g, color);
+    // Labels grow with the zoom, unlike the other texts of the drawing.
+    g.ActiveCanvas->SetFontHeight(Round16(8 * h * zoom) + 4);
+    // The anchor sits near the baseline: the top of the text is above it.
+    DrawText(g, Round16(LD(r.X)), Round16(LD(r.Y) - 6 * h - 4), LabelText(r));
+    g.ActiveCanvas->SetFontHeight(Round16(8 * zoom));
+    SetInk(g, kBlack);
+}
 
 }  // namespace zarn

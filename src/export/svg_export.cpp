@@ -61,8 +61,12 @@ std::string BuildSvgDocument(DrawState& g, const Document& doc, const std::strin
     g.SvgLines.push_back("</svg>");
     g.ZoomFactor = savedZoom;
 
+    return SvgFileText(g.SvgLines);
+}
+
+std::string SvgFileText(const std::vector<std::string>& lines) {
     std::string text;
-    for (const std::string& line : g.SvgLines) {
+    for (const std::string& line : lines) {
         text += ToIso88591(line);
         text += "\r\n";
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "document/document.h"
 #include "document/status.h"
@@ -16,6 +17,11 @@ std::string LongTimeText();
 // The whole file: ISO-8859-1 bytes, every line ended by CR LF. Leaves ZoomFactor, SvgRecording
 // and the canvas as they were; SvgLines keeps the lines of this export.
 std::string BuildSvgDocument(DrawState& g, const Document& doc, const std::string& timeText);
+
+// The file bytes of SVG lines written as Windows-1252: ISO-8859-1, each line ended by CR LF.
+// Characters outside ISO-8859-1 become character references and controls that XML forbids
+// are left out, so that every file parses.
+std::string SvgFileText(const std::vector<std::string>& lines);
 
 // Writes the SVG document to `path`, replacing any file there (atomically).
 Status ExportSvg(DrawState& g, const Document& doc, const std::string& path,

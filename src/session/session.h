@@ -26,6 +26,11 @@ struct Session : DocumentState {
     // Vertical variants of the placement previews.
     bool PreviewVerticalCylinder = false;
     bool PreviewVerticalSensor = false;
+    // While the component palette is shown its samples sit above each table's PickFloor and the
+    // text labels are set aside, their count held at 0. A save made meanwhile (the close query)
+    // writes the document without the samples and with the labels.
+    bool PaletteShown = false;
+    std::int16_t HeldTextLabelCount = 0;
 };
 
 }  // namespace zarn

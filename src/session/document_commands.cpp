@@ -1,0 +1,111 @@
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "document/diagram_file.h"
+#include "export/svg_export.h"
+#include "platform/input_handlers.h"
+#include "session/commands.h"
+
+namespace zarn {
+
+namespace {
+
+constexpr char kOpenFilter[] = "fichier Zarn|*.zrw";
+constexpr char kSaveFilter[] = "Fichier Zarn|*.zrw";
+constexpr char kDiagramExtension[] = ".zrw";
+
+bool HasExtension(const std::string& path) {
+    return std::filesystem::path(path).has_extension();
+}
+
+// A name typed without an extension is taken as a diagram file.
+std::string DiagramName(const std::string& chosen) {
+    return HasExtension(chosen) ? chosen : chosen + kDiagramExtension;
+}
+
+// The document as the user knows it: while the palette is shown, its samples (the records above
+// each floor) are left out and the labels set aside are put back.
+std::unique_ptr<DocumentState> WithoutPaletteSamples(const Session& s) {
+    auto copy = std::make_unique<DocumentState>(static_cast<const DocumentState&>(s));
+    copy->Doc.ForEachTable([](auto& table, TableId id) {
+        if (id != TableId::TextLabels) table.Count = std::min(table.Count, table.PickFloor);
+        table.PickFloor = 0;
+    });
+    copy->Doc.TextLabels.Count = s.HeldTextLabelCount;
+    return copy;
+}
+
+// Asked before unsaved changes would be lost. True when the command may go on: the user said
+// "Non", or said "Oui" and the file was written.
+bool UnsavedChangesSettled(Session& s, Host& host) {
+    if (!s.Modified) return true;
+    switch (host.AskSaveChanges()) {
+        case SaveAnswer::Cancel:
+            return false;
+        case SaveAnswer::No:
+            return true;
+        case SaveAnswer::Yes:
+            return SaveDocumentAs(s, host);
+    }
+    return false;
+}
+
+void ShowFileError(Host& host, const std::string& what, const std::string& path,
+                   const Status& status) {
+    host.ShowMessage("Zarn", what + " « " + path + " ».\n" + status.Message(), MessageIcon::Error);
+}
+
+}  // namespace
+
+void NewDocument(Session& s, Host& host) {
+    if (!UnsavedChangesSettled(s, host)) return;
+    ClearDocument(s.Doc);
+    s.Draw.ZoomFactor = 1.0f;
+    RedrawColour(s, host);
+    s.Modified = false;
+}
+
+void OpenDocument(Session& s, Host& host) {
+    if (!UnsavedChangesSettled(s, host)) return;
+    const std::optional<std::string> chosen = host.AskOpenPath(kOpenFilter);
+    if (!chosen) {
+        RedrawColour(s, host);
+        return;
+    }
+    std::string path = *chosen;
+    if (!HasExtension(path) && !std::filesystem::exists(path)) path += kDiagramExtension;
+    // The loader replaces the document only when the whole file is good.
+    if (const Status loaded = LoadDiagram(s, path); !loaded) {
+        ShowFileError(host, "Impossible d'ouvrir le fichier", path, loaded);
+        return;
+    }
+    s.Draw.ZoomFactor = 1.0f;
+    RedrawColour(s, host);
+}
+
+bool SaveDocumentAs(Session& s, Host& host) {
+    // After an export the path names a picture; proposing it as is would invite saving the
+    // diagram over that picture.
+    const std::optional<std::string> chosen = host.AskSavePath(
+        kSaveFilter,
+        s.DocumentPath.empty() ? "" : WithExtension(s.DocumentPath, kDiagramExtension));
+    if (!chosen) return false;
+    const std::string path = DiagramName(*chosen);
+    const auto trimmed = s.PaletteShown ? WithoutPaletteSamples(s) : nullptr;
+    if (const Status saved = SaveDiagram(trimmed ? *trimmed : s, path); !saved) {
+        ShowFileError(host, "Impossible d'enregistrer le fichier", path, saved);
+        return false;
+    }
+    s.DocumentPath = path;
+    s.Modified = false;
+    return true;
+}
+
+bool CloseQuery(Session& s, Host& host) {
+    // A command waiting in a modal loop ends as if cancelled, even when the close is refused.
+    RequestCancel(s.Input);
+    return UnsavedChangesSettled(s, host);
+}
+
+}  // namespace zarn

@@ -1,0 +1,161 @@
+#include <algorithm>
+
+#include "drawing/primitives.h"
+#include "session/commands.h"
+
+namespace zarn {
+
+namespace {
+
+using LD = long double;
+
+constexpr LD kZoomStep = 1.1L;
+// The tests come before the step, so the factor can end one step beyond either limit.
+constexpr float kZoomInLimit = 3.5f;
+constexpr float kZoomOutLimit = 0.9f;
+
+constexpr float kPanStep = 15;
+constexpr float kNearEdgeLimit = 30;
+constexpr float kFarEdgeLimit = 300;
+// What the extreme search gives when no element counts: a document of lines only.
+constexpr float kNoExtreme = 10000;
+
+// The reference points that bound panning: every table but the lines and the valve actuators.
+template <typename F>
+void EachReferencePoint(const Document& d, F&& f) {
+    auto each = [&f](const auto& table) {
+        for (const auto& r : table)
+            f(r.X, r.Y);
+    };
+    each(d.SignalDevices);
+    each(d.PowerSupplies);
+    each(d.ControlSupplies);
+    each(d.PowerJunctions);
+    each(d.ControlJunctions);
+    each(d.Cylinders);
+    each(d.Valves);
+    each(d.Memories);
+    each(d.Sequencers);
+    each(d.TextLabels);
+}
+
+void Shift(float& v, float d) {
+    v = F32(LD(v) + d);
+}
+
+template <std::size_t N>
+void ShiftAll(float (&values)[N], float d) {
+    for (float& v : values)
+        Shift(v, d);
+}
+
+// Every coordinate field along one axis. A line's X and Y stay: they record where it was drawn
+// from, not where it is shown.
+template <typename Axis>
+void ShiftDocument(Document& d, float delta, Axis axis) {
+    for (auto& r : d.PowerLines)
+        ShiftAll(axis.Points(r), delta);
+    for (auto& r : d.ControlLines)
+        ShiftAll(axis.Points(r), delta);
+    auto withPorts = [&](auto& table) {
+        for (auto& r : table) {
+            Shift(axis.Ref(r), delta);
+            ShiftAll(axis.Ports(r), delta);
+        }
+    };
+    auto plain = [&](auto& table) {
+        for (auto& r : table)
+            Shift(axis.Ref(r), delta);
+    };
+    withPorts(d.SignalDevices);
+    plain(d.PowerSupplies);
+    plain(d.ControlSupplies);
+    plain(d.PowerJunctions);
+    plain(d.ControlJunctions);
+    withPorts(d.Cylinders);
+    withPorts(d.Sequencers);
+    withPorts(d.Memories);
+    withPorts(d.Valves);
+    // Actuator records left behind by erased valves move too.
+    plain(d.ValveActuators);
+    plain(d.TextLabels);
+}
+
+struct XAxis {
+    template <typename R>
+    static float& Ref(R& r) {
+        return r.X;
+    }
+    template <typename R>
+    static auto& Ports(R& r) {
+        return r.PortX;
+    }
+    static auto& Points(LineRecord& r) { return r.PointX; }
+};
+
+struct YAxis {
+    template <typename R>
+    static float& Ref(R& r) {
+        return r.Y;
+    }
+    template <typename R>
+    static auto& Ports(R& r) {
+        return r.PortY;
+    }
+    static auto& Points(LineRecord& r) { return r.PointY; }
+};
+
+}  // namespace
+
+void ZoomIn(Session& s, Host& host) {
+    if (s.Draw.ZoomFactor > kZoomInLimit) return;
+    s.Draw.ZoomFactor = F32(s.Draw.ZoomFactor * kZoomStep);
+    RedrawColour(s, host);
+}
+
+void ZoomOut(Session& s, Host& host) {
+    if (s.Draw.ZoomFactor < kZoomOutLimit) return;
+    s.Draw.ZoomFactor = F32(s.Draw.ZoomFactor / kZoomStep);
+    RedrawColour(s, host);
+}
+
+float LeftmostX(const Document& doc) {
+    float least = kNoExtreme;
+    EachReferencePoint(doc, [&least](float x, float) { least = std::min(least, x); });
+    return least;
+}
+
+float TopmostY(const Document& doc) {
+    float least = kNoExtreme;
+    EachReferencePoint(doc, [&least](float, float y) { least = std::min(least, y); });
+    return least;
+}
+
+void ShiftAllX(Document& doc, float d) {
+    ShiftDocument(doc, d, XAxis{});
+}
+void ShiftAllY(Document& doc, float d) {
+    ShiftDocument(doc, d, YAxis{});
+}
+
+void PanLeft(Session& s, Host& host) {
+    if (LeftmostX(s.Doc) > kNearEdgeLimit) ShiftAllX(s.Doc, -kPanStep);
+    RedrawColour(s, host);
+}
+
+void PanRight(Session& s, Host& host) {
+    if (LeftmostX(s.Doc) < kFarEdgeLimit) ShiftAllX(s.Doc, kPanStep);
+    RedrawColour(s, host);
+}
+
+void PanUp(Session& s, Host& host) {
+    if (TopmostY(s.Doc) > kNearEdgeLimit) ShiftAllY(s.Doc, -kPanStep);
+    RedrawColour(s, host);
+}
+
+void PanDown(Session& s, Host& host) {
+    if (TopmostY(s.Doc) < kFarEdgeLimit) ShiftAllY(s.Doc, kPanStep);
+    RedrawColour(s, host);
+}
+
+}  // namespace zarn

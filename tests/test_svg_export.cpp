@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "document/constructors.h"
+#include "drawing/recording_canvas.h"
+#include "export/svg_export.h"
+#include "fixtures.h"
+
+namespace zarn {
+namespace {
+
+TEST(SvgExport, EmptyDiagramIsTheFrameAlone) {
+    auto doc = test::EmptyDocument();
+    RecordingCanvas canvas;
+    DrawState g;
+    g.ActiveCanvas = &canvas;
+    g.ZoomFactor = 2.0f;
+    const std::string text = BuildSvgDocument(g, *doc, "14:05:09");
+    EXPECT_EQ(text,
+              "<?xml version =\"1.0\" encoding=\"ISO-8859-1\" standalone=\"no\" ?>\r\n"
+              "<!-- SVG  genere par Zarn : QTVL\r\n"
+              " Date       : 14:05:09\r\n"
+              "-->\r\n"
+              "<svg width=\"800\" height=\"600\" viewBox=\"0 0 800 600\" "
+              "xmlns=\"http://www.w3.org/2000/svg\">\r\n"
+              "</svg>\r\n");
+    EXPECT_EQ(g.ZoomFactor, 2.0f);
+    EXPECT_FALSE(g.SvgRecording);
+    // The drawing pass sets the default font height, also on an empty diagram.
+    EXPECT_EQ(canvas.FontHeight(), 10);
+}
+
+TEST(SvgExport, TextOutsideIso88591BecomesReferences) {
+    const std::vector<std::string> lines = {
+        "   <text>Co\x9bt \x80 \x9c\xe9\x01\x1f\t\n\r</text>"};
+    EXPECT_EQ(SvgFileText(lines),
+              "   <text>Co&#8250;t &#8364; &#339;\xe9&#9;&#10;&#13;</text>\r\n");
+}
+
+TEST(SvgExport, OutputNameTakesTheSvgExtension) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"schema.zrw", "schema.svg"},   {"dossier/schema.txt", "dossier/schema.svg"},
+        {"schema", "schema.svg"},       {"dos.sier/schema", "dos.sier/schema.svg"},
+        {"", ".svg"},                   {"a/.cache", "a/.cache.svg"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(WithExtension(in, ".svg"), out) << in;
+}
+
+}  // namespace
+}  // namespace zarn

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+
+#include "document/constructors.h"
+#include "document/diagram_file.h"
+#include "drawing/image_canvas.h"
+#include "drawing/recording_canvas.h"
+#include "drawing/redraw.h"
+#include "export/svg_export.h"
+#include "fixtures.h"
+
+namespace zarn {
+namespace {
+
+// One element of every kind the drawers know, with texts that XML needs escaped or cannot carry.
+std::unique_ptr<Document> EveryKind() {
+    auto doc = test::SampleDiagram();
+    Document& d = *doc;
+    for (int kind = 0; kind <= 8; ++kind) AddCylinder(d, static_cast<std::uint8_t>(kind), 40.0f * kind, 700);
+    for (int type = 0; type <= 6; ++type) {
+        const int positions = IsThreePosition(static_cast<std::uint8_t>(type)) ? 3 : 2;
+        for (int pos = 1; pos <= positions; ++pos)
+            AddValve(d, static_cast<std::uint8_t>(type), ActuatorPushButton, ActuatorSpring,
+                     static_cast<std::uint8_t>(pos), 150.0f * pos, 100.0f * type);
+    }
+    AddValve(d, Valve42, ActuatorNone1, ActuatorDetent, 1, 900, 50);
+    AddValve(d, Valve42, ActuatorNone3, ActuatorPilotRight, 2, 900, 150);
+    for (int kind = 0; kind <= 10; ++kind)
+        AddSignalDevice(d, static_cast<std::uint8_t>(kind), static_cast<std::uint8_t>(1 + kind % 2),
+                        60.0f * kind + 30, 800);
+    AddSequencer(d, 8, 100, 950);
+    AddMemory(d, 1, 700, 950);
+    for (const char* text : {"<&>'\"", "\x80 \x9c \x8d", "tab\tcr\rlf\n\x01"}) {
+        auto& label = d.TextLabels[d.TextLabels.Count + 1];
+        label = TextLabelRecord{};
+        label.X = 10, label.Y = 1000.0f + 20 * d.TextLabels.Count, label.HeightFactor = 1;
+        SetLabelText(label, text);
+        ++d.TextLabels.Count;
+    }
+    return doc;
+}
+
+bool HaveTool(const char* name) {
+    return std::system((std::string("command -v ") + name + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+TEST(WholePicture, SvgOfEveryKindParsesAndRenders) {
+    if (!HaveTool("xmllint") || !HaveTool("rsvg-convert"))
+        GTEST_SKIP() << "xmllint or rsvg-convert missing";
+    auto doc = EveryKind();
+    test::TempDir dir;
+    RecordingCanvas canvas;
+    DrawState g;
+    g.ActiveCanvas = &canvas;
+    g.ZoomFactor = 1.7f;
+    const std::string path = dir.File("tout.svg");
+    ASSERT_TRUE(ExportSvg(g, *doc, path, "10:11:12"));
+    EXPECT_EQ(g.ZoomFactor, 1.7f);
+    const std::string text = test::ReadText(path);
+    EXPECT_NE(text.find(">&lt;&amp;&gt;&apos;&quot;</text>"), std::string::npos);
+    EXPECT_NE(text.find("&#8364; &#339;"), std::string::npos);
+    EXPECT_EQ(std::system(("xmllint --noout " + path).c_str()), 0);
+    EXPECT_EQ(std::system(("rsvg-convert -o " + dir.File("tout.png") + " " + path).c_str()), 0);
+}
+
+TEST(WholePicture, SvgDoesNotDependOnTheUsersZoom) {
+    auto doc = EveryKind();
+    RecordingCanvas canvas;
+    DrawState g;
+    g.ActiveCanvas = &canvas;
+    g.ZoomFactor = 2.0f;
+    const std::string atTwo = BuildSvgDocument(g, *doc, "t");
+    g.ZoomFactor = 1.1f;
+    EXPECT_EQ(BuildSvgDocument(g, *doc, "t"), atTwo);
+}
+
+// Damaged files that still load draw without stepping outside any table (the sanitizers watch).
+TEST(WholePicture, DamagedDiagramsDrawSafely) {
+    const auto good = EncodeDiagram(*EveryKind());
+    std::mt19937 random(2026);
+    int drawn = 0;
+    for (int round = 0; round < 300; ++round) {
+        auto bytes = good;
+        for (int k = 0; k < 8; ++k) {
+            const std::size_t at = 30 + random() % (bytes.size() - 30);
+            bytes[at] = static_cast<std::uint8_t>(random());
+        }
+        auto doc = test::EmptyDocument();
+        if (!DecodeDiagram(bytes, *doc)) continue;
+        ++drawn;
+        RecordingCanvas recorder;
+        DrawState g;
+        g.ActiveCanvas = &recorder;
+        g.ZoomFactor = 1.21f;
+        Redraw(g, *doc, round % 2 == 0);
+        (void)BuildSvgDocument(g, *doc, "t");
+    }
+    EXPECT_GT(drawn, 100);
+}
+
+TEST(WholePicture, RedrawPaintsOnTheSurface) {
+    auto doc = EveryKind();
+    ImageCanvas canvas(1200, 1100);
+    DrawState g;
+    g.ActiveCanvas = &canvas;
+    g.ZoomFactor = 1.0f;
+    Redraw(g, *doc, false);
+    const QImage colour = canvas.Image().copy();
+    Redraw(g, *doc, true);
+    const QImage mono = canvas.Image().copy();
+    EXPECT_NE(colour, mono);
+    // Black and white has no colour at all.
+    for (int y = 0; y < mono.height(); y += 3)
+        for (int x = 0; x < mono.width(); x += 3) {
+            const QRgb p = mono.pixel(x, y);
+            ASSERT_TRUE(qRed(p) == qGreen(p) && qGreen(p) == qBlue(p)) << x << "," << y;
+        }
+}
+
+}  // namespace
+}  // namespace zarn
