@@ -7,7 +7,9 @@
 #include "app/startup_file.h"
 #include "document/constructors.h"
 #include "document/diagram_file.h"
+#include "drawing/image_canvas.h"
 #include "drawing/primitives.h"
+#include "drawing/redraw.h"
 #include "fixtures.h"
 #include "session/commands.h"
 #include "test_main_window_helpers.h"
@@ -251,7 +253,15 @@ TEST_F(MainWindowMenu, StartUpSetsTheSharedStateAndDrawsAfresh) {
     EXPECT_FALSE(s.Draw.SvgRecording);
     EXPECT_EQ(s.Draw.ActiveCanvas, &window->Surface().Canvas());
     EXPECT_EQ(s.Doc.Cylinders.Count, 1);
-    EXPECT_EQ(CountPixels(Qt::black), 0) << "the surface was not wiped";
+    // The surface holds the opened diagram drawn afresh in colour at zoom 1.1, and nothing else.
+    ImageCanvas& surface = window->Surface().Canvas();
+    ImageCanvas expected(surface.Width(), surface.Height());
+    DrawState g;
+    g.ActiveCanvas = &expected;
+    g.ZoomFactor = 1.1f;
+    Redraw(g, s.Doc, false);
+    EXPECT_TRUE(surface.Image() == expected.Image());
+    EXPECT_GT(CountPixels(QColor(255, 0, 0)), 0);
 }
 
 struct StartupCase {

@@ -140,18 +140,37 @@ TEST_F(MainWindowDialogs, EnregistrerSousGivesANameTypedBareTheZrwExtension) {
     EXPECT_EQ(window->windowTitle(), "ZARN nouveau.zrw");
 }
 
-TEST_F(MainWindowDialogs, NouveauEmptiesTheDocumentWithoutAQuestion) {
+TEST_F(MainWindowDialogs, NouveauEmptiesTheDocumentOnceUnsavedWorkIsSettled) {
+    struct Case {
+        const char* name;
+        bool modified;
+        std::vector<DialogScript::Answer> answers;
+        bool emptied;
+    };
+    const Case cases[] = {
+        {"nothing to save", false, {}, true},
+        {"answered Non", true, {Click("&Non")}, true},
+        {"answered Annuler", true, {Click("Annuler")}, false},
+    };
     StartWindow();
     Session& s = window->State();
-    AddCylinder(s.Doc, 3, 100, 100);
-    s.Modified = true;
-    window->setWindowTitle("ZARN ancien.ZRW");
-    DialogScript script({});
-    window->Menu().Nouveau1->trigger();
-    EXPECT_EQ(s.Doc.Cylinders.Count, 0);
-    EXPECT_EQ(s.Draw.ZoomFactor, 1.0f);
-    EXPECT_FALSE(s.Modified);
-    EXPECT_EQ(window->windowTitle(), "Zarn");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearDocument(s.Doc);
+        AddCylinder(s.Doc, 3, 100, 100);
+        s.Modified = c.modified;
+        s.Draw.ZoomFactor = 1.1f;
+        window->setWindowTitle("ZARN ancien.ZRW");
+        {
+            DialogScript script(c.answers);
+            window->Menu().Nouveau1->trigger();
+        }
+        EXPECT_EQ(s.Doc.Cylinders.Count, c.emptied ? 0 : 1);
+        EXPECT_EQ(s.Draw.ZoomFactor, c.emptied ? 1.0f : 1.1f);
+        EXPECT_EQ(s.Modified, !c.emptied);
+        // The caption names the document shown, and an emptied one has no name yet.
+        EXPECT_EQ(window->windowTitle(), c.emptied ? "Zarn" : "ZARN ancien.ZRW");
+    }
 }
 
 TEST_F(MainWindowDialogs, SvgExportWritesTheChosenFile) {
@@ -191,12 +210,14 @@ TEST_F(MainWindowDialogs, SaveDialogProposesTheNameItIsGiven) {
 
 TEST_F(MainWindowDialogs, NoirEtBlancAndCouleurDrawTheWorkAreaAgain) {
     StartWindow();
-    for (QAction* item : {window->Menu().Noiretblanc1, window->Menu().Couleur1}) {
-        SCOPED_TRACE(item->text().toStdString());
-        Scribble();
-        item->trigger();
-        EXPECT_EQ(CountPixels(Qt::black), 0);
-    }
+    ShowDocument(*SampleDiagram());
+    const QColor red(255, 0, 0);
+    ASSERT_GT(CountPixels(red), 0);
+    window->Menu().Noiretblanc1->trigger();
+    EXPECT_EQ(CountPixels(red), 0);
+    EXPECT_GT(CountPixels(Qt::black), 0);
+    window->Menu().Couleur1->trigger();
+    EXPECT_GT(CountPixels(red), 0);
 }
 
 TEST_F(MainWindowDialogs, AboutBoxShowsTheProductNameAndClosesWithOk) {

@@ -144,7 +144,8 @@ void MainWindow::Timer1Timer() {
 
 void MainWindow::Nouveau1Click() {
     NewDocument(*session_, host_);
-    setWindowTitle(QStringLiteral("Zarn"));
+    // Still modified: the user kept the document rather than lose unsaved work.
+    if (!session_->Modified) setWindowTitle(QStringLiteral("Zarn"));
 }
 
 void MainWindow::Ouvrir1Click() {
