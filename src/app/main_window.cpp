@@ -106,11 +106,6 @@ void MainWindow::OpenStartupDiagram(const QString& argument) {
     setWindowTitle(QStringLiteral("ZARN ") + QFileInfo(name).fileName());
 }
 
-void MainWindow::ShowDocumentCaption() {
-    const QString path = QFile::decodeName(session_->DocumentPath.c_str());
-    setWindowTitle(QStringLiteral("ZARN ") + QFileInfo(path).fileName());
-}
-
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers();
     // Only the numeric keypad's "+" and "-" zoom; other modifiers held with them do not matter.
@@ -142,21 +137,12 @@ void MainWindow::Timer1Timer() {
     router_.Timer1Tick(QGuiApplication::mouseButtons().testFlag(Qt::LeftButton));
 }
 
-void MainWindow::Nouveau1Click() {
-    NewDocument(*session_, host_);
-    // Still modified: the user kept the document rather than lose unsaved work.
-    if (!session_->Modified) setWindowTitle(QStringLiteral("Zarn"));
-}
+// The caption names the file given at start-up; the document commands leave it as it is.
+void MainWindow::Nouveau1Click() { NewDocument(*session_, host_); }
 
-void MainWindow::Ouvrir1Click() {
-    const std::string before = session_->DocumentPath;
-    OpenDocument(*session_, host_);
-    if (session_->DocumentPath != before) ShowDocumentCaption();
-}
+void MainWindow::Ouvrir1Click() { OpenDocument(*session_, host_); }
 
-void MainWindow::Enregregistersous1Click() {
-    if (SaveDocumentAs(*session_, host_)) ShowDocumentCaption();
-}
+void MainWindow::Enregregistersous1Click() { SaveDocumentAs(*session_, host_); }
 
 void MainWindow::Noiretblanc1Click() {
     RedrawMonochrome(*session_, host_);

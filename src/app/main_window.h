@@ -39,7 +39,6 @@ class MainWindow : public QMainWindow {
   private:
     void ConnectMenu();
     void OpenStartupDiagram(const QString& argument);
-    void ShowDocumentCaption();
     void Timer1Timer();
 
     void Nouveau1Click();
