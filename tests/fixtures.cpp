@@ -70,11 +70,7 @@ std::unique_ptr<Document> SampleDiagram() {
     const int seq = AddSequencer(d, 3, 600, 600);
     d.Sequencers[seq].CurrentStep = 2;
     d.Sequencers[seq].PortStateAt(19) = 1;
-    auto& label = d.TextLabels[1];
-    label = TextLabelRecord{};
-    label.X = 20, label.Y = 20, label.HeightFactor = 2;
-    SetLabelText(label, "V\xe9rin A \x80");  // "Vérin A €"
-    d.TextLabels.Count = 1;
+    AddLabel(d, 20, 20, 2, "V\xe9rin A \x80");  // "Vérin A €"
 
     const auto& v = d.Valves[valve];
     const auto& c = d.Cylinders[cyl];
@@ -92,6 +88,30 @@ std::unique_ptr<Document> SampleDiagram() {
     AddLine(d, false, {{364, 607.2f}, {364, 650}, {589.2f, 650}}, At(ElementKind::Memory, memory, 1),
             At(ElementKind::Sequencer, seq, 17));
     return doc;
+}
+
+int AddLabel(Document& doc, float x, float y, int height, std::string_view text) {
+    const int n = doc.TextLabels.Count + 1;
+    TextLabelRecord& r = doc.TextLabels[n];
+    r = TextLabelRecord{};
+    r.X = x, r.Y = y, r.HeightFactor = height;
+    SetLabelText(r, text);
+    doc.TextLabels.Count = static_cast<std::int16_t>(n);
+    return n;
+}
+
+DrawState DrawOn(Canvas& canvas, float zoom) {
+    DrawState g;
+    g.ActiveCanvas = &canvas;
+    g.ZoomFactor = zoom;
+    return g;
+}
+
+std::vector<std::string> CallsStartingWith(const RecordingCanvas& canvas, const std::string& head) {
+    std::vector<std::string> out;
+    for (const std::string& call : canvas.Calls)
+        if (call.rfind(head, 0) == 0) out.push_back(call);
+    return out;
 }
 
 TempDir::TempDir() {

@@ -4,9 +4,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/document.h"
+#include "drawing/draw_state.h"
+#include "drawing/recording_canvas.h"
 
 namespace zarn::test {
 
@@ -22,6 +25,15 @@ std::unique_ptr<Document> SampleDiagram();
 // Appends a line through the given points, attached at both ends.
 int AddLine(Document& doc, bool power, std::vector<std::pair<float, float>> points, LineEnd origin,
             LineEnd end);
+
+// Appends a text label; `text` is Windows-1252.
+int AddLabel(Document& doc, float x, float y, int height, std::string_view text);
+
+// A drawing state that paints on `canvas` at `zoom`.
+DrawState DrawOn(Canvas& canvas, float zoom = 1);
+
+// The recorded calls that begin with `head` ("Polygon", "TextOut", ...).
+std::vector<std::string> CallsStartingWith(const RecordingCanvas& canvas, const std::string& head);
 
 // A folder of its own under the system's temporary folder, removed at destruction.
 class TempDir {

@@ -18,20 +18,6 @@ namespace {
 using test::AddLine;
 using test::EmptyDocument;
 
-DrawState On(Canvas& canvas, float zoom = 1) {
-    DrawState g;
-    g.ActiveCanvas = &canvas;
-    g.ZoomFactor = zoom;
-    return g;
-}
-
-std::vector<std::string> CallsStartingWith(const RecordingCanvas& canvas, const std::string& head) {
-    std::vector<std::string> out;
-    for (const std::string& call : canvas.Calls)
-        if (call.rfind(head, 0) == 0) out.push_back(call);
-    return out;
-}
-
 int AddStateLine(Document& doc, bool power, std::uint8_t state) {
     const int n = AddLine(doc, power, {{10, 20}, {60, 20}, {60, 80}}, {}, {});
     (power ? doc.PowerLines[n] : doc.ControlLines[n]).LineState = state;
@@ -53,7 +39,7 @@ TEST(CircuitSymbols, PowerLineIsRedOnlyUnderPressureAndAlwaysTwoPixelsWide) {
         auto doc = EmptyDocument();
         const int n = AddStateLine(*doc, true, c.state);
         RecordingCanvas canvas;
-        DrawState g = On(canvas);
+        DrawState g = test::DrawOn(canvas);
         canvas.SetPenColor(kGreen);
         DrawPowerLine(g, *doc, n, c.monochrome);
         const std::string tail = " " + c.color.Hex() + " 2 solid copy";
@@ -80,13 +66,13 @@ TEST(CircuitSymbols, ControlLineColourByState) {
         auto doc = EmptyDocument();
         const int n = AddStateLine(*doc, false, c.state);
         RecordingCanvas canvas;
-        DrawState g = On(canvas);
+        DrawState g = test::DrawOn(canvas);
         SetInk(g, kGreen);
         DrawControlLine(g, *doc, n, c.monochrome);
         const std::string tail = " " + c.color.Hex() + " 1 solid copy";
         EXPECT_EQ(canvas.Lines(),
                   (std::vector<std::string>{"10 20 60 20" + tail, "60 20 60 80" + tail}));
-        EXPECT_TRUE(CallsStartingWith(canvas, "PenStyle").empty());
+        EXPECT_TRUE(test::CallsStartingWith(canvas, "PenStyle").empty());
         EXPECT_EQ(canvas.PenColor(), kBlack);
     }
 }
@@ -108,7 +94,7 @@ TEST(CircuitSymbols, PointCountBoundsThePolyline) {
             const int n = AddLine(*doc, power, points, {}, {});
             (power ? doc->PowerLines[n] : doc->ControlLines[n]).PointCount = c.count;
             RecordingCanvas canvas;
-            DrawState g = On(canvas);
+            DrawState g = test::DrawOn(canvas);
             if (power) {
                 DrawPowerLine(g, *doc, n, false);
                 EXPECT_EQ(canvas.PenWidth(), 1);
@@ -138,7 +124,7 @@ TEST(CircuitSymbols, PowerLinePaintsTwoPixelsWide) {
         auto doc = EmptyDocument();
         const int n = AddStateLine(*doc, c.power, Pressure);
         ImageCanvas canvas(100, 100);
-        DrawState g = On(canvas);
+        DrawState g = test::DrawOn(canvas);
         if (c.power) {
             DrawPowerLine(g, *doc, n, c.monochrome);
         } else {
@@ -190,7 +176,7 @@ TEST(CircuitSymbols, SuppliesAndJunctions) {
             AddPowerJunction(*doc, 30, 40.5f);
             AddControlJunction(*doc, 30, 40.5f);
             RecordingCanvas canvas;
-            DrawState g = On(canvas);
+            DrawState g = test::DrawOn(canvas);
             c.draw(g, *doc, monochrome);
 
             std::vector<std::string> expected = c.calls;
@@ -221,7 +207,7 @@ TEST(CircuitSymbols, NumbersOutsideTheTablesDrawNothing) {
     AddPowerJunction(*doc, 10, 10);
     AddControlJunction(*doc, 10, 10);
     RecordingCanvas canvas;
-    DrawState g = On(canvas);
+    DrawState g = test::DrawOn(canvas);
     for (int index : {0, 2, -5}) {
         DrawPowerLine(g, *doc, index, false);
         DrawControlLine(g, *doc, index, false);

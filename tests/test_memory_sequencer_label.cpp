@@ -15,35 +15,11 @@ namespace {
 
 using test::EmptyDocument;
 
-DrawState On(RecordingCanvas& canvas, float zoom = 1) {
-    DrawState g;
-    g.ActiveCanvas = &canvas;
-    g.ZoomFactor = zoom;
-    return g;
-}
-
-std::vector<std::string> CallsStartingWith(const RecordingCanvas& canvas, const std::string& head) {
-    std::vector<std::string> out;
-    for (const std::string& call : canvas.Calls)
-        if (call.rfind(head, 0) == 0) out.push_back(call);
-    return out;
-}
-
 // The filled square of half-side d around (x, y) at zoom 1, as the canvas records it.
 std::string Square(int x, int y, int d, Color color) {
     auto n = [](int v) { return std::to_string(v); };
     return "Polygon " + n(x - d) + " " + n(y + d) + " " + n(x + d) + " " + n(y + d) + " " +
            n(x + d) + " " + n(y - d) + " " + n(x - d) + " " + n(y - d) + " brush " + color.Hex();
-}
-
-int AddLabel(Document& doc, float x, float y, std::int32_t height, std::string_view text) {
-    const int n = doc.TextLabels.Count + 1;
-    TextLabelRecord& r = doc.TextLabels[n];
-    r = TextLabelRecord{};
-    r.X = x, r.Y = y, r.HeightFactor = height;
-    SetLabelText(r, text);
-    doc.TextLabels.Count = static_cast<std::int16_t>(n);
-    return n;
 }
 
 // A memory at (100, 200): ports at (64, 207.2), (64, 221.6), (136, 207.2), (100, 236); state dots
@@ -81,13 +57,13 @@ TEST(MemorySymbol, PortMarksAndStateDots) {
         auto doc = EmptyDocument();
         const int n = AddMemory(*doc, c.state, 100, 200);
         RecordingCanvas canvas;
-        DrawState g = On(canvas);
+        DrawState g = test::DrawOn(canvas);
         DrawMemory(g, *doc, n, c.ink, c.monochrome);
 
         std::vector<std::string> expected = c.marks;
         expected.push_back(lower1 + c.lower.Hex());
         expected.push_back(upper1 + c.upper.Hex());
-        EXPECT_EQ(CallsStartingWith(canvas, "Polygon"), expected);
+        EXPECT_EQ(test::CallsStartingWith(canvas, "Polygon"), expected);
 
         // The body keeps the ink argument in both modes; the divider is dash-dot.
         const auto lines = canvas.Lines();
@@ -122,15 +98,15 @@ TEST(SequencerSymbol, ActiveStepDot) {
             expected.push_back(Square(dotX[k], 89, 2, c.dots[k]));
 
         RecordingCanvas alone;
-        DrawState g = On(alone);
+        DrawState g = test::DrawOn(alone);
         DrawSequencerSteps(g, *doc, n);
-        EXPECT_EQ(CallsStartingWith(alone, "Polygon"), expected);
+        EXPECT_EQ(test::CallsStartingWith(alone, "Polygon"), expected);
         EXPECT_TRUE(alone.Lines().empty());
 
         RecordingCanvas whole;
-        DrawState h = On(whole);
+        DrawState h = test::DrawOn(whole);
         DrawSequencer(h, *doc, n, false);
-        EXPECT_EQ(CallsStartingWith(whole, "Polygon"), expected);
+        EXPECT_EQ(test::CallsStartingWith(whole, "Polygon"), expected);
     }
 }
 
@@ -140,7 +116,7 @@ TEST(SequencerSymbol, AlwaysBlack) {
         auto doc = EmptyDocument();
         const int n = AddSequencer(*doc, 2, 50, 100);
         RecordingCanvas canvas;
-        DrawState g = On(canvas);
+        DrawState g = test::DrawOn(canvas);
         SetInk(g, kRed);
         DrawSequencer(g, *doc, n, monochrome);
         for (const std::string& line : canvas.Lines())
@@ -155,10 +131,10 @@ TEST(SequencerSymbol, DamagedStepCountStaysWithinEightSteps) {
     doc->Sequencers[n].StepCount = 200;
     doc->Sequencers[n].CurrentStep = 200;
     RecordingCanvas canvas;
-    DrawState g = On(canvas);
+    DrawState g = test::DrawOn(canvas);
     g.SvgRecording = true;
     DrawSequencer(g, *doc, n, false);
-    EXPECT_EQ(CallsStartingWith(canvas, "Polygon").size(), 8u);
+    EXPECT_EQ(test::CallsStartingWith(canvas, "Polygon").size(), 8u);
     // As a sound 8-step sequencer: the group, the head and end cells, 8 × 7 step lines, 6 stubs.
     EXPECT_EQ(g.SvgLines.size(), 2u + 8 + 56 + 6);
 }
@@ -183,12 +159,12 @@ TEST(TextLabelSymbol, FontScalesWithZoomAndHeight) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.zoom) + " height " + std::to_string(c.height));
         auto doc = EmptyDocument();
-        const int n = AddLabel(*doc, 130.5f, 77.5f, c.height, "a<b>&'\"");
+        const int n = test::AddLabel(*doc, 130.5f, 77.5f, c.height, "a<b>&'\"");
         RecordingCanvas canvas;
-        DrawState g = On(canvas, c.zoom);
+        DrawState g = test::DrawOn(canvas, c.zoom);
         DrawTextLabel(g, *doc, n, kRed);
         EXPECT_EQ(
-            CallsStartingWith(canvas, "TextOut"),
+            test::CallsStartingWith(canvas, "TextOut"),
             std::vector<std::string>{"TextOut " + std::string(c.position) + " a<b>&'\" height " +
                                      std::to_string(c.during) + " colour ff0000"});
         EXPECT_EQ(canvas.FontHeight(), c.after);
@@ -199,20 +175,20 @@ TEST(TextLabelSymbol, FontScalesWithZoomAndHeight) {
 
 TEST(TextLabelSymbol, DamagedRecordsStayInRange) {
     auto doc = EmptyDocument();
-    const int longText = AddLabel(*doc, 10, 20, 1, "");
+    const int longText = test::AddLabel(*doc, 10, 20, 1, "");
     doc->TextLabels[longText].Text[0] = 200;
     for (int i = 1; i <= 16; ++i)
         doc->TextLabels[longText].Text[i] = static_cast<std::uint8_t>('a' + i - 1);
-    const int tall = AddLabel(*doc, 10, 20, INT32_MAX, "x");
-    const int far = AddLabel(*doc, 1e9f, -1e9f, 1, "y");
+    const int tall = test::AddLabel(*doc, 10, 20, INT32_MAX, "x");
+    const int far = test::AddLabel(*doc, 1e9f, -1e9f, 1, "y");
 
     RecordingCanvas canvas;
-    DrawState g = On(canvas);
+    DrawState g = test::DrawOn(canvas);
     DrawTextLabel(g, *doc, longText, kBlack);
     DrawTextLabel(g, *doc, tall, kBlack);
     DrawTextLabel(g, *doc, far, kBlack);
     DrawTextLabel(g, *doc, 4, kBlack);  // beyond the count: nothing
-    EXPECT_EQ(CallsStartingWith(canvas, "TextOut"),
+    EXPECT_EQ(test::CallsStartingWith(canvas, "TextOut"),
               (std::vector<std::string>{
                   "TextOut 10 10 abcdefghijklmnop height 12 colour 000000",
                   "TextOut 10 -32768 x height 32771 colour 000000",

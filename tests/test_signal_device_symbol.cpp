@@ -17,13 +17,6 @@ namespace {
 
 using test::EmptyDocument;
 
-DrawState On(RecordingCanvas& canvas, float zoom = 1) {
-    DrawState g;
-    g.ActiveCanvas = &canvas;
-    g.ZoomFactor = zoom;
-    return g;
-}
-
 struct Extent {
     int MinX = 1 << 30, MinY = 1 << 30, MaxX = -(1 << 30), MaxY = -(1 << 30);
 };
@@ -41,13 +34,6 @@ Extent LineExtent(const RecordingCanvas& canvas) {
         e.MaxY = std::max({e.MaxY, y1, y2});
     }
     return e;
-}
-
-std::vector<std::string> CallsStartingWith(const RecordingCanvas& canvas, const std::string& head) {
-    std::vector<std::string> out;
-    for (const std::string& call : canvas.Calls)
-        if (call.rfind(head, 0) == 0) out.push_back(call);
-    return out;
 }
 
 // Where the body, head and spring end up, at rest and actuated. The body of a device at
@@ -80,14 +66,14 @@ TEST(SignalDeviceSymbol, BodyAndSpringFollowTheActuatedState) {
         auto doc = EmptyDocument();
         const int n = AddSignalDevice(*doc, c.kind, c.actuated, 200, 100);
         RecordingCanvas canvas;
-        DrawState g = On(canvas);
+        DrawState g = test::DrawOn(canvas);
         DrawSignalDevice(g, *doc, n, kBlack, false);
         const Extent e = LineExtent(canvas);
         EXPECT_EQ(e.MinX, c.minX);
         EXPECT_EQ(e.MaxX, c.maxX);
         EXPECT_EQ(e.MinY, c.minY);
         EXPECT_EQ(e.MaxY, c.maxY);
-        EXPECT_EQ(CallsStartingWith(canvas, "Ellipse").size(),
+        EXPECT_EQ(test::CallsStartingWith(canvas, "Ellipse").size(),
                   static_cast<std::size_t>(c.ellipses));
     }
 }
@@ -104,7 +90,7 @@ TEST(SignalDeviceSymbol, InkIsTheArgumentInBothModesAndBlackAfter) {
             auto doc = EmptyDocument();
             const int n = AddSignalDevice(*doc, kind, 1, 200, 100);
             RecordingCanvas canvas;
-            DrawState g = On(canvas);
+            DrawState g = test::DrawOn(canvas);
             DrawSignalDevice(g, *doc, n, c.ink, c.monochrome);
             ASSERT_FALSE(canvas.Lines().empty());
             for (const std::string& line : canvas.Lines())
@@ -128,7 +114,7 @@ TEST(SignalDeviceSymbol, LogicCellFontFollowsTheZoomBands) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.zoom);
         RecordingCanvas canvas;
-        DrawState g = On(canvas, c.zoom);
+        DrawState g = test::DrawOn(canvas, c.zoom);
         canvas.SetFontHeight(10);
         SetLogicCellFont(g);
         EXPECT_EQ(canvas.FontHeight(), c.height);
@@ -159,10 +145,10 @@ TEST(SignalDeviceSymbol, CellSignsAndTheFontLeftBehind) {
         auto doc = EmptyDocument();
         const int n = AddSignalDevice(*doc, c.kind, 1, 180.5f, 420.5f);
         RecordingCanvas canvas;
-        DrawState g = On(canvas, c.zoom);
+        DrawState g = test::DrawOn(canvas, c.zoom);
         canvas.SetFontHeight(10);
         DrawSignalDevice(g, *doc, n, kBlack, false);
-        EXPECT_EQ(CallsStartingWith(canvas, "TextOut"), std::vector<std::string>{c.text});
+        EXPECT_EQ(test::CallsStartingWith(canvas, "TextOut"), std::vector<std::string>{c.text});
         EXPECT_EQ(canvas.FontHeight(), c.heightAfter);
     }
 }
@@ -171,10 +157,10 @@ TEST(SignalDeviceSymbol, InhibitionCellHasANegationCircle) {
     auto doc = EmptyDocument();
     const int n = AddSignalDevice(*doc, SignalInhibition, 1, 100, 50);
     RecordingCanvas canvas;
-    DrawState g = On(canvas);
+    DrawState g = test::DrawOn(canvas);
     DrawSignalDevice(g, *doc, n, kBlack, false);
     // Circle of radius 2.4 at (85.6, 68): box 83.2..88 by 65.6..70.4.
-    EXPECT_EQ(CallsStartingWith(canvas, "Ellipse"),
+    EXPECT_EQ(test::CallsStartingWith(canvas, "Ellipse"),
               std::vector<std::string>{"Ellipse 83 66 88 70 pen 000000 brush ffffff"});
 }
 
@@ -182,7 +168,7 @@ TEST(SignalDeviceSymbol, NumbersOutsideTheTableDrawNothing) {
     auto doc = EmptyDocument();
     AddSignalDevice(*doc, SignalPushButton, 1, 100, 50);
     RecordingCanvas canvas;
-    DrawState g = On(canvas);
+    DrawState g = test::DrawOn(canvas);
     g.SvgRecording = true;
     for (int index : {0, 2, -1, 1000})
         DrawSignalDevice(g, *doc, index, kBlack, false);

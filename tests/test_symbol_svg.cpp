@@ -14,46 +14,13 @@
 #include "drawing/recording_canvas.h"
 #include "drawing/symbols.h"
 #include "fixtures.h"
+#include "svg_expect.h"
 
 namespace zarn {
 namespace {
 
 using test::AddLine;
 using test::EmptyDocument;
-
-std::vector<std::string> ExpectedLines(const std::string& name) {
-    const std::string text = test::ReadText(std::string(ZARN_TEST_DATA) + "/svg/" + name + ".txt");
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-// Names the first line that differs, which a whole-vector comparison buries in its output.
-void ExpectSameLines(const std::vector<std::string>& actual,
-                     const std::vector<std::string>& expected) {
-    ASSERT_FALSE(expected.empty());
-    const std::size_t common = std::min(actual.size(), expected.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        if (actual[i] != expected[i]) {
-            ADD_FAILURE() << "line " << i + 1 << "\n  actual:   " << actual[i]
-                          << "\n  expected: " << expected[i];
-            return;
-        }
-    }
-    EXPECT_EQ(actual.size(), expected.size());
-}
-
-int AddLabel(Document& doc, float x, float y, int height, std::string_view text) {
-    const int n = doc.TextLabels.Count + 1;
-    TextLabelRecord& r = doc.TextLabels[n];
-    r = TextLabelRecord{};
-    r.X = x, r.Y = y, r.HeightFactor = height;
-    SetLabelText(r, text);
-    doc.TextLabels.Count = static_cast<std::int16_t>(n);
-    return n;
-}
 
 struct SvgCase {
     const char* file;
@@ -100,11 +67,11 @@ TEST(SymbolSvg, EachFamilyWritesItsExpectedLines) {
         {"sequencer_8_steps", [](S& g, D& d) { Sequencer(g, d, 8, 8, 35.515f, 480.305f); }},
         {"text_label_normal",
          [](S& g, D& d) {
-             DrawTextLabel(g, d, AddLabel(d, 20, 40, 1, "<a> & 'b' \"c\""), kBlack);
+             DrawTextLabel(g, d, test::AddLabel(d, 20, 40, 1, "<a> & 'b' \"c\""), kBlack);
          }},
         {"text_label_double",
          [](S& g, D& d) {
-             DrawTextLabel(g, d, AddLabel(d, 130.5f, 77.5f, 2, "x<y>&'\"z"), kBlack);
+             DrawTextLabel(g, d, test::AddLabel(d, 130.5f, 77.5f, 2, "x<y>&'\"z"), kBlack);
          }},
         // Only the circle: the centre dot is a filled square, which SVG leaves out.
         {"power_supply",
@@ -125,7 +92,7 @@ TEST(SymbolSvg, EachFamilyWritesItsExpectedLines) {
         g.ActiveCanvas = &canvas;
         g.SvgRecording = true;
         c.draw(g, *doc);
-        ExpectSameLines(g.SvgLines, ExpectedLines(c.file));
+        test::ExpectSameLines(test::ExpectedSvg(c.file), g.SvgLines);
     }
 }
 

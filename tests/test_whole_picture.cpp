@@ -32,13 +32,8 @@ std::unique_ptr<Document> EveryKind() {
                         60.0f * kind + 30, 800);
     AddSequencer(d, 8, 100, 950);
     AddMemory(d, 1, 700, 950);
-    for (const char* text : {"<&>'\"", "\x80 \x9c \x8d", "tab\tcr\rlf\n\x01"}) {
-        auto& label = d.TextLabels[d.TextLabels.Count + 1];
-        label = TextLabelRecord{};
-        label.X = 10, label.Y = 1000.0f + 20 * d.TextLabels.Count, label.HeightFactor = 1;
-        SetLabelText(label, text);
-        ++d.TextLabels.Count;
-    }
+    for (const char* text : {"<&>'\"", "\x80 \x9c \x8d", "tab\tcr\rlf\n\x01"})
+        test::AddLabel(d, 10, 1000.0f + 20 * d.TextLabels.Count, 1, text);
     return doc;
 }
 

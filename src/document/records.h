@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace zarn {
 
@@ -74,7 +75,26 @@ inline bool IsThreePosition(std::uint8_t valveType) {
     return valveType == Valve43 || valveType == Valve53;
 }
 
-struct CylinderRecord {
+// The per-port arrays of a record, addressed by port number: ports run from First (1, or −1 on
+// valves) to Last, while the arrays start at 0.
+template <typename Record, int First, int Last>
+struct PortAccess {
+    static constexpr int kFirstPort = First, kLastPort = Last;
+    static constexpr bool HasPort(int port) { return port >= First && port <= Last; }
+
+    float& PortXAt(int port) { return Self().PortX[port - First]; }
+    float& PortYAt(int port) { return Self().PortY[port - First]; }
+    std::uint8_t& PortStateAt(int port) { return Self().PortState[port - First]; }
+    float PortXAt(int port) const { return Self().PortX[port - First]; }
+    float PortYAt(int port) const { return Self().PortY[port - First]; }
+    std::uint8_t PortStateAt(int port) const { return Self().PortState[port - First]; }
+
+private:
+    Record& Self() { return static_cast<Record&>(*this); }
+    const Record& Self() const { return static_cast<const Record&>(*this); }
+};
+
+struct CylinderRecord : PortAccess<CylinderRecord, 1, 2> {
     float X = 0, Y = 0;
     std::int16_t RodPosition = 0;
     std::uint8_t PortState[2] = {};
@@ -83,17 +103,10 @@ struct CylinderRecord {
     std::uint8_t CylinderKind = 0;
     std::uint8_t Padding[3] = {};
 
-    static constexpr int kFirstPort = 1, kLastPort = 2;
-    float& PortXAt(int port) { return PortX[port - 1]; }
-    float& PortYAt(int port) { return PortY[port - 1]; }
-    std::uint8_t& PortStateAt(int port) { return PortState[port - 1]; }
-    float PortXAt(int port) const { return PortX[port - 1]; }
-    float PortYAt(int port) const { return PortY[port - 1]; }
-    std::uint8_t PortStateAt(int port) const { return PortState[port - 1]; }
 };
 
 // Ports −1 (left pilot) and 0 (right pilot), then the pneumatic ports 1 to 5.
-struct ValveRecord {
+struct ValveRecord : PortAccess<ValveRecord, -1, 5> {
     float X = 0, Y = 0;
     std::uint8_t PortState[7] = {};
     std::uint8_t Padding1 = 0;
@@ -109,13 +122,6 @@ struct ValveRecord {
     std::uint8_t SpoolPosition = 0;
     std::uint8_t Padding4[2] = {};
 
-    static constexpr int kFirstPort = -1, kLastPort = 5;
-    float& PortXAt(int port) { return PortX[port + 1]; }
-    float& PortYAt(int port) { return PortY[port + 1]; }
-    std::uint8_t& PortStateAt(int port) { return PortState[port + 1]; }
-    float PortXAt(int port) const { return PortX[port + 1]; }
-    float PortYAt(int port) const { return PortY[port + 1]; }
-    std::uint8_t PortStateAt(int port) const { return PortState[port + 1]; }
 };
 
 struct ValveActuatorRecord {
@@ -161,7 +167,7 @@ struct SupplyRecord {
 using PowerSupplyRecord = SupplyRecord;
 using ControlSupplyRecord = SupplyRecord;
 
-struct SignalDeviceRecord {
+struct SignalDeviceRecord : PortAccess<SignalDeviceRecord, 1, 3> {
     float X = 0, Y = 0;
     std::uint8_t PortState[3] = {};
     std::uint8_t Padding = 0;
@@ -171,13 +177,6 @@ struct SignalDeviceRecord {
     std::uint8_t Actuated = 0;
     std::uint8_t Reserved[6] = {};
 
-    static constexpr int kFirstPort = 1, kLastPort = 3;
-    float& PortXAt(int port) { return PortX[port - 1]; }
-    float& PortYAt(int port) { return PortY[port - 1]; }
-    std::uint8_t& PortStateAt(int port) { return PortState[port - 1]; }
-    float PortXAt(int port) const { return PortX[port - 1]; }
-    float PortYAt(int port) const { return PortY[port - 1]; }
-    std::uint8_t PortStateAt(int port) const { return PortState[port - 1]; }
 };
 
 struct JunctionRecord {
@@ -189,7 +188,7 @@ using PowerJunctionRecord = JunctionRecord;
 using ControlJunctionRecord = JunctionRecord;
 
 // Ports: 1 set input, 2 reset input, 3 output, 4 supply.
-struct MemoryRecord {
+struct MemoryRecord : PortAccess<MemoryRecord, 1, 4> {
     float X = 0, Y = 0;
     std::uint8_t PortState[4] = {};
     float PortX[4] = {};
@@ -197,18 +196,11 @@ struct MemoryRecord {
     std::uint8_t MemoryState = 0;
     std::uint8_t Padding[3] = {};
 
-    static constexpr int kFirstPort = 1, kLastPort = 4;
-    float& PortXAt(int port) { return PortX[port - 1]; }
-    float& PortYAt(int port) { return PortY[port - 1]; }
-    std::uint8_t& PortStateAt(int port) { return PortState[port - 1]; }
-    float PortXAt(int port) const { return PortX[port - 1]; }
-    float PortYAt(int port) const { return PortY[port - 1]; }
-    std::uint8_t PortStateAt(int port) const { return PortState[port - 1]; }
 };
 
 // Ports 1..8 step transitions, 9..16 step outputs, 17 step-1 output, 18 reset, 19 supply,
 // 20 start, 21 never driven, 22 end of cycle.
-struct SequencerRecord {
+struct SequencerRecord : PortAccess<SequencerRecord, 1, 22> {
     static constexpr int kMinSteps = 2, kMaxSteps = 8;
 
     float X = 0, Y = 0;
@@ -220,13 +212,6 @@ struct SequencerRecord {
     std::uint8_t StepCount = 0;
     std::uint8_t Padding2[2] = {};
 
-    static constexpr int kFirstPort = 1, kLastPort = 22;
-    float& PortXAt(int port) { return PortX[port - 1]; }
-    float& PortYAt(int port) { return PortY[port - 1]; }
-    std::uint8_t& PortStateAt(int port) { return PortState[port - 1]; }
-    float PortXAt(int port) const { return PortX[port - 1]; }
-    float PortYAt(int port) const { return PortY[port - 1]; }
-    std::uint8_t PortStateAt(int port) const { return PortState[port - 1]; }
 };
 
 // Text is a length-prefixed Windows-1252 string: Text[0] is the length, 0 to 16.
@@ -308,6 +293,10 @@ static_assert(sizeof(TextLabelRecord) == 32);
 ZARN_FIELD_AT(TextLabelRecord, HeightFactor, 8);
 ZARN_FIELD_AT(TextLabelRecord, Text, 12);
 ZARN_FIELD_AT(TextLabelRecord, Padding, 29);
+
+static_assert(std::is_standard_layout_v<CylinderRecord> && std::is_standard_layout_v<ValveRecord> &&
+              std::is_standard_layout_v<SignalDeviceRecord> && std::is_standard_layout_v<MemoryRecord> &&
+              std::is_standard_layout_v<SequencerRecord>);
 
 #undef ZARN_FIELD_AT
 
