@@ -17,12 +17,19 @@ namespace {
 
 using zarn::bench::FullDiagram;
 
+constexpr float kZoom = 1.1f;  // the zoom the window starts with
+
+zarn::DrawState DrawingOn(zarn::Canvas& canvas) {
+    zarn::DrawState g;
+    g.ActiveCanvas = &canvas;
+    g.ZoomFactor = kZoom;
+    return g;
+}
+
 // How many lines a full drawing of the diagram paints.
 int LinesDrawn(const zarn::Document& doc) {
     zarn::RecordingCanvas recorder(1920, 1080);
-    zarn::DrawState g;
-    g.ActiveCanvas = &recorder;
-    g.ZoomFactor = 1.1f;
+    zarn::DrawState g = DrawingOn(recorder);
     zarn::DrawAll(g, doc, false);
     return static_cast<int>(recorder.Lines().size());
 }
@@ -30,9 +37,7 @@ int LinesDrawn(const zarn::Document& doc) {
 void BM_DrawAll(benchmark::State& state) {
     auto doc = FullDiagram();
     zarn::ImageCanvas canvas(1920, 1080);
-    zarn::DrawState g;
-    g.ActiveCanvas = &canvas;
-    g.ZoomFactor = 1.1f;
+    zarn::DrawState g = DrawingOn(canvas);
     for (auto _ : state) {
         zarn::DrawAll(g, *doc, false);
         canvas.Finish();
@@ -63,9 +68,7 @@ BENCHMARK(BM_RawQPainterLines)->Unit(benchmark::kMicrosecond);
 void BM_Redraw(benchmark::State& state) {
     auto doc = FullDiagram();
     zarn::ImageCanvas canvas(1920, 1080);
-    zarn::DrawState g;
-    g.ActiveCanvas = &canvas;
-    g.ZoomFactor = 1.1f;
+    zarn::DrawState g = DrawingOn(canvas);
     for (auto _ : state) {
         zarn::Redraw(g, *doc, false);
         canvas.Finish();
@@ -76,9 +79,9 @@ BENCHMARK(BM_Redraw)->Unit(benchmark::kMicrosecond);
 void BM_SvgExport(benchmark::State& state) {
     auto doc = FullDiagram();
     zarn::RecordingCanvas canvas(1920, 1080);
-    zarn::DrawState g;
-    g.ActiveCanvas = &canvas;
-    for (auto _ : state) benchmark::DoNotOptimize(zarn::BuildSvgDocument(g, *doc, "12:00:00"));
+    zarn::DrawState g = DrawingOn(canvas);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(zarn::BuildSvgDocument(g, *doc, "12:00:00"));
     state.counters["svg_lines"] = static_cast<double>(g.SvgLines.size());
 }
 BENCHMARK(BM_SvgExport)->Unit(benchmark::kMicrosecond);

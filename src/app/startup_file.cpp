@@ -1,16 +1,16 @@
 #include "app/startup_file.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include "document/file_io.h"
 
 namespace zarn {
 
 QString StartupDiagramName(const QString& argument) {
-    const qsizetype slash = argument.lastIndexOf(QLatin1Char('/'));
-    const qsizetype dot = argument.lastIndexOf(QLatin1Char('.'));
-    // A dot in a folder name, or the leading dot of a hidden file, starts no extension.
-    if (dot <= slash + 1) return argument + QStringLiteral(".ZRW");
-    return argument.left(dot) + QStringLiteral(".ZRW");
+    return QFile::decodeName(
+        WithExtension(QFile::encodeName(argument).toStdString(), ".ZRW").c_str());
 }
 
 QString FindStartupDiagram(const QString& name) {

@@ -1,6 +1,7 @@
 #include "document/diagram_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 
@@ -37,7 +38,9 @@ LineRecord Normalised(LineRecord r) {
     Zero(r.Padding3);
     return r;
 }
-SupplyRecord Normalised(SupplyRecord r) { return r; }
+SupplyRecord Normalised(SupplyRecord r) {
+    return r;
+}
 SignalDeviceRecord Normalised(SignalDeviceRecord r) {
     r.Padding = 0;
     Zero(r.Reserved);
@@ -136,13 +139,13 @@ Status DecodeDiagram(std::span<const std::uint8_t> bytes, Document& doc) {
         return Status::Fail("Lecture au-delà de la fin de fichier : l'en-tête est incomplet.");
 
     // Counts first: nothing is read until every one of them fits its table.
+    std::array<std::int16_t, kTableCount> counts{};
+    for (std::size_t t = 0; t < counts.size(); ++t)
+        counts[t] = ReadI16(bytes.data() + 2 * t);
     std::string fault;
-    std::size_t header = 0;
     doc.ForEachTable([&](const auto& table, TableId id) {
-        const std::int16_t count = ReadI16(bytes.data() + header);
-        header += 2;
-        if (!fault.empty()) return;
-        if (count < 0 || count > table.kCapacity) {
+        const std::int16_t count = counts[static_cast<std::size_t>(id)];
+        if (fault.empty() && (count < 0 || count > table.kCapacity)) {
             fault = Damaged(id, std::to_string(count) + " enregistrements annoncés (de 0 à " +
                                     std::to_string(table.kCapacity) + " possibles)");
         }
@@ -151,17 +154,17 @@ Status DecodeDiagram(std::span<const std::uint8_t> bytes, Document& doc) {
 
     auto fresh = std::make_unique<Document>(doc);
     std::size_t at = kHeaderBytes;
-    header = 0;
     fresh->ForEachTable([&](auto& table, TableId id) {
-        const std::int16_t count = ReadI16(bytes.data() + header);
-        header += 2;
+        const std::int16_t count = counts[static_cast<std::size_t>(id)];
         if (!fault.empty()) return;
         using R = typename std::decay_t<decltype(table)>::RecordType;
         for (int i = 1; i <= count; ++i) {
             if (bytes.size() - at < sizeof(R)) {
-                fault = "Lecture au-delà de la fin de fichier : le fichier s'arrête dans la table des " +
-                        std::string(TableNameFr(id)) + " (enregistrement " + std::to_string(i) +
-                        " sur " + std::to_string(count) + ").";
+                fault =
+                    "Lecture au-delà de la fin de fichier : le fichier s'arrête dans la table "
+                    "des " +
+                    std::string(TableNameFr(id)) + " (enregistrement " + std::to_string(i) +
+                    " sur " + std::to_string(count) + ").";
                 return;
             }
             R r;

@@ -38,7 +38,7 @@ std::string FileErrorMessage(int errorNumber) {
 namespace {
 
 class Fd {
-public:
+  public:
     explicit Fd(int fd) : fd_(fd) {}
     ~Fd() {
         if (fd_ >= 0) ::close(fd_);
@@ -53,15 +53,18 @@ public:
         return ::close(fd) == 0 ? 0 : errno;
     }
 
-private:
+  private:
     int fd_;
 };
 
-Status FailWith(int errorNumber) { return Status::Fail(FileErrorMessage(errorNumber)); }
+Status FailWith(int errorNumber) {
+    return Status::Fail(FileErrorMessage(errorNumber));
+}
 
 }  // namespace
 
-Status ReadFileBytes(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& out) {
+Status ReadFileBytes(const std::string& path, std::size_t maxBytes,
+                     std::vector<std::uint8_t>& out) {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.Get() < 0) return FailWith(errno);
     struct stat st {};
@@ -129,6 +132,15 @@ Status WriteFileAtomically(const std::string& path, std::span<const std::uint8_t
     if (const int closeError = fd.Close(); closeError != 0) return fail(closeError);
     if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno);
     return Status::Ok();
+}
+
+std::string WithExtension(const std::string& path, const std::string& extension) {
+    const auto slash = path.find_last_of('/');
+    const auto dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) ||
+        dot == (slash == std::string::npos ? 0 : slash + 1))
+        return path + extension;
+    return path.substr(0, dot) + extension;
 }
 
 }  // namespace zarn

@@ -22,4 +22,8 @@ Status ReadFileBytes(const std::string& path, std::size_t maxBytes, std::vector<
 // leaves the earlier file as it was and no stray file behind.
 Status WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
+// `path` with its extension replaced by `extension` (".svg"), or appended when it has none; a
+// dot in a folder name or the leading dot of a hidden file starts no extension.
+std::string WithExtension(const std::string& path, const std::string& extension);
+
 }  // namespace zarn

@@ -149,7 +149,7 @@ double ShortDouble(float f) {
 }
 
 class JsonWriter {
-public:
+  public:
     JsonWriter(OrderedJson& out, Place at) : out_(out), at_(at) {}
 
     void F32(const char* key, float value, bool = false) { out_[key] = Number(key, value); }
@@ -160,7 +160,8 @@ public:
     template <std::size_t N>
     void F32s(const char* key, const float (&values)[N]) {
         OrderedJson a = OrderedJson::array();
-        for (float f : values) a.push_back(Number(key, f));
+        for (float f : values)
+            a.push_back(Number(key, f));
         out_[key] = std::move(a);
     }
     template <std::size_t N>
@@ -170,7 +171,8 @@ public:
     template <std::size_t N>
     void U8s(const char* key, const std::uint8_t (&values)[N], long, long) {
         OrderedJson a = OrderedJson::array();
-        for (std::uint8_t b : values) a.push_back(static_cast<int>(b));
+        for (std::uint8_t b : values)
+            a.push_back(static_cast<int>(b));
         out_[key] = std::move(a);
     }
     void End(const char* key, const LineEnd& end) {
@@ -184,7 +186,7 @@ public:
         out_[key] = Cp1252ToUtf8(LabelText(r));
     }
 
-private:
+  private:
     double Number(const char* key, float f) const {
         if (!std::isfinite(f))
             Fail(at_, key, "valeur non finie, que le JSON ne peut pas représenter");
@@ -207,7 +209,7 @@ std::string TypeName(const Json& j) {
 }
 
 class JsonReader {
-public:
+  public:
     JsonReader(const Json& in, Place at) : in_(in), at_(at) {}
 
     void F32(const char* key, float& field, bool required = false) {
@@ -232,7 +234,8 @@ public:
         const Json& a = Array(*j, key, N);
         for (std::size_t i = 0; i < a.size(); ++i)
             field[i] = ToF32(a[i], std::string(key) + "[" + std::to_string(i) + "]");
-        for (std::size_t i = a.size(); i < N; ++i) field[i] = 0;
+        for (std::size_t i = a.size(); i < N; ++i)
+            field[i] = 0;
     }
     template <std::size_t N>
     void U8s(const char* key, std::uint8_t (&field)[N], long lo, long hi) {
@@ -256,12 +259,14 @@ public:
         if (!j->contains("EndKind")) Fail(at_, base + "EndKind", "valeur manquante");
         const long kind = ToInt(j->at("EndKind"), base + "EndKind", 0, 17);
         if (kind == 2 || kind == 9 || kind == 12 || kind == 13 || kind == 14)
-            Fail(at_, base + "EndKind", "le code " + std::to_string(kind) + " ne désigne aucun élément");
+            Fail(at_, base + "EndKind",
+                 "le code " + std::to_string(kind) + " ne désigne aucun élément");
         end = LineEnd{};
         end.EndKind = static_cast<std::uint8_t>(kind);
         if (j->contains("EndIndex"))
-            end.EndIndex = static_cast<std::int16_t>(ToInt(j->at("EndIndex"), base + "EndIndex", 0,
-                                                           decltype(Document::ControlLines)::kCapacity));
+            end.EndIndex =
+                static_cast<std::int16_t>(ToInt(j->at("EndIndex"), base + "EndIndex", 0,
+                                                decltype(Document::ControlLines)::kCapacity));
         if (j->contains("EndPort"))
             end.EndPort =
                 static_cast<std::int16_t>(ToInt(j->at("EndPort"), base + "EndPort", -1, 22));
@@ -274,8 +279,7 @@ public:
         if (!Utf8ToCp1252(j->get_ref<const std::string&>(), bytes))
             Fail(at_, key, "caractère que la page de code Windows-1252 ne peut pas représenter");
         if (bytes.size() > TextLabelRecord::kMaxLength)
-            Fail(at_, key,
-                 "texte de " + std::to_string(bytes.size()) + " caractères (au plus 16)");
+            Fail(at_, key, "texte de " + std::to_string(bytes.size()) + " caractères (au plus 16)");
         SetLabelText(r, bytes);
     }
 
@@ -289,7 +293,7 @@ public:
         }
     }
 
-private:
+  private:
     const Json* Find(const char* key, bool required) {
         visited_[key] = true;
         auto it = in_.find(key);
@@ -311,22 +315,22 @@ private:
         if (!j.is_number()) Fail(at_, key, "un nombre est attendu, pas " + TypeName(j));
         const double d = j.get<double>();
         // Below FLT_MAX plus half an ulp a double still rounds to a finite float.
-        if (!(std::fabs(d) < 0x1.ffffffp127))
-            Fail(at_, key, "nombre hors des valeurs possibles");
+        if (!(std::fabs(d) < 0x1.ffffffp127)) Fail(at_, key, "nombre hors des valeurs possibles");
         return static_cast<float>(d);
     }
     long ToInt(const Json& j, const std::string& key, long lo, long hi) const {
         if (!j.is_number_integer())
-            Fail(at_, key, "un nombre entier est attendu, pas " +
-                               (j.is_number() ? std::string("un nombre décimal") : TypeName(j)));
-        const long long v =
-            j.is_number_unsigned()
-                ? static_cast<long long>(std::min<unsigned long long>(j.get<unsigned long long>(),
-                                                                      1ULL << 40))
-                : j.get<long long>();
+            Fail(at_, key,
+                 "un nombre entier est attendu, pas " +
+                     (j.is_number() ? std::string("un nombre décimal") : TypeName(j)));
+        const long long v = j.is_number_unsigned()
+                                ? static_cast<long long>(std::min<unsigned long long>(
+                                      j.get<unsigned long long>(), 1ULL << 40))
+                                : j.get<long long>();
         if (v < lo || v > hi)
             Fail(at_, key,
-                 "valeur " + j.dump() + " hors de " + std::to_string(lo) + " à " + std::to_string(hi));
+                 "valeur " + j.dump() + " hors de " + std::to_string(lo) + " à " +
+                     std::to_string(hi));
         return static_cast<long>(v);
     }
 
@@ -335,17 +339,7 @@ private:
     std::map<std::string, bool> visited_;
 };
 
-// What the constructors would have given for the fields a record leaves out.
-void Complete(CylinderRecord& r, const JsonReader& in, Document&, Place) {
-    if (!in.Has("RodPosition")) r.RodPosition = 2;
-    if (!in.Has("PortX") || !in.Has("PortY")) {
-        const CylinderRecord given = r;
-        PlaceCylinderPorts(r);
-        if (in.Has("PortX")) std::copy(std::begin(given.PortX), std::end(given.PortX), r.PortX);
-        if (in.Has("PortY")) std::copy(std::begin(given.PortY), std::end(given.PortY), r.PortY);
-    }
-}
-
+// Port points left out are placed as the constructors place them; the ones given are kept.
 template <typename R, typename PlaceFn>
 void CompletePorts(R& r, const JsonReader& in, PlaceFn place) {
     if (in.Has("PortX") && in.Has("PortY")) return;
@@ -353,6 +347,12 @@ void CompletePorts(R& r, const JsonReader& in, PlaceFn place) {
     place(r);
     if (in.Has("PortX")) std::copy(std::begin(given.PortX), std::end(given.PortX), r.PortX);
     if (in.Has("PortY")) std::copy(std::begin(given.PortY), std::end(given.PortY), r.PortY);
+}
+
+// What the constructors would have given for the fields a record leaves out.
+void Complete(CylinderRecord& r, const JsonReader& in, Document&, Place) {
+    if (!in.Has("RodPosition")) r.RodPosition = 2;
+    CompletePorts(r, in, PlaceCylinderPorts);
 }
 
 void Complete(ValveRecord& r, const JsonReader& in, Document& doc, Place at) {
@@ -482,12 +482,12 @@ Status ReadDiagramJson(std::string_view text, Document& doc) {
             auto it = root.find(key);
             if (it == root.end()) return;
             if (!it->is_array())
-                throw JsonFault{std::string("Table « ") + key + " » : un tableau est attendu, pas " +
-                                TypeName(*it) + "."};
+                throw JsonFault{std::string("Table « ") + key +
+                                " » : un tableau est attendu, pas " + TypeName(*it) + "."};
             if (it->size() > static_cast<std::size_t>(table.kCapacity))
-                throw JsonFault{std::string("Table « ") + key + " » : " +
-                                std::to_string(it->size()) + " enregistrements, au plus " +
-                                std::to_string(table.kCapacity) + "."};
+                throw JsonFault{
+                    std::string("Table « ") + key + " » : " + std::to_string(it->size()) +
+                    " enregistrements, au plus " + std::to_string(table.kCapacity) + "."};
             int number = 0;
             for (const Json& item : *it) {
                 ++number;

@@ -13,13 +13,18 @@ namespace zarn {
 
 namespace {
 
-QColor ToQColor(Color c) { return QColor(c.R, c.G, c.B); }
+QColor ToQColor(Color c) {
+    return QColor(c.R, c.G, c.B);
+}
 
 Qt::PenStyle ToQtStyle(PenStyle s) {
     switch (s) {
-        case PenStyle::Dotted: return Qt::DotLine;
-        case PenStyle::DashDot: return Qt::DashDotLine;
-        case PenStyle::Solid: break;
+        case PenStyle::Dotted:
+            return Qt::DotLine;
+        case PenStyle::DashDot:
+            return Qt::DashDotLine;
+        case PenStyle::Solid:
+            break;
     }
     return Qt::SolidLine;
 }
@@ -31,7 +36,9 @@ ImageCanvas::ImageCanvas(int width, int height)
     image_.fill(Qt::white);
 }
 
-ImageCanvas::~ImageCanvas() { Finish(); }
+ImageCanvas::~ImageCanvas() {
+    Finish();
+}
 
 const QImage& ImageCanvas::Image() {
     Finish();
@@ -82,6 +89,10 @@ void ImageCanvas::ApplyPen(QPainter& p) {
                                                      : QPainter::CompositionMode_SourceOver);
 }
 
+QBrush ImageCanvas::Brush() const {
+    return brushStyle_ == BrushStyle::Solid ? QBrush(ToQColor(brushColor_)) : QBrush(Qt::NoBrush);
+}
+
 void ImageCanvas::SetPenColor(Color color) {
     penApplied_ = penApplied_ && color == penColor_;
     penColor_ = color;
@@ -104,9 +115,13 @@ void ImageCanvas::SetBrush(BrushStyle style, Color color) {
     brushColor_ = color;
 }
 
-void ImageCanvas::SetFontHeight(int pixels) { fontHeight_ = pixels; }
+void ImageCanvas::SetFontHeight(int pixels) {
+    fontHeight_ = pixels;
+}
 
-void ImageCanvas::SetFontColor(Color color) { fontColor_ = color; }
+void ImageCanvas::SetFontColor(Color color) {
+    fontColor_ = color;
+}
 
 void ImageCanvas::MoveTo(int x, int y) {
     x_ = x;
@@ -140,7 +155,7 @@ void ImageCanvas::LineTo(int x, int y) {
 void ImageCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     QPainter& p = Painter();
     ApplyPen(p);
-    p.setBrush(brushStyle_ == BrushStyle::Solid ? QBrush(ToQColor(brushColor_)) : QBrush(Qt::NoBrush));
+    p.setBrush(Brush());
     const int left = std::min(x1, x2), top = std::min(y1, y2);
     const int w = std::abs(x2 - x1), h = std::abs(y2 - y1);
     if (w < 1 || h < 1) return;
@@ -151,9 +166,10 @@ void ImageCanvas::Ellipse(int x1, int y1, int x2, int y2) {
 void ImageCanvas::Polygon(std::span<const CanvasPoint> points) {
     QPainter& p = Painter();
     ApplyPen(p);
-    p.setBrush(brushStyle_ == BrushStyle::Solid ? QBrush(ToQColor(brushColor_)) : QBrush(Qt::NoBrush));
+    p.setBrush(Brush());
     QPolygon poly;
-    for (const CanvasPoint& pt : points) poly << QPoint(pt.X, pt.Y);
+    for (const CanvasPoint& pt : points)
+        poly << QPoint(pt.X, pt.Y);
     p.drawPolygon(poly);
 }
 
@@ -169,12 +185,13 @@ void ImageCanvas::TextOut(int x, int y, std::string_view cp1252) {
     p.setPen(ToQColor(fontColor_));
     if (brushStyle_ == BrushStyle::Solid) {
         p.setBackgroundMode(Qt::OpaqueMode);
-        p.setBackground(QBrush(ToQColor(brushColor_)));
+        p.setBackground(Brush());
     } else {
         p.setBackgroundMode(Qt::TransparentMode);
     }
     const QString text = QString::fromUtf8(Cp1252ToUtf8(cp1252));
-    p.drawText(QRect(x, y, 1 << 20, 1 << 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    p.drawText(QRect(x, y, 1 << 20, 1 << 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+               text);
 }
 
 }  // namespace zarn

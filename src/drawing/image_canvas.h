@@ -40,6 +40,7 @@ public:
 private:
     QPainter& Painter();
     void ApplyPen(QPainter& p);
+    QBrush Brush() const;
 
     QImage image_;
     std::unique_ptr<QPainter> painter_;

@@ -22,7 +22,9 @@ int RoundHalfEven(LD v) {
     return static_cast<int>(r);
 }
 
-void AppendSvg(DrawState& g, std::string line) { g.SvgLines.push_back(std::move(line)); }
+void AppendSvg(DrawState& g, std::string line) {
+    g.SvgLines.push_back(std::move(line));
+}
 
 void Square(DrawState& g, Color color, float x, float y, LD d) {
     SetInk(g, color);
@@ -53,7 +55,9 @@ void SetPenStyle(DrawState& g, PenStyle style, int width) {
     g.ActiveCanvas->SetPenStyle(style, width);
 }
 
-void SetPenMode(DrawState& g, PenMode mode) { g.ActiveCanvas->SetPenMode(mode); }
+void SetPenMode(DrawState& g, PenMode mode) {
+    g.ActiveCanvas->SetPenMode(mode);
+}
 
 void DrawLine(DrawState& g, float x1, float y1, float x2, float y2) {
     const float z = g.ZoomFactor;
@@ -111,26 +115,34 @@ void DrawArc(DrawState& g, float cx, float cy, float a0, float a1, float r) {
     }
 }
 
+namespace {
+
+// Three teeth between `from` and `to` (backwards from `from` when not forward); tooth(a, b, c)
+// draws one tooth rising from a to its tip at b and back at c.
+template <typename Tooth>
+void Zigzag(bool forward, float from, float to, Tooth tooth) {
+    const LD step = (LD(to) - from) / 3, s = forward ? 1 : -1;
+    for (int i = 0; i < 3; ++i)
+        tooth(F32(from + i * s * step), F32(from + (i + 0.5L) * s * step),
+              F32(from + (i + 1) * s * step));
+}
+
+}  // namespace
+
 void DrawZigzagH(DrawState& g, bool forward, float x1, float y, float x2, float h) {
-    const LD step = (LD(x2) - x1) / 3, s = forward ? 1 : -1;
     const float top = F32(y - LD(h) / 2), bottom = F32(y + LD(h) / 2);
-    for (int i = 0; i < 3; ++i) {
-        const float a = F32(x1 + i * s * step), b = F32(x1 + (i + 0.5L) * s * step),
-                    c = F32(x1 + (i + 1) * s * step);
+    Zigzag(forward, x1, x2, [&](float a, float b, float c) {
         DrawLine(g, a, top, b, bottom);
         DrawLine(g, b, bottom, c, top);
-    }
+    });
 }
 
 void DrawZigzagV(DrawState& g, bool forward, float x, float y1, float y2, float w) {
-    const LD step = (LD(y2) - y1) / 3, s = forward ? 1 : -1;
     const float left = F32(x - LD(w) / 2), right = F32(x + LD(w) / 2);
-    for (int i = 0; i < 3; ++i) {
-        const float a = F32(y1 + i * s * step), b = F32(y1 + (i + 0.5L) * s * step),
-                    c = F32(y1 + (i + 1) * s * step);
+    Zigzag(forward, y1, y2, [&](float a, float b, float c) {
         DrawLine(g, left, a, right, b);
         DrawLine(g, right, b, left, c);
-    }
+    });
 }
 
 void DrawTriangleDown(DrawState& g, float x, float y) {
@@ -140,9 +152,13 @@ void DrawTriangleDown(DrawState& g, float x, float y) {
     DrawLine(g, right, y, x, apex);
 }
 
-void FillSquare(DrawState& g, Color color, float x, float y) { Square(g, color, x, y, 2); }
+void FillSquare(DrawState& g, Color color, float x, float y) {
+    Square(g, color, x, y, 2);
+}
 
-void FillSmallSquare(DrawState& g, Color color, float x, float y) { Square(g, color, x, y, 1); }
+void FillSmallSquare(DrawState& g, Color color, float x, float y) {
+    Square(g, color, x, y, 1);
+}
 
 void DrawText(DrawState& g, std::int16_t x, std::int16_t y, std::string_view cp1252) {
     if (g.SvgRecording) {
@@ -181,7 +197,8 @@ std::string SvgNumber(float v) {
         std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
         text = buf;
     }
-    while (text.back() == '0') text.pop_back();
+    while (text.back() == '0')
+        text.pop_back();
     if (text.back() == '.') text.pop_back();
     return text;
 }
@@ -195,12 +212,23 @@ std::string XmlEscape(std::string_view text) {
     out.reserve(text.size());
     for (const char ch : text) {
         switch (ch) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '\'': out += "&apos;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += ch;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += ch;
         }
     }
     return out;

@@ -80,13 +80,4 @@ Status ExportSvg(DrawState& g, const Document& doc, const std::string& path,
         path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-std::string WithExtension(const std::string& path, const std::string& extension) {
-    const auto slash = path.find_last_of('/');
-    const auto dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) ||
-        dot == (slash == std::string::npos ? 0 : slash + 1))
-        return path + extension;
-    return path.substr(0, dot) + extension;
-}
-
 }  // namespace zarn

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/document.h"
+#include "document/file_io.h"
 #include "document/status.h"
 #include "drawing/draw_state.h"
 
@@ -26,8 +27,5 @@ std::string SvgFileText(const std::vector<std::string>& lines);
 // Writes the SVG document to `path`, replacing any file there (atomically).
 Status ExportSvg(DrawState& g, const Document& doc, const std::string& path,
                  const std::string& timeText);
-
-// `path` with its extension replaced by `extension` (".svg"), or appended when it has none.
-std::string WithExtension(const std::string& path, const std::string& extension);
 
 }  // namespace zarn
