@@ -18,30 +18,19 @@ std::unique_ptr<Document> EmptyDocument() {
 
 int AddLine(Document& doc, bool power, std::vector<std::pair<float, float>> points, LineEnd origin,
             LineEnd end) {
-    auto append = [&](auto& table) {
-        const int n = table.Count + 1;
-        LineRecord& r = table[n];
-        r = LineRecord{};
-        r.PointCount = static_cast<std::int16_t>(points.size());
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            r.PointX[i] = points[i].first;
-            r.PointY[i] = points[i].second;
-        }
-        r.X = r.PointX[0];
-        r.Y = r.PointY[0];
-        r.LineState = power ? Pressure : Undetermined;
-        r.Origin = origin;
-        r.End = end;
-        table.Count = static_cast<std::int16_t>(n);
-        return n;
-    };
-    return power ? append(doc.PowerLines) : append(doc.ControlLines);
+    std::vector<LinePoint> at;
+    for (const auto& [x, y] : points) at.push_back({x, y});
+    const int n = power ? AddPowerLine(doc, at, origin, end) : AddControlLine(doc, at, origin, end);
+    // As a run leaves them, so that the drawings show colours.
+    (power ? doc.PowerLines[n] : doc.ControlLines[n]).LineState =
+        power ? PressureState::Pressure : PressureState::Undetermined;
+    return n;
 }
 
 namespace {
 LineEnd At(ElementKind kind, int index, int port) {
     LineEnd e;
-    e.EndKind = static_cast<std::uint8_t>(kind);
+    e.EndKind = kind;
     e.EndIndex = static_cast<std::int16_t>(index);
     e.EndPort = static_cast<std::int16_t>(port);
     return e;
@@ -51,26 +40,26 @@ LineEnd At(ElementKind kind, int index, int port) {
 std::unique_ptr<Document> SampleDiagram() {
     auto doc = EmptyDocument();
     Document& d = *doc;
-    const int cyl = AddCylinder(d, 3, 300, 100);
+    const int cyl = AddCylinder(d, CylinderKind::DoubleActing, 300, 100);
     d.Cylinders[cyl].RodPosition = 5;
-    d.Cylinders[cyl].PortState[0] = Pressure;
-    const int valve = AddValve(d, Valve52, ActuatorPilotLeft, ActuatorPilotRight, 2, 250, 300);
+    d.Cylinders[cyl].PortState[0] = PressureState::Pressure;
+    const int valve = AddValve(d, ValveType::V52, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 2, 250, 300);
     d.ValveActuators[d.Valves[valve].LeftActuator].SpoolPosition = 2;
-    d.Valves[valve].PortStateAt(-1) = 1;
-    d.Valves[valve].PortStateAt(4) = Blocked;
+    d.Valves[valve].PortStateAt(-1) = PressureState::Pressure;
+    d.Valves[valve].PortStateAt(4) = PressureState::Blocked;
     const int supply = AddPowerSupply(d, 304, 400);
     AddControlSupply(d, 80, 560);
-    const int button = AddSignalDevice(d, SignalPushButton, 2, 100, 450);
-    AddSignalDevice(d, SignalRollerHorizontal, 1, 520, 60);
-    const int cell = AddSignalDevice(d, SignalAnd, 1, 180, 420);
+    const int button = AddSignalDevice(d, SignalKind::PushButton, 2, 100, 450);
+    AddSignalDevice(d, SignalKind::RollerHorizontal, 1, 520, 60);
+    const int cell = AddSignalDevice(d, SignalKind::And, 1, 180, 420);
     AddPowerJunction(d, 500, 400);
     AddControlJunction(d, 60, 500);
-    d.ControlJunctions[1].JunctionState = Pressure;
+    d.ControlJunctions[1].JunctionState = PressureState::Pressure;
     const int memory = AddMemory(d, 2, 400, 600);
     const int seq = AddSequencer(d, 3, 600, 600);
     d.Sequencers[seq].CurrentStep = 2;
-    d.Sequencers[seq].PortStateAt(19) = 1;
-    AddLabel(d, 20, 20, 2, "V\xe9rin A \x80");  // "Vérin A €"
+    d.Sequencers[seq].PortStateAt(19) = PressureState::Pressure;
+    AddTextLabel(d, 20, 20, "V\xe9rin A \x80", 2);  // "Vérin A €"
 
     const auto& v = d.Valves[valve];
     const auto& c = d.Cylinders[cyl];
@@ -90,15 +79,6 @@ std::unique_ptr<Document> SampleDiagram() {
     return doc;
 }
 
-int AddLabel(Document& doc, float x, float y, int height, std::string_view text) {
-    const int n = doc.TextLabels.Count + 1;
-    TextLabelRecord& r = doc.TextLabels[n];
-    r = TextLabelRecord{};
-    r.X = x, r.Y = y, r.HeightFactor = height;
-    SetLabelText(r, text);
-    doc.TextLabels.Count = static_cast<std::int16_t>(n);
-    return n;
-}
 
 DrawState DrawOn(Canvas& canvas, float zoom) {
     DrawState g;

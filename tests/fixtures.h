@@ -26,9 +26,6 @@ std::unique_ptr<Document> SampleDiagram();
 int AddLine(Document& doc, bool power, std::vector<std::pair<float, float>> points, LineEnd origin,
             LineEnd end);
 
-// Appends a text label; `text` is Windows-1252.
-int AddLabel(Document& doc, float x, float y, int height, std::string_view text);
-
 // A drawing state that paints on `canvas` at `zoom`.
 DrawState DrawOn(Canvas& canvas, float zoom = 1);
 

@@ -18,7 +18,7 @@ namespace {
 using test::AddLine;
 using test::EmptyDocument;
 
-int AddStateLine(Document& doc, bool power, std::uint8_t state) {
+int AddStateLine(Document& doc, bool power, PressureState state) {
     const int n = AddLine(doc, power, {{10, 20}, {60, 20}, {60, 80}}, {}, {});
     (power ? doc.PowerLines[n] : doc.ControlLines[n]).LineState = state;
     return n;
@@ -26,16 +26,16 @@ int AddStateLine(Document& doc, bool power, std::uint8_t state) {
 
 TEST(CircuitSymbols, PowerLineIsRedOnlyUnderPressureAndAlwaysTwoPixelsWide) {
     struct Case {
-        std::uint8_t state;
+        PressureState state;
         bool monochrome;
         Color color;
     };
     const Case cases[] = {
-        {Pressure, false, kRed},       {Vented, false, kBlack},  {Blocked, false, kBlack},
-        {Undetermined, false, kBlack}, {Pressure, true, kBlack},
+        {PressureState::Pressure, false, kRed},       {PressureState::Vented, false, kBlack},  {PressureState::Blocked, false, kBlack},
+        {PressureState::Undetermined, false, kBlack}, {PressureState::Pressure, true, kBlack},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.state) + (c.monochrome ? " monochrome" : " colour"));
+        SCOPED_TRACE(std::to_string(CodeOf(c.state)) + (c.monochrome ? " monochrome" : " colour"));
         auto doc = EmptyDocument();
         const int n = AddStateLine(*doc, true, c.state);
         RecordingCanvas canvas;
@@ -53,16 +53,16 @@ TEST(CircuitSymbols, PowerLineIsRedOnlyUnderPressureAndAlwaysTwoPixelsWide) {
 // The control line has no pen of its own: a state without a colour keeps the ink left before.
 TEST(CircuitSymbols, ControlLineColourByState) {
     struct Case {
-        std::uint8_t state;
+        PressureState state;
         bool monochrome;
         Color color;
     };
     const Case cases[] = {
-        {Vented, false, kBlack},  {Pressure, false, kMagenta}, {Undetermined, false, kGrey},
-        {Blocked, false, kGreen}, {7, false, kGreen},          {Pressure, true, kGreen},
+        {PressureState::Vented, false, kBlack},  {PressureState::Pressure, false, kMagenta}, {PressureState::Undetermined, false, kGrey},
+        {PressureState::Blocked, false, kGreen}, {PressureState{7}, false, kGreen},          {PressureState::Pressure, true, kGreen},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.state) + (c.monochrome ? " monochrome" : " colour"));
+        SCOPED_TRACE(std::to_string(CodeOf(c.state)) + (c.monochrome ? " monochrome" : " colour"));
         auto doc = EmptyDocument();
         const int n = AddStateLine(*doc, false, c.state);
         RecordingCanvas canvas;
@@ -122,7 +122,7 @@ TEST(CircuitSymbols, PowerLinePaintsTwoPixelsWide) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto doc = EmptyDocument();
-        const int n = AddStateLine(*doc, c.power, Pressure);
+        const int n = AddStateLine(*doc, c.power, PressureState::Pressure);
         ImageCanvas canvas(100, 100);
         DrawState g = test::DrawOn(canvas);
         if (c.power) {
@@ -200,8 +200,8 @@ TEST(CircuitSymbols, SuppliesAndJunctions) {
 
 TEST(CircuitSymbols, NumbersOutsideTheTablesDrawNothing) {
     auto doc = EmptyDocument();
-    AddStateLine(*doc, true, Pressure);
-    AddStateLine(*doc, false, Pressure);
+    AddStateLine(*doc, true, PressureState::Pressure);
+    AddStateLine(*doc, false, PressureState::Pressure);
     AddPowerSupply(*doc, 10, 10);
     AddControlSupply(*doc, 10, 10);
     AddPowerJunction(*doc, 10, 10);

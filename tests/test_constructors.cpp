@@ -16,8 +16,8 @@ struct PortCase {
 
 TEST(Constructors, CylinderPortsByKind) {
     auto doc = EmptyDocument();
-    const int vertical = AddCylinder(*doc, 7, 300, 400);
-    const int horizontal = AddCylinder(*doc, 3, 300, 400);
+    const int vertical = AddCylinder(*doc, CylinderKind::Vertical, 300, 400);
+    const int horizontal = AddCylinder(*doc, CylinderKind::DoubleActing, 300, 400);
     const auto& v = doc->Cylinders[vertical];
     const auto& h = doc->Cylinders[horizontal];
     EXPECT_EQ(v.PortXAt(1), 330.6f);
@@ -29,30 +29,30 @@ TEST(Constructors, CylinderPortsByKind) {
     EXPECT_EQ(h.PortXAt(2), 448.2f);
     EXPECT_EQ(h.PortYAt(2), 430.6f);
     EXPECT_EQ(h.RodPosition, 2);
-    EXPECT_EQ(h.CylinderKind, 3);
+    EXPECT_EQ(h.CylinderKind, CylinderKind::DoubleActing);
     EXPECT_EQ(doc->Cylinders.Count, 2);
 }
 
 TEST(Constructors, ValvePortsForEveryType) {
     struct Case {
-        std::uint8_t type;
+        ValveType type;
         std::vector<PortCase> ports;
         float rightActuatorX;
     };
     const float X = 100, Y = 200;
     const std::vector<Case> cases = {
-        {Valve32, {{"-1", -1, 82, 200}, {"0", 0, 226, 200}, {"1", 1, 143.2f, 218}, {"2", 2, 164.8f, 218},
+        {ValveType::V32, {{"-1", -1, 82, 200}, {"0", 0, 226, 200}, {"1", 1, 143.2f, 218}, {"2", 2, 164.8f, 218},
                    {"3", 3, 164.8f, 182}, {"4", 4, 143.2f, 182}, {"5", 5, 154, 218}}, 172},
-        {Valve52, {{"1", 1, 154, 218}, {"5", 5, 143.2f, 218}, {"4", 4, 143.2f, 182}}, 172},
-        {Valve22Closed, {{"1", 1, 154, 218}, {"5", 5, 154, 218}, {"4", 4, 154, 182}}, 172},
-        {Valve22Open, {{"1", 1, 154, 218}, {"5", 5, 154, 218}, {"4", 4, 154, 182}}, 172},
-        {Valve43, {{"-1", -1, 46, 200}, {"0", 0, 262, 200}, {"1", 1, 143.2f, 218}, {"5", 5, 154, 218}}, 208},
-        {Valve53, {{"-1", -1, 46, 200}, {"0", 0, 262, 200}, {"1", 1, 154, 218}, {"5", 5, 143.2f, 218}}, 208},
+        {ValveType::V52, {{"1", 1, 154, 218}, {"5", 5, 143.2f, 218}, {"4", 4, 143.2f, 182}}, 172},
+        {ValveType::V22Closed, {{"1", 1, 154, 218}, {"5", 5, 154, 218}, {"4", 4, 154, 182}}, 172},
+        {ValveType::V22Open, {{"1", 1, 154, 218}, {"5", 5, 154, 218}, {"4", 4, 154, 182}}, 172},
+        {ValveType::V43, {{"-1", -1, 46, 200}, {"0", 0, 262, 200}, {"1", 1, 143.2f, 218}, {"5", 5, 154, 218}}, 208},
+        {ValveType::V53, {{"-1", -1, 46, 200}, {"0", 0, 262, 200}, {"1", 1, 154, 218}, {"5", 5, 143.2f, 218}}, 208},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("ValveType " + std::to_string(c.type));
+        SCOPED_TRACE("ValveType " + std::to_string(CodeOf(c.type)));
         auto doc = EmptyDocument();
-        const int n = AddValve(*doc, c.type, ActuatorPilotLeft, ActuatorPilotRight, 1, X, Y);
+        const int n = AddValve(*doc, c.type, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 1, X, Y);
         const ValveRecord& v = doc->Valves[n];
         for (const PortCase& p : c.ports) {
             SCOPED_TRACE(std::string("port ") + p.name);
@@ -65,45 +65,45 @@ TEST(Constructors, ValvePortsForEveryType) {
 
 TEST(Constructors, ValveOwnsTwoActuatorRecords) {
     auto doc = EmptyDocument();
-    AddValve(*doc, Valve32, ActuatorPushButton, ActuatorDetent, 1, 10, 10);
-    const int n = AddValve(*doc, Valve53, ActuatorPilotLeft, ActuatorPilotRight, 3, 608, 85);
+    AddValve(*doc, ValveType::V32, ActuatorKind::PushButton, ActuatorKind::Detent, 1, 10, 10);
+    const int n = AddValve(*doc, ValveType::V53, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 3, 608, 85);
     const ValveRecord& v = doc->Valves[n];
     EXPECT_EQ(v.PortXAt(-1), 554);
     EXPECT_EQ(v.PortXAt(0), 770);
     EXPECT_EQ(v.LeftActuator, 3);
     EXPECT_EQ(v.RightActuator, 4);
-    EXPECT_EQ(v.LeftActuatorKind, ActuatorPilotLeft);
-    EXPECT_EQ(v.RightActuatorKind, ActuatorPilotRight);
+    EXPECT_EQ(v.LeftActuatorKind, ActuatorKind::PilotLeft);
+    EXPECT_EQ(v.RightActuatorKind, ActuatorKind::PilotRight);
     EXPECT_EQ(v.SpoolPosition, 3);
     const auto& left = doc->ValveActuators[3];
     const auto& right = doc->ValveActuators[4];
     EXPECT_EQ(left.X, 608);
     EXPECT_EQ(left.Y, 85);
-    EXPECT_EQ(left.ActuatorKind, ActuatorPilotLeft);
+    EXPECT_EQ(left.ActuatorKind, ActuatorKind::PilotLeft);
     EXPECT_EQ(left.SpoolPosition, 3);
     EXPECT_EQ(right.X, 716);
     EXPECT_EQ(right.Y, 85);
-    EXPECT_EQ(right.ActuatorKind, ActuatorPilotRight);
+    EXPECT_EQ(right.ActuatorKind, ActuatorKind::PilotRight);
     EXPECT_EQ(right.SpoolPosition, 3);
     EXPECT_EQ(doc->ValveActuators.Count, 4);
 }
 
 TEST(Constructors, SignalDeviceAndMemoryPorts) {
     struct Case {
-        std::uint8_t kind;
+        SignalKind kind;
         std::vector<PortCase> ports;
     };
     const std::vector<Case> cases = {
-        {SignalRollerVertical, {{"1", 1, 130, 212}, {"2", 2, 142, 212}, {"3", 3, 142, 188}}},
-        {SignalAnd, {{"1", 1, 82, 206}, {"2", 2, 82, 218}, {"3", 3, 118, 218}}},
-        {SignalOr, {{"1", 1, 82, 206}, {"2", 2, 82, 218}, {"3", 3, 118, 218}}},
-        {SignalInhibition, {{"1", 1, 82, 206}, {"2", 2, 82, 218}, {"3", 3, 118, 218}}},
-        {SignalPushButton, {{"1", 1, 88, 230}, {"2", 2, 88, 242}, {"3", 3, 112, 242}}},
-        {SignalRollerHorizontal, {{"1", 1, 88, 230}, {"2", 2, 88, 242}, {"3", 3, 112, 242}}},
-        {SignalPushButtonDetent, {{"1", 1, 88, 230}, {"2", 2, 88, 242}, {"3", 3, 112, 242}}},
+        {SignalKind::RollerVertical, {{"1", 1, 130, 212}, {"2", 2, 142, 212}, {"3", 3, 142, 188}}},
+        {SignalKind::And, {{"1", 1, 82, 206}, {"2", 2, 82, 218}, {"3", 3, 118, 218}}},
+        {SignalKind::Or, {{"1", 1, 82, 206}, {"2", 2, 82, 218}, {"3", 3, 118, 218}}},
+        {SignalKind::Inhibition, {{"1", 1, 82, 206}, {"2", 2, 82, 218}, {"3", 3, 118, 218}}},
+        {SignalKind::PushButton, {{"1", 1, 88, 230}, {"2", 2, 88, 242}, {"3", 3, 112, 242}}},
+        {SignalKind::RollerHorizontal, {{"1", 1, 88, 230}, {"2", 2, 88, 242}, {"3", 3, 112, 242}}},
+        {SignalKind::PushButtonDetent, {{"1", 1, 88, 230}, {"2", 2, 88, 242}, {"3", 3, 112, 242}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("SignalKind " + std::to_string(c.kind));
+        SCOPED_TRACE("SignalKind " + std::to_string(CodeOf(c.kind)));
         auto doc = EmptyDocument();
         const int n = AddSignalDevice(*doc, c.kind, 2, 100, 200);
         const auto& r = doc->SignalDevices[n];
@@ -157,13 +157,13 @@ TEST(Constructors, SuppliesAndJunctions) {
     auto doc = EmptyDocument();
     AddPowerSupply(*doc, 1, 2);
     AddControlSupply(*doc, 3, 4);
-    doc->PowerJunctions[1].JunctionState = Blocked;
+    doc->PowerJunctions[1].JunctionState = PressureState::Blocked;
     AddPowerJunction(*doc, 5, 6);
     AddControlJunction(*doc, 7, 8);
     EXPECT_EQ(doc->PowerSupplies[1].X, 1);
     EXPECT_EQ(doc->ControlSupplies[1].Y, 4);
-    EXPECT_EQ(doc->PowerJunctions[1].JunctionState, Vented);
-    EXPECT_EQ(doc->ControlJunctions[1].JunctionState, Undetermined);
+    EXPECT_EQ(doc->PowerJunctions[1].JunctionState, PressureState::Vented);
+    EXPECT_EQ(doc->ControlJunctions[1].JunctionState, PressureState::Undetermined);
 }
 
 TEST(Constructors, LabelTextIsLengthPrefixed) {
@@ -180,7 +180,7 @@ TEST(Constructors, LabelTextIsLengthPrefixed) {
 
 TEST(ValveActuatorTable, ReclaimsRecordsOfErasedValves) {
     auto doc = EmptyDocument();
-    for (int i = 0; i < 35; ++i) AddValve(*doc, Valve32, ActuatorPushButton, ActuatorDetent, 1, i, 0);
+    for (int i = 0; i < 35; ++i) AddValve(*doc, ValveType::V32, ActuatorKind::PushButton, ActuatorKind::Detent, 1, i, 0);
     EXPECT_EQ(doc->ValveActuators.Count, 70);
     EXPECT_FALSE(ValveFits(*doc));  // valve table full
 
@@ -192,7 +192,7 @@ TEST(ValveActuatorTable, ReclaimsRecordsOfErasedValves) {
     EXPECT_EQ(UnownedValveActuatorCount(*doc), 4);
     EXPECT_TRUE(ValveFits(*doc));
 
-    const int n = AddValve(*doc, Valve53, ActuatorPilotLeft, ActuatorPilotRight, 1, 500, 500);
+    const int n = AddValve(*doc, ValveType::V53, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 1, 500, 500);
     EXPECT_EQ(doc->ValveActuators.Count, 68);
     EXPECT_EQ(UnownedValveActuatorCount(*doc), 0);
     for (int i = 1; i <= doc->Valves.Count; ++i) {
@@ -209,8 +209,8 @@ TEST(ValveActuatorTable, ReclaimsRecordsOfErasedValves) {
 TEST(ValveActuatorTable, RoomCountsWhatReclaimingWouldFree) {
     auto doc = EmptyDocument();
     EXPECT_EQ(ValveRoom(*doc), 35);
-    for (int i = 0; i < 30; ++i) AddValve(*doc, Valve32, ActuatorPushButton, ActuatorDetent, 1, i, 0);
-    for (int i = 0; i < 10; ++i) AddValveActuator(*doc, ActuatorSpring, 0, 0);  // left by erased valves
+    for (int i = 0; i < 30; ++i) AddValve(*doc, ValveType::V32, ActuatorKind::PushButton, ActuatorKind::Detent, 1, i, 0);
+    for (int i = 0; i < 10; ++i) AddValveActuator(*doc, ActuatorKind::Spring, 0, 0);  // left by erased valves
     EXPECT_EQ(doc->ValveActuators.Room(), 0);
     EXPECT_EQ(ValveRoom(*doc), 5);
     // A valve naming a record that does not exist owns nothing.
@@ -249,13 +249,13 @@ TEST(Document, ClearGivesCleanSlots) {
         EXPECT_EQ(table.PickFloor, 0);
     });
     for (const auto& l : doc->PowerLines.Slots) {
-        EXPECT_EQ(l.LineState, Vented);
+        EXPECT_EQ(l.LineState, PressureState::Vented);
         EXPECT_EQ(l.Origin.EndKind, kNotAttached);
         EXPECT_EQ(l.End.EndKind, kNotAttached);
     }
-    for (const auto& l : doc->ControlLines.Slots) EXPECT_EQ(l.LineState, Undetermined);
+    for (const auto& l : doc->ControlLines.Slots) EXPECT_EQ(l.LineState, PressureState::Undetermined);
     for (const auto& v : doc->Valves.Slots)
-        for (auto s : v.PortState) EXPECT_EQ(s, 0);
+        for (auto s : v.PortState) EXPECT_EQ(s, PressureState::Vented);
     for (const auto& s : doc->SignalDevices.Slots) EXPECT_EQ(s.Actuated, 0);
 }
 

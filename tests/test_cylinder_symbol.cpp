@@ -49,7 +49,7 @@ TEST(CylinderSymbol, SvgLinesOfEveryKind) {
     for (const SvgCase& c : cases) {
         SCOPED_TRACE(c.file);
         auto doc = EmptyDocument();
-        const int n = AddCylinder(*doc, c.kind, c.x, c.y);
+        const int n = AddCylinder(*doc, CylinderKind{c.kind}, c.x, c.y);
         doc->Cylinders[n].RodPosition = c.rodPosition;
         RecordingCanvas canvas;
         DrawState g;
@@ -94,7 +94,7 @@ std::vector<std::string> LinesWithStyle(const RecordingCanvas& canvas, const std
 
 TEST(CylinderSymbol, DottedRodEndOutlinesAreOnTheCanvasOnly) {
     auto doc = EmptyDocument();
-    const int n = AddCylinder(*doc, 3, 300, 400);
+    const int n = AddCylinder(*doc, CylinderKind::DoubleActing, 300, 400);
 
     CanvasRun run;
     DrawCylinder(run.g, *doc, n, kBlack, false);
@@ -132,7 +132,7 @@ TEST(CylinderSymbol, DottedRodEndOutlinesAreOnTheCanvasOnly) {
 
 TEST(CylinderSymbol, AtFullExtensionTheRodEndLiesOnTheLeftOutline) {
     auto doc = EmptyDocument();
-    const int n = AddCylinder(*doc, 3, 300, 400);
+    const int n = AddCylinder(*doc, CylinderKind::DoubleActing, 300, 400);
     doc->Cylinders[n].RodPosition = 9;
     CanvasRun run;
     DrawCylinder(run.g, *doc, n, kBlack, false);
@@ -145,7 +145,7 @@ TEST(CylinderSymbol, AtFullExtensionTheRodEndLiesOnTheLeftOutline) {
 
 TEST(CylinderSymbol, VerticalFormHasItsOutlinesAboveTheBody) {
     auto doc = EmptyDocument();
-    const int n = AddCylinder(*doc, 7, 300, 400);
+    const int n = AddCylinder(*doc, CylinderKind::Vertical, 300, 400);
     CanvasRun run;
     DrawCylinder(run.g, *doc, n, kBlack, false);
     const std::vector<std::string> expected = {
@@ -167,7 +167,7 @@ TEST(CylinderSymbol, PortMarksByKindAndInk) {
     for (const MarkCase& c : cases) {
         SCOPED_TRACE("kind " + std::to_string(c.kind));
         auto doc = EmptyDocument();
-        const int n = AddCylinder(*doc, c.kind, 300, 400);
+        const int n = AddCylinder(*doc, CylinderKind{c.kind}, 300, 400);
         const CylinderRecord& r = doc->Cylinders[n];
         auto square = [](float x, float y, const char* colour) {
             const int l = ToPixel(x - 1, 1), rt = ToPixel(x + 1, 1);
@@ -213,7 +213,7 @@ TEST(CylinderSymbol, PortMarksByKindAndInk) {
 
 TEST(CylinderSymbol, MarksArePaintedWhileRecordingButNotWritten) {
     auto doc = EmptyDocument();
-    const int n = AddCylinder(*doc, 7, 300, 400);
+    const int n = AddCylinder(*doc, CylinderKind::Vertical, 300, 400);
     CanvasRun run;
     run.g.SvgRecording = true;
     DrawCylinder(run.g, *doc, n, kBlack, false);
@@ -227,7 +227,7 @@ TEST(CylinderSymbol, KindAboveSevenDrawsOnlyThePortOneMark) {
     for (const std::uint8_t kind : {8, 9, 100, 255}) {
         SCOPED_TRACE("kind " + std::to_string(kind));
         auto doc = EmptyDocument();
-        const int n = AddCylinder(*doc, kind, 300, 400);
+        const int n = AddCylinder(*doc, CylinderKind{kind}, 300, 400);
         CanvasRun run;
         DrawCylinder(run.g, *doc, n, kBlack, false);
         EXPECT_TRUE(run.canvas.Lines().empty());
@@ -244,7 +244,7 @@ TEST(CylinderSymbol, KindAboveSevenDrawsOnlyThePortOneMark) {
 
 TEST(CylinderSymbol, NoGroupLinesWhenNotRecording) {
     auto doc = EmptyDocument();
-    const int n = AddCylinder(*doc, 1, 300, 400);
+    const int n = AddCylinder(*doc, CylinderKind::SpringReturn, 300, 400);
     CanvasRun run;
     DrawCylinder(run.g, *doc, n, kBlack, false);
     EXPECT_TRUE(run.g.SvgLines.empty());
@@ -252,7 +252,7 @@ TEST(CylinderSymbol, NoGroupLinesWhenNotRecording) {
 
 TEST(CylinderSymbol, RecordNumbersOutsideTheTableDrawNothing) {
     auto doc = EmptyDocument();
-    AddCylinder(*doc, 3, 300, 400);
+    AddCylinder(*doc, CylinderKind::DoubleActing, 300, 400);
     for (const int index : {0, -1, 2, 30, 31, 32767}) {
         CanvasRun run;
         run.g.SvgRecording = true;
@@ -271,7 +271,7 @@ TEST(CylinderSymbol, DamagedValuesStillDraw) {
         for (const std::int16_t p : {std::int16_t{-32768}, std::int16_t{0}, std::int16_t{32767}}) {
             for (const float x : {0.0f, 3.0e38f, -inf, nan}) {
                 auto doc = EmptyDocument();
-                const int n = AddCylinder(*doc, kind, x, 400);
+                const int n = AddCylinder(*doc, CylinderKind{kind}, x, 400);
                 CylinderRecord& r = doc->Cylinders[n];
                 r.RodPosition = p;
                 r.PortX[1] = nan;

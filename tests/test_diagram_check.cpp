@@ -40,7 +40,7 @@ TEST(DiagramCheck, ReportsWhatIsWrong) {
          "commande ici\n"},
         {"single-acting cylinder's second port",
          [](Document& d) {
-             d.Cylinders[1].CylinderKind = 1;
+             d.Cylinders[1].CylinderKind = CylinderKind::SpringReturn;
              d.PowerLines[2].End.EndPort = 2;
          },
          "ligne de puissance 2 : extrémité : vérin 1, orifice 2, ne prend pas de ligne de puissance "
@@ -50,12 +50,12 @@ TEST(DiagramCheck, ReportsWhatIsWrong) {
          "commande ici\n"},
         {"end attached to nothing", [](Document& d) { d.ControlLines[2].Origin.EndKind = kNotAttached; },
          "ligne de commande 2 : origine raccordée à rien\n"},
-        {"unknown element code", [](Document& d) { d.ControlLines[2].Origin.EndKind = 14; },
+        {"unknown element code", [](Document& d) { d.ControlLines[2].Origin.EndKind = ElementKind::Clock; },
          "ligne de commande 2 : origine : le code d'élément 14 ne prend pas de ligne de commande ici\n"},
         {"actuator number outside the table", [](Document& d) { d.Valves[1].RightActuator = 9; },
          "distributeur 1 : commande droite n° 9 inexistante (la table en compte 2)\n"},
         {"actuator kind differs",
-         [](Document& d) { d.ValveActuators[1].ActuatorKind = ActuatorPushButton; },
+         [](Document& d) { d.ValveActuators[1].ActuatorKind = ActuatorKind::PushButton; },
          "distributeur 1 : commande gauche : type 4 dans le distributeur, 0 dans la commande n° 1\n"},
         {"actuator position differs", [](Document& d) { d.ValveActuators[2].SpoolPosition = 1; },
          "distributeur 1 : commande droite : position 1 au lieu de 2 (commande n° 2)\n"},
@@ -77,7 +77,7 @@ TEST(DiagramCheck, ReportsWhatIsWrong) {
          "ligne de commande 3 : nombre de points 1 (attendu de 2 à 11)\n"},
         {"memory state", [](Document& d) { d.Memories[1].MemoryState = 0; },
          "mémoire 1 : état 0 (attendu de 1 à 2)\n"},
-        {"line state", [](Document& d) { d.PowerLines[2].LineState = 4; },
+        {"line state", [](Document& d) { d.PowerLines[2].LineState = PressureState{4}; },
          "ligne de puissance 2 : état de pression 4 (attendu de 0 à 3)\n"},
         {"coordinate not a number", [](Document& d) { d.TextLabels[1].X = NAN; },
          "texte 1 : coordonnée qui n'est pas un nombre fini\n"},

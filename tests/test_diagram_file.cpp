@@ -49,7 +49,7 @@ TEST(DiagramFile, EmptyDiagramIsThirtyZeroBytes) {
 
 TEST(DiagramFile, RecordsFollowTheHeaderInTableOrder) {
     auto doc = EmptyDocument();
-    AddCylinder(*doc, 1, 10, 20);
+    AddCylinder(*doc, CylinderKind::SpringReturn, 10, 20);
     auto& label = doc->TextLabels[1];
     label.X = 5, label.Y = 6, label.HeightFactor = 1;
     SetLabelText(label, "abc");
@@ -89,7 +89,7 @@ TEST(DiagramFile, SaveAndLoadRestoreEveryField) {
     EXPECT_TRUE(SameBytes(saved->Doc, loaded->Doc));
     // Simulation states come back as saved.
     EXPECT_EQ(loaded->Doc.Valves[1].SpoolPosition, 2);
-    EXPECT_EQ(loaded->Doc.ControlLines[1].LineState, Undetermined);
+    EXPECT_EQ(loaded->Doc.ControlLines[1].LineState, PressureState::Undetermined);
     EXPECT_EQ(loaded->Doc.Cylinders[1].RodPosition, 5);
     EXPECT_EQ(loaded->Doc.Sequencers[1].CurrentStep, 2);
     EXPECT_EQ(ReadAll(path), EncodeDiagram(saved->Doc));
@@ -183,7 +183,7 @@ TEST(DiagramFile, DamagedFilesAreRefusedAndChangeNothing) {
         auto bytes = good;
         c.damage(bytes);
         auto doc = SampleDiagram();
-        AddCylinder(*doc, 7, 1, 1);  // differs from the file, so a partial read would show
+        AddCylinder(*doc, CylinderKind::Vertical, 1, 1);  // differs from the file, so a partial read would show
         const auto before = ImageOf(*doc);
         const Status s = DecodeDiagram(bytes, *doc);
         ASSERT_FALSE(s);

@@ -29,7 +29,7 @@ struct Scene {
         T.S->Draw.ZoomFactor = 2.0f;
         Before = EncodeDiagram(T.Doc());
         auto other = test::EmptyDocument();
-        AddCylinder(*other, 1, 10, 20);
+        AddCylinder(*other, CylinderKind::SpringReturn, 10, 20);
         test::WriteAll(Other, EncodeDiagram(*other));
     }
     bool Unchanged() const {
@@ -259,8 +259,8 @@ TEST(DocumentCommands, CloseWhileThePaletteIsShownSavesWithoutTheSamples) {
     sc.T.S->HeldTextLabelCount = d.TextLabels.Count;
     d.TextLabels.Count = 0;
     sc.T.S->PaletteShown = true;
-    AddCylinder(d, 1, 80, 30);
-    AddValve(d, Valve32, ActuatorPushButton, ActuatorDetent, 1, 270, 225);
+    AddCylinder(d, CylinderKind::SpringReturn, 80, 30);
+    AddValve(d, ValveType::V32, ActuatorKind::PushButton, ActuatorKind::Detent, 1, 270, 225);
     AddPowerSupply(d, 640, 460);
     const auto withSamples = std::make_unique<Document>(d);
 

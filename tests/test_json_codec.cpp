@@ -114,17 +114,17 @@ TEST(DiagramJson, LeftOutFieldsGetWhatTheConstructorsGive) {
     auto doc = FromJson(text);
 
     auto expected = EmptyDocument();
-    AddCylinder(*expected, 7, 300, 400);
-    AddValve(*expected, Valve53, ActuatorPilotLeft, ActuatorPilotRight, 1, 608, 85);
-    AddSignalDevice(*expected, SignalRollerVertical, 1, 100, 200);
+    AddCylinder(*expected, CylinderKind::Vertical, 300, 400);
+    AddValve(*expected, ValveType::V53, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 1, 608, 85);
+    AddSignalDevice(*expected, SignalKind::RollerVertical, 1, 100, 200);
     AddControlJunction(*expected, 1, 2);
     AddPowerJunction(*expected, 1, 2);
     AddMemory(*expected, 1, 100, 200);
     AddSequencer(*expected, 3, 370, 20);
     test::AddLine(*expected, true, {{1, 2}, {1, 8}, {5, 8}}, LineEnd{}, LineEnd{});
     test::AddLine(*expected, false, {{1, 2}, {1, 8}}, LineEnd{}, LineEnd{});
-    expected->PowerLines[1].LineState = Vented;
-    expected->ControlLines[1].LineState = Pressure;
+    expected->PowerLines[1].LineState = PressureState::Vented;
+    expected->ControlLines[1].LineState = PressureState::Pressure;
     auto& label = expected->TextLabels[1];
     label.X = 3, label.Y = 4, label.HeightFactor = 1;
     SetLabelText(label, "C\x9c" "ur");
@@ -151,7 +151,7 @@ TEST(DiagramJson, ListedActuatorsKeepTheirNumbers) {
     ASSERT_EQ(doc->ValveActuators.Count, 4);
     EXPECT_EQ(doc->Valves[1].LeftActuator, 3);
     EXPECT_EQ(doc->Valves[1].RightActuator, 4);
-    EXPECT_EQ(doc->ValveActuators[4].ActuatorKind, ActuatorDetent);
+    EXPECT_EQ(doc->ValveActuators[4].ActuatorKind, ActuatorKind::Detent);
     EXPECT_EQ(doc->Valves[2].LeftActuator, 1);
 }
 

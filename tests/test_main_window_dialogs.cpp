@@ -43,7 +43,7 @@ TEST_F(MainWindowDialogs, QuitterAsksAboutUnsavedWorkAndNeverLosesIt) {
         window->show();
         StartWindow();
         Session& s = window->State();
-        AddCylinder(s.Doc, 3, 100, 100);
+        AddCylinder(s.Doc, CylinderKind::DoubleActing, 100, 100);
         s.Modified = c.modified;
         std::vector<DialogScript::Answer> answers;
         if (c.answerYes) answers.push_back(Click("&Oui"));
@@ -112,7 +112,7 @@ TEST_F(MainWindowDialogs, OuvrirShowsWhyADamagedFileIsRefusedAndKeepsTheDiagram)
     WriteAll(dir.File("abime.zrw"), {1, 0, 2});
     StartWindow();
     Session& s = window->State();
-    AddCylinder(s.Doc, 3, 100, 100);
+    AddCylinder(s.Doc, CylinderKind::DoubleActing, 100, 100);
     {
         DialogScript script({ChooseFile(dir.File("abime.zrw")), Dismiss()});
         window->Menu().Ouvrir1->trigger();
@@ -127,7 +127,7 @@ TEST_F(MainWindowDialogs, EnregistrerSousGivesANameTypedBareTheZrwExtension) {
     TempDir dir;
     StartWindow();
     Session& s = window->State();
-    AddCylinder(s.Doc, 3, 100, 100);
+    AddCylinder(s.Doc, CylinderKind::DoubleActing, 100, 100);
     s.Modified = true;
     {
         DialogScript script({ChooseFile(dir.File("nouveau"))});
@@ -157,7 +157,7 @@ TEST_F(MainWindowDialogs, NouveauEmptiesTheDocumentOnceUnsavedWorkIsSettled) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ClearDocument(s.Doc);
-        AddCylinder(s.Doc, 3, 100, 100);
+        AddCylinder(s.Doc, CylinderKind::DoubleActing, 100, 100);
         s.Modified = c.modified;
         s.Draw.ZoomFactor = 1.1f;
         window->setWindowTitle("ZARN ancien.ZRW");

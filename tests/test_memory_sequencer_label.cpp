@@ -159,7 +159,7 @@ TEST(TextLabelSymbol, FontScalesWithZoomAndHeight) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.zoom) + " height " + std::to_string(c.height));
         auto doc = EmptyDocument();
-        const int n = test::AddLabel(*doc, 130.5f, 77.5f, c.height, "a<b>&'\"");
+        const int n = AddTextLabel(*doc, 130.5f, 77.5f, "a<b>&'\"", c.height);
         RecordingCanvas canvas;
         DrawState g = test::DrawOn(canvas, c.zoom);
         DrawTextLabel(g, *doc, n, kRed);
@@ -175,12 +175,12 @@ TEST(TextLabelSymbol, FontScalesWithZoomAndHeight) {
 
 TEST(TextLabelSymbol, DamagedRecordsStayInRange) {
     auto doc = EmptyDocument();
-    const int longText = test::AddLabel(*doc, 10, 20, 1, "");
+    const int longText = AddTextLabel(*doc, 10, 20, "", 1);
     doc->TextLabels[longText].Text[0] = 200;
     for (int i = 1; i <= 16; ++i)
         doc->TextLabels[longText].Text[i] = static_cast<std::uint8_t>('a' + i - 1);
-    const int tall = test::AddLabel(*doc, 10, 20, INT32_MAX, "x");
-    const int far = test::AddLabel(*doc, 1e9f, -1e9f, 1, "y");
+    const int tall = AddTextLabel(*doc, 10, 20, "x", INT32_MAX);
+    const int far = AddTextLabel(*doc, 1e9f, -1e9f, "y", 1);
 
     RecordingCanvas canvas;
     DrawState g = test::DrawOn(canvas);

@@ -19,32 +19,24 @@ LineEnd Loose() {
     return LineEnd{};
 }
 
-void AddLabel(Document& d, float x, float y) {
-    const int n = d.TextLabels.Count + 1;
-    d.TextLabels[n] = TextLabelRecord{};
-    d.TextLabels[n].X = x, d.TextLabels[n].Y = y, d.TextLabels[n].HeightFactor = 1;
-    SetLabelText(d.TextLabels[n], "A");
-    d.TextLabels.Count = static_cast<std::int16_t>(n);
-}
-
 // One element of every kind, each far from the others, so that only its own anchor is near.
 void OneOfEach(Document& d) {
     AddPowerSupply(d, 20, 100);
     AddControlSupply(d, 60, 100);
-    AddCylinder(d, 3, 100, 100);
+    AddCylinder(d, CylinderKind::DoubleActing, 100, 100);
     AddMemory(d, 1, 140, 100);
     AddSequencer(d, 3, 180, 100);
     AddPowerJunction(d, 220, 100);
     AddControlJunction(d, 260, 100);
-    AddLabel(d, 300, 100);
+    AddTextLabel(d, 300, 100, "A", 1);
     test::AddLine(d, true, {{20, 200}, {80, 200}, {80, 260}}, Loose(), Loose());  // mid (50, 200)
     test::AddLine(d, false, {{100, 200}, {100, 240}}, Loose(), Loose());          // mid (100, 220)
-    AddValve(d, Valve32, ActuatorPushButton, ActuatorSpring, 1, 340, 100);
-    AddValve(d, Valve52, ActuatorPilotLeft, ActuatorPilotRight, 1, 380, 100);
-    AddSignalDevice(d, SignalPushButton, 1, 420, 100);
-    AddSignalDevice(d, SignalRollerHorizontal, 1, 460, 100);
-    AddSignalDevice(d, SignalPushButtonDetent, 1, 500, 100);
-    AddSignalDevice(d, SignalAnd, 1, 540, 100);
+    AddValve(d, ValveType::V32, ActuatorKind::PushButton, ActuatorKind::Spring, 1, 340, 100);
+    AddValve(d, ValveType::V52, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 1, 380, 100);
+    AddSignalDevice(d, SignalKind::PushButton, 1, 420, 100);
+    AddSignalDevice(d, SignalKind::RollerHorizontal, 1, 460, 100);
+    AddSignalDevice(d, SignalKind::PushButtonDetent, 1, 500, 100);
+    AddSignalDevice(d, SignalKind::And, 1, 540, 100);
 }
 
 TEST(PickElement, MarksTheAnchorsOfEachModeInSnappingOrder) {
@@ -141,7 +133,7 @@ TEST(PickElement, MovesLoopAndMissedClicksAreIgnored) {
 
 TEST(PickElement, SnapsToTheFirstMarkedAnchorNotTheNearest) {
     ScriptedSession t;
-    AddCylinder(t.Doc(), 3, 103, 100);
+    AddCylinder(t.Doc(), CylinderKind::DoubleActing, 103, 100);
     AddPowerSupply(t.Doc(), 100, 100);  // marked before the cylinder although added after
     t.Host.Move(104, 100).RightClickAt(104, 100);
     PickElement(*t.S, t.Host, PickMode::Everything, kBlue);
@@ -186,7 +178,7 @@ TEST(PickElement, HitRadiiAreSurfacePixelsAtEveryZoom) {
         SCOPED_TRACE(testing::Message() << c.Zoom << " " << c.ClickX);
         ScriptedSession t;
         t.S->Draw.ZoomFactor = c.Zoom;
-        AddValve(t.Doc(), Valve52, ActuatorPilotLeft, ActuatorPilotRight, 1, 200, 300);
+        AddValve(t.Doc(), ValveType::V52, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 1, 200, 300);
         const int y = static_cast<int>(300 * c.Zoom);
         // Far from the anchor, so that no snapping helps.
         t.Host.Click(c.ClickX, y).RightClickAt(0, 0);
@@ -197,8 +189,8 @@ TEST(PickElement, HitRadiiAreSurfacePixelsAtEveryZoom) {
 
 TEST(PickElement, ExecutionStillHitsUnmarkedValvesAndSensors) {
     ScriptedSession t;
-    AddValve(t.Doc(), Valve52, ActuatorPilotLeft, ActuatorPilotRight, 1, 200, 300);
-    AddSignalDevice(t.Doc(), SignalRollerHorizontal, 1, 400, 300);
+    AddValve(t.Doc(), ValveType::V52, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 1, 200, 300);
+    AddSignalDevice(t.Doc(), SignalKind::RollerHorizontal, 1, 400, 300);
     EXPECT_EQ(MarkerCentres(t.Recording).size(), 0u);
     t.Host.Click(212, 300).Click(400, 312);
     EXPECT_EQ(PickElement(*t.S, t.Host, PickMode::Execution, kBlue).Kind, ElementKind::Valve);
@@ -211,7 +203,7 @@ TEST(PickElement, ExecutionStillHitsUnmarkedValvesAndSensors) {
 TEST(PickElement, ArmedClockIsTriedBeforeEverything) {
     for (const std::uint8_t armed : {1, 0}) {
         ScriptedSession t;
-        AddValve(t.Doc(), Valve32, ActuatorPushButton, ActuatorSpring, 1, 24, 30);
+        AddValve(t.Doc(), ValveType::V32, ActuatorKind::PushButton, ActuatorKind::Spring, 1, 24, 30);
         t.Input().ClockArmed = armed;
         t.Host.Click(21, 30);
         const PickResult r = PickElement(*t.S, t.Host, PickMode::Execution, kBlue);
@@ -241,7 +233,7 @@ TEST(PickElement, ExecutionRefreshesTheClockOnEachPass) {
 
 TEST(PickElement, HitOrderDiffersFromSnappingOrder) {
     ScriptedSession t;
-    AddCylinder(t.Doc(), 3, 100, 100);    // marked third
+    AddCylinder(t.Doc(), CylinderKind::DoubleActing, 100, 100);    // marked third
     AddPowerJunction(t.Doc(), 100, 104);  // marked sixth, hit-tested third
     AddControlSupply(t.Doc(), 100, 108);  // marked second, hit-tested fifth
     t.Host.Click(100, 106);
@@ -300,7 +292,7 @@ TEST(PickElement, BeyondTwoHundredAnchorsTheLastOneTakesEntry200) {
         test::AddLine(d, false, {{x, y}, {x, y + 4}}, Loose(), Loose());  // anchor (x, y + 2)
     }
     AddPowerSupply(d, 0, 400);                                              // marked first
-    AddValve(d, Valve32, ActuatorPushButton, ActuatorSpring, 1, 300, 400);  // anchor 202
+    AddValve(d, ValveType::V32, ActuatorKind::PushButton, ActuatorKind::Spring, 1, 300, 400);  // anchor 202
     // Line 199 is anchor 200 and gets overwritten by line 200, then by the valve.
     const int line199X = 20 * (198 % 40), line199Y = 20 * (198 / 40) + 2;
     const int line198X = 20 * (197 % 40), line198Y = 20 * (197 / 40) + 2;

@@ -41,25 +41,26 @@ Extent LineExtent(const RecordingCanvas& canvas) {
 TEST(SignalDeviceSymbol, BodyAndSpringFollowTheActuatedState) {
     struct Case {
         const char* name;
-        std::uint8_t kind, actuated;
+        SignalKind kind;
+        std::uint8_t actuated;
         int minX, maxX, minY, maxY;
         int ellipses;
     };
     const Case cases[] = {
         // Button top is the arc at y0 − 18; spring end at Y + 84 at rest and actuated.
-        {"button at rest", SignalPushButton, 1, 188, 212, 82, 184, 0},
-        {"button actuated", SignalPushButton, 2, 188, 212, 106, 184, 0},
+        {"button at rest", SignalKind::PushButton, 1, 188, 212, 82, 184, 0},
+        {"button actuated", SignalKind::PushButton, 2, 188, 212, 106, 184, 0},
         // A slot cleared by "Nouveau" stands at rest with the short spring.
-        {"button cleared", SignalPushButton, 0, 188, 212, 82, 160, 0},
+        {"button cleared", SignalKind::PushButton, 0, 188, 212, 82, 160, 0},
         // The notched bar hangs 19.2 under the body and moves with it.
-        {"detent at rest", SignalPushButtonDetent, 1, 188, 212, 82, 167, 0},
-        {"detent actuated", SignalPushButtonDetent, 2, 188, 212, 106, 191, 0},
+        {"detent at rest", SignalKind::PushButtonDetent, 1, 188, 212, 82, 167, 0},
+        {"detent actuated", SignalKind::PushButtonDetent, 2, 188, 212, 106, 191, 0},
         // Rollers are ellipses; the stem tops at y0 − 12.
-        {"roller at rest", SignalRollerHorizontal, 1, 188, 212, 88, 184, 2},
-        {"roller actuated", SignalRollerHorizontal, 2, 188, 212, 112, 184, 2},
-        {"unknown kind draws a roller", 12, 1, 188, 212, 88, 184, 2},
-        {"vertical sensor at rest", SignalRollerVertical, 1, 188, 284, 88, 112, 2},
-        {"vertical sensor actuated", SignalRollerVertical, 2, 212, 284, 88, 112, 2},
+        {"roller at rest", SignalKind::RollerHorizontal, 1, 188, 212, 88, 184, 2},
+        {"roller actuated", SignalKind::RollerHorizontal, 2, 188, 212, 112, 184, 2},
+        {"unknown kind draws a roller", SignalKind{12}, 1, 188, 212, 88, 184, 2},
+        {"vertical sensor at rest", SignalKind::RollerVertical, 1, 188, 284, 88, 112, 2},
+        {"vertical sensor actuated", SignalKind::RollerVertical, 2, 212, 284, 88, 112, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,7 +87,7 @@ TEST(SignalDeviceSymbol, InkIsTheArgumentInBothModesAndBlackAfter) {
     // The placement check redraws a sensor in red with monochrome set: it must still be red.
     for (const Case& c : {Case{kWhite, false}, Case{kRed, true}, Case{kBlack, true}}) {
         SCOPED_TRACE(c.ink.Hex() + (c.monochrome ? " monochrome" : " colour"));
-        for (std::uint8_t kind : {SignalPushButton, SignalRollerVertical, SignalOr}) {
+        for (SignalKind kind : {SignalKind::PushButton, SignalKind::RollerVertical, SignalKind::Or}) {
             auto doc = EmptyDocument();
             const int n = AddSignalDevice(*doc, kind, 1, 200, 100);
             RecordingCanvas canvas;
@@ -126,18 +127,18 @@ TEST(SignalDeviceSymbol, LogicCellFontFollowsTheZoomBands) {
 TEST(SignalDeviceSymbol, CellSignsAndTheFontLeftBehind) {
     struct Case {
         const char* name;
-        std::uint8_t kind;
+        SignalKind kind;
         float zoom;
         const char* text;
         int heightAfter;
     };
     const Case cases[] = {
-        {"AND zoom 1", SignalAnd, 1.0f, "TextOut 174 428 & height 16 colour 000000", 8},
-        {"AND zoom 2", SignalAnd, 2.0f, "TextOut 348 856 & height 24 colour 000000", 8},
-        {"AND zoom 3", SignalAnd, 3.0f, "TextOut 522 1284 & height 48 colour 000000", 8},
-        {"OR zoom 1", SignalOr, 1.0f, "TextOut 178 428 1 height 16 colour 000000", 16},
-        {"OR below zoom 1", SignalOr, 0.9091f, "TextOut 162 389 1 height 10 colour 000000", 10},
-        {"inhibition zoom 1.9", SignalInhibition, 1.9f, "TextOut 331 813 & height 16 colour 000000",
+        {"AND zoom 1", SignalKind::And, 1.0f, "TextOut 174 428 & height 16 colour 000000", 8},
+        {"AND zoom 2", SignalKind::And, 2.0f, "TextOut 348 856 & height 24 colour 000000", 8},
+        {"AND zoom 3", SignalKind::And, 3.0f, "TextOut 522 1284 & height 48 colour 000000", 8},
+        {"OR zoom 1", SignalKind::Or, 1.0f, "TextOut 178 428 1 height 16 colour 000000", 16},
+        {"OR below zoom 1", SignalKind::Or, 0.9091f, "TextOut 162 389 1 height 10 colour 000000", 10},
+        {"inhibition zoom 1.9", SignalKind::Inhibition, 1.9f, "TextOut 331 813 & height 16 colour 000000",
          16},
     };
     for (const Case& c : cases) {
@@ -155,7 +156,7 @@ TEST(SignalDeviceSymbol, CellSignsAndTheFontLeftBehind) {
 
 TEST(SignalDeviceSymbol, InhibitionCellHasANegationCircle) {
     auto doc = EmptyDocument();
-    const int n = AddSignalDevice(*doc, SignalInhibition, 1, 100, 50);
+    const int n = AddSignalDevice(*doc, SignalKind::Inhibition, 1, 100, 50);
     RecordingCanvas canvas;
     DrawState g = test::DrawOn(canvas);
     DrawSignalDevice(g, *doc, n, kBlack, false);
@@ -166,7 +167,7 @@ TEST(SignalDeviceSymbol, InhibitionCellHasANegationCircle) {
 
 TEST(SignalDeviceSymbol, NumbersOutsideTheTableDrawNothing) {
     auto doc = EmptyDocument();
-    AddSignalDevice(*doc, SignalPushButton, 1, 100, 50);
+    AddSignalDevice(*doc, SignalKind::PushButton, 1, 100, 50);
     RecordingCanvas canvas;
     DrawState g = test::DrawOn(canvas);
     g.SvgRecording = true;

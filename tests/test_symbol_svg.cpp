@@ -27,7 +27,7 @@ struct SvgCase {
     std::function<void(DrawState&, Document&)> draw;
 };
 
-void Device(DrawState& g, Document& d, std::uint8_t kind, std::uint8_t actuated, float x, float y) {
+void Device(DrawState& g, Document& d, SignalKind kind, std::uint8_t actuated, float x, float y) {
     DrawSignalDevice(g, d, AddSignalDevice(d, kind, actuated, x, y), kBlack, false);
 }
 
@@ -42,36 +42,36 @@ TEST(SymbolSvg, EachFamilyWritesItsExpectedLines) {
     using S = DrawState;
     const std::vector<SvgCase> cases = {
         {"push_button_rest",
-         [](S& g, D& d) { Device(g, d, SignalPushButton, 1, 100.305f, 200.705f); }},
+         [](S& g, D& d) { Device(g, d, SignalKind::PushButton, 1, 100.305f, 200.705f); }},
         {"push_button_actuated",
-         [](S& g, D& d) { Device(g, d, SignalPushButton, 2, 100.305f, 200.705f); }},
+         [](S& g, D& d) { Device(g, d, SignalKind::PushButton, 2, 100.305f, 200.705f); }},
         // A slot cleared by "Nouveau" holds Actuated 0: at rest, short spring.
-        {"push_button_cleared", [](S& g, D& d) { Device(g, d, SignalPushButton, 0, 64, 48); }},
+        {"push_button_cleared", [](S& g, D& d) { Device(g, d, SignalKind::PushButton, 0, 64, 48); }},
         {"push_button_detent",
-         [](S& g, D& d) { Device(g, d, SignalPushButtonDetent, 2, 250, 120.6f); }},
+         [](S& g, D& d) { Device(g, d, SignalKind::PushButtonDetent, 2, 250, 120.6f); }},
         {"roller_sensor_rest",
-         [](S& g, D& d) { Device(g, d, SignalRollerHorizontal, 1, 77.7f, 333.3f); }},
+         [](S& g, D& d) { Device(g, d, SignalKind::RollerHorizontal, 1, 77.7f, 333.3f); }},
         {"roller_sensor_actuated",
-         [](S& g, D& d) { Device(g, d, SignalRollerHorizontal, 2, 77.7f, 333.3f); }},
+         [](S& g, D& d) { Device(g, d, SignalKind::RollerHorizontal, 2, 77.7f, 333.3f); }},
         {"vertical_sensor_rest",
-         [](S& g, D& d) { Device(g, d, SignalRollerVertical, 1, 410.505f, 95.255f); }},
+         [](S& g, D& d) { Device(g, d, SignalKind::RollerVertical, 1, 410.505f, 95.255f); }},
         {"vertical_sensor_actuated",
-         [](S& g, D& d) { Device(g, d, SignalRollerVertical, 2, 410.505f, 95.255f); }},
+         [](S& g, D& d) { Device(g, d, SignalKind::RollerVertical, 2, 410.505f, 95.255f); }},
         // Sign positions at .5 round to the even pixel.
-        {"and_cell", [](S& g, D& d) { Device(g, d, SignalAnd, 1, 180.5f, 420.5f); }},
-        {"or_cell", [](S& g, D& d) { Device(g, d, SignalOr, 1, 180.5f, 420.5f); }},
-        {"inhibition_cell", [](S& g, D& d) { Device(g, d, SignalInhibition, 1, 93.3f, 61.9f); }},
+        {"and_cell", [](S& g, D& d) { Device(g, d, SignalKind::And, 1, 180.5f, 420.5f); }},
+        {"or_cell", [](S& g, D& d) { Device(g, d, SignalKind::Or, 1, 180.5f, 420.5f); }},
+        {"inhibition_cell", [](S& g, D& d) { Device(g, d, SignalKind::Inhibition, 1, 93.3f, 61.9f); }},
         {"memory",
          [](S& g, D& d) { DrawMemory(g, d, AddMemory(d, 2, 400.115f, 600.905f), kBlack, false); }},
         {"sequencer_2_steps", [](S& g, D& d) { Sequencer(g, d, 2, 1, 600, 600); }},
         {"sequencer_8_steps", [](S& g, D& d) { Sequencer(g, d, 8, 8, 35.515f, 480.305f); }},
         {"text_label_normal",
          [](S& g, D& d) {
-             DrawTextLabel(g, d, test::AddLabel(d, 20, 40, 1, "<a> & 'b' \"c\""), kBlack);
+             DrawTextLabel(g, d, AddTextLabel(d, 20, 40, "<a> & 'b' \"c\"", 1), kBlack);
          }},
         {"text_label_double",
          [](S& g, D& d) {
-             DrawTextLabel(g, d, test::AddLabel(d, 130.5f, 77.5f, 2, "x<y>&'\"z"), kBlack);
+             DrawTextLabel(g, d, AddTextLabel(d, 130.5f, 77.5f, "x<y>&'\"z", 2), kBlack);
          }},
         // Only the circle: the centre dot is a filled square, which SVG leaves out.
         {"power_supply",

@@ -42,42 +42,43 @@ constexpr float kFarX = 297531.87f, kFarY = 286420.13f;  // where an f32 step is
 
 struct SvgCase {
     const char* file;
-    std::uint8_t type, leftKind, rightKind, position;
+    ValveType type;
+    std::uint8_t leftKind, rightKind, position;
     float x = kX, y = kY;
     std::function<void(Document&, ValveRecord&)> damage = nullptr;
 };
 
 TEST(ValveSymbol, SvgLinesOfEveryTypeAndPosition) {
     const SvgCase cases[] = {
-        {"valve_type0_pos1", Valve32, 0, 6, 1},
-        {"valve_type0_pos2", Valve32, 4, 2, 2},
-        {"valve_type1_pos1", Valve42, 4, 5, 1},
-        {"valve_type1_pos2", Valve42, 4, 5, 2},
-        {"valve_type2_pos1", Valve52, 4, 2, 1},
-        {"valve_type2_pos2", Valve52, 4, 5, 2},
-        {"valve_type3_pos1", Valve22Closed, 0, 2, 1},
-        {"valve_type3_pos2", Valve22Closed, 0, 2, 2},
-        {"valve_type4_pos1", Valve22Open, 0, 6, 1},
-        {"valve_type4_pos2", Valve22Open, 0, 6, 2},
-        {"valve_type5_pos1", Valve43, 4, 5, 1},
-        {"valve_type5_pos2", Valve43, 4, 5, 2},
-        {"valve_type5_pos3", Valve43, 4, 5, 3},
-        {"valve_type6_pos1", Valve53, 4, 5, 1},
-        {"valve_type6_pos2", Valve53, 4, 5, 2},
-        {"valve_type6_pos3", Valve53, 4, 5, 3},
+        {"valve_type0_pos1", ValveType::V32, 0, 6, 1},
+        {"valve_type0_pos2", ValveType::V32, 4, 2, 2},
+        {"valve_type1_pos1", ValveType::V42, 4, 5, 1},
+        {"valve_type1_pos2", ValveType::V42, 4, 5, 2},
+        {"valve_type2_pos1", ValveType::V52, 4, 2, 1},
+        {"valve_type2_pos2", ValveType::V52, 4, 5, 2},
+        {"valve_type3_pos1", ValveType::V22Closed, 0, 2, 1},
+        {"valve_type3_pos2", ValveType::V22Closed, 0, 2, 2},
+        {"valve_type4_pos1", ValveType::V22Open, 0, 6, 1},
+        {"valve_type4_pos2", ValveType::V22Open, 0, 6, 2},
+        {"valve_type5_pos1", ValveType::V43, 4, 5, 1},
+        {"valve_type5_pos2", ValveType::V43, 4, 5, 2},
+        {"valve_type5_pos3", ValveType::V43, 4, 5, 3},
+        {"valve_type6_pos1", ValveType::V53, 4, 5, 1},
+        {"valve_type6_pos2", ValveType::V53, 4, 5, 2},
+        {"valve_type6_pos3", ValveType::V53, 4, 5, 3},
         // Actuator kinds that draw nothing.
-        {"valve_type0_actuators1_3", Valve32, 1, 3, 1},
-        {"valve_type0_actuators7_200", Valve32, 7, 200, 2},
+        {"valve_type0_actuators1_3", ValveType::V32, 1, 3, 1},
+        {"valve_type0_actuators7_200", ValveType::V32, 7, 200, 2},
         // An unknown type draws its actuators only; position 0 (what the click rule 3 − p makes
         // of position 3) shifts nothing.
-        {"valve_type9_pos2", 9, 4, 5, 2},
-        {"valve_type1_pos0", Valve42, 4, 5, 0},
+        {"valve_type9_pos2", ValveType{9}, 4, 5, 2},
+        {"valve_type1_pos0", ValveType::V42, 4, 5, 0},
         // Far from the origin, where the order of the roundings shows in the text.
-        {"valve_type6_pos3_far", Valve53, 4, 5, 3, kFarX, kFarY},
-        {"valve_type2_pos2_far", Valve52, 0, 2, 2, kFarX, kFarY},
-        {"valve_type0_pos1_far", Valve32, 0, 6, 1, kFarX, kFarY},
+        {"valve_type6_pos3_far", ValveType::V53, 4, 5, 3, kFarX, kFarY},
+        {"valve_type2_pos2_far", ValveType::V52, 0, 2, 2, kFarX, kFarY},
+        {"valve_type0_pos1_far", ValveType::V32, 0, 6, 1, kFarX, kFarY},
         // The return spring follows the actuator record's copy of the position.
-        {"valve_type0_pos2_spring_copy1", Valve32, 4, 2, 2, kX, kY,
+        {"valve_type0_pos2_spring_copy1", ValveType::V32, 4, 2, 2, kX, kY,
          [](Document& doc, ValveRecord& v) {
              doc.ValveActuators[v.RightActuator].SpoolPosition = 1;
          }},
@@ -85,7 +86,7 @@ TEST(ValveSymbol, SvgLinesOfEveryTypeAndPosition) {
     for (const SvgCase& c : cases) {
         SCOPED_TRACE(c.file);
         auto doc = EmptyDocument();
-        const int n = AddValve(*doc, c.type, c.leftKind, c.rightKind, c.position, c.x, c.y);
+        const int n = AddValve(*doc, c.type, ActuatorKind{c.leftKind}, ActuatorKind{c.rightKind}, c.position, c.x, c.y);
         if (c.damage) c.damage(*doc, doc->Valves[n]);
         Drawing run(true);
         DrawValve(run.g, *doc, n, kBlack, false);
@@ -98,7 +99,7 @@ TEST(ValveSymbol, ActuatorReferencesOutsideTheTableAreSkipped) {
     for (const int bad : {-32768, -1, 0, 3, 69, 70, 71, 32767}) {
         SCOPED_TRACE("actuator " + std::to_string(bad));
         auto doc = EmptyDocument();
-        const int n = AddValve(*doc, Valve32, 4, 5, 2, kX, kY);
+        const int n = AddValve(*doc, ValveType::V32, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 2, kX, kY);
         ASSERT_EQ(doc->ValveActuators.Count, 2);
         doc->Valves[n].LeftActuator = static_cast<std::int16_t>(bad);
         doc->Valves[n].RightActuator = static_cast<std::int16_t>(bad);
@@ -122,24 +123,25 @@ std::vector<std::string> LinesOfColour(const RecordingCanvas& canvas, const std:
 }
 
 struct LinkCase {
-    std::uint8_t type, position;
+    ValveType type;
+        std::uint8_t position;
     std::vector<std::string> links;  // at (100, 200), as "x1 y1 x2 y2"
 };
 
 TEST(ValveSymbol, PilotLinksInMagentaWhiteOrBlack) {
     const LinkCase cases[] = {
         // Two-position: (px, px + d) on the left, (qx − d, qx − 36) on the right.
-        {Valve42, 1, {"82 200 82 200", "226 200 190 200"}},
-        {Valve42, 2, {"82 200 118 200", "190 200 190 200"}},
+        {ValveType::V42, 1, {"82 200 82 200", "226 200 190 200"}},
+        {ValveType::V42, 2, {"82 200 118 200", "190 200 190 200"}},
         // Three-position: (px, px + d + 36) and (qx + d − 36, qx).
-        {Valve43, 1, {"46 200 82 200", "226 200 262 200"}},
-        {Valve53, 2, {"46 200 118 200", "262 200 262 200"}},
-        {Valve53, 3, {"46 200 46 200", "190 200 262 200"}},
+        {ValveType::V43, 1, {"46 200 82 200", "226 200 262 200"}},
+        {ValveType::V53, 2, {"46 200 118 200", "262 200 262 200"}},
+        {ValveType::V53, 3, {"46 200 46 200", "190 200 262 200"}},
     };
     for (const LinkCase& c : cases) {
-        SCOPED_TRACE("type " + std::to_string(c.type) + " position " + std::to_string(c.position));
+        SCOPED_TRACE("type " + std::to_string(CodeOf(c.type)) + " position " + std::to_string(c.position));
         auto doc = EmptyDocument();
-        const int n = AddValve(*doc, c.type, 4, 5, c.position, 100, 200);
+        const int n = AddValve(*doc, c.type, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, c.position, 100, 200);
         auto with = [&c](const std::string& colour) {
             std::vector<std::string> out;
             for (const std::string& l : c.links)
@@ -174,7 +176,7 @@ TEST(ValveSymbol, PilotLinksOnlyWhereTheValveNamesAPilot) {
          {Case{0, 6, 0}, Case{4, 2, 1}, Case{0, 5, 1}, Case{5, 4, 2}, Case{1, 3, 0}}) {
         SCOPED_TRACE(std::to_string(c.left) + "/" + std::to_string(c.right));
         auto doc = EmptyDocument();
-        const int n = AddValve(*doc, Valve32, c.left, c.right, 2, 100, 200);
+        const int n = AddValve(*doc, ValveType::V32, ActuatorKind{c.left}, ActuatorKind{c.right}, 2, 100, 200);
         Drawing run;
         DrawValve(run.g, *doc, n, kBlack, false);
         EXPECT_EQ(LinesOfColour(run.canvas, "ff00ff").size(), c.links);
@@ -183,7 +185,7 @@ TEST(ValveSymbol, PilotLinksOnlyWhereTheValveNamesAPilot) {
 
 TEST(ValveSymbol, InksOfBoxesActuatorsAndWhatIsLeftBehind) {
     auto doc = EmptyDocument();
-    const int n = AddValve(*doc, Valve32, 0, 6, 2, 100, 200);
+    const int n = AddValve(*doc, ValveType::V32, ActuatorKind{0}, ActuatorKind{6}, 2, 100, 200);
 
     Drawing normal;
     DrawValve(normal.g, *doc, n, kBlack, false);
@@ -201,7 +203,7 @@ TEST(ValveSymbol, InksOfBoxesActuatorsAndWhatIsLeftBehind) {
     DrawValve(both.g, *doc, n, kWhite, true);
     Drawing boxesOnly;
     auto bare = EmptyDocument();
-    const int m = AddValve(*bare, Valve32, 1, 3, 2, 100, 200);
+    const int m = AddValve(*bare, ValveType::V32, ActuatorKind{1}, ActuatorKind{3}, 2, 100, 200);
     DrawValve(boxesOnly.g, *bare, m, kWhite, true);
     const std::size_t boxLines = boxesOnly.canvas.Lines().size();
     EXPECT_EQ(LinesOfColour(both.canvas, "ffffff").size(), boxLines);
@@ -238,7 +240,7 @@ TEST(ValveSymbol, ReturnSpringIs36LongInPositionOneAnd9Otherwise) {
         SCOPED_TRACE("position " + std::to_string(c.position) + " shift " +
                      std::to_string(c.shift));
         auto doc = EmptyDocument();
-        const int a = AddValveActuator(*doc, ActuatorSpring, 100, 50);
+        const int a = AddValveActuator(*doc, ActuatorKind::Spring, 100, 50);
         doc->ValveActuators[a].SpoolPosition = c.position;
         Drawing run(true);
         // The position argument is the valve's; the spring looks at the record's copy.
@@ -253,20 +255,21 @@ TEST(ValveSymbol, ReturnSpringIs36LongInPositionOneAnd9Otherwise) {
 
 TEST(ValveSymbol, CentringSpringsCompressedAndReleased) {
     struct Case {
-        std::uint8_t type, position;
+        ValveType type;
+        std::uint8_t position;
         double leftFrom, leftTo, rightFrom, rightTo;
     };
     // Valve at (200, 100): springs at Y + 12 with amplitude 9, teeth at 107.5 and 116.5.
     const Case cases[] = {
-        {Valve43, 1, 164, 200, 308, 344},  // both 36 long
-        {Valve43, 2, 200, 236, 344, 353},  // right compressed
-        {Valve53, 3, 155, 164, 272, 308},  // left compressed
-        {Valve53, 1, 164, 200, 308, 344},
+        {ValveType::V43, 1, 164, 200, 308, 344},  // both 36 long
+        {ValveType::V43, 2, 200, 236, 344, 353},  // right compressed
+        {ValveType::V53, 3, 155, 164, 272, 308},  // left compressed
+        {ValveType::V53, 1, 164, 200, 308, 344},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("type " + std::to_string(c.type) + " position " + std::to_string(c.position));
+        SCOPED_TRACE("type " + std::to_string(CodeOf(c.type)) + " position " + std::to_string(c.position));
         auto doc = EmptyDocument();
-        const int n = AddValve(*doc, c.type, 4, 5, c.position, 200, 100);
+        const int n = AddValve(*doc, c.type, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, c.position, 200, 100);
         Drawing run(true);
         DrawValve(run.g, *doc, n, kBlack, false);
         const auto segments = SvgSegments(run.g.SvgLines);
@@ -279,7 +282,7 @@ TEST(ValveSymbol, CentringSpringsCompressedAndReleased) {
     }
     // Two-position valves have no centring springs.
     auto doc = EmptyDocument();
-    const int n = AddValve(*doc, Valve42, 4, 5, 1, 200, 100);
+    const int n = AddValve(*doc, ValveType::V42, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 1, 200, 100);
     Drawing run(true);
     DrawValve(run.g, *doc, n, kBlack, false);
     for (const SvgSegment& s : SvgSegments(run.g.SvgLines)) {
@@ -298,19 +301,20 @@ std::vector<double> ExhaustXs(const std::vector<std::string>& svg, double Y) {
 
 TEST(ValveSymbol, ExhaustMarksFixedOrMoving) {
     struct Case {
-        std::uint8_t type, position;
+        ValveType type;
+        std::uint8_t position;
         std::vector<double> xs;
     };
     const Case cases[] = {
-        {Valve32, 1, {164.8}},        {Valve32, 2, {164.8}},         // stays at X + 64.8
-        {Valve52, 1, {164.8, 143.2}}, {Valve52, 2, {200.8, 179.2}},  // moves with the boxes
-        {Valve53, 3, {164.8, 143.2}}, {Valve43, 2, {164.8}},
-        {Valve22Closed, 2, {}},       {Valve22Open, 1, {}},
+        {ValveType::V32, 1, {164.8}},        {ValveType::V32, 2, {164.8}},         // stays at X + 64.8
+        {ValveType::V52, 1, {164.8, 143.2}}, {ValveType::V52, 2, {200.8, 179.2}},  // moves with the boxes
+        {ValveType::V53, 3, {164.8, 143.2}}, {ValveType::V43, 2, {164.8}},
+        {ValveType::V22Closed, 2, {}},       {ValveType::V22Open, 1, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("type " + std::to_string(c.type) + " position " + std::to_string(c.position));
+        SCOPED_TRACE("type " + std::to_string(CodeOf(c.type)) + " position " + std::to_string(c.position));
         auto doc = EmptyDocument();
-        const int n = AddValve(*doc, c.type, 4, 5, c.position, 100, 200);
+        const int n = AddValve(*doc, c.type, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, c.position, 100, 200);
         Drawing run(true);
         DrawValve(run.g, *doc, n, kBlack, false);
         const std::vector<double> xs = ExhaustXs(run.g.SvgLines, 200);
@@ -322,7 +326,7 @@ TEST(ValveSymbol, ExhaustMarksFixedOrMoving) {
 
 TEST(ValveSymbol, ThreeTwoInPositionTwoHasPatternCUnderThePorts) {
     auto doc = EmptyDocument();
-    const int n = AddValve(*doc, Valve32, 4, 5, 2, 100, 200);
+    const int n = AddValve(*doc, ValveType::V32, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 2, 100, 200);
     Drawing run(true);
     DrawValve(run.g, *doc, n, kBlack, false);
     const auto segments = SvgSegments(run.g.SvgLines);
@@ -343,7 +347,7 @@ TEST(ValveSymbol, ActuatorKindsThatDrawNothing) {
     for (const std::uint8_t kind : {1, 3, 7, 8, 100, 255}) {
         SCOPED_TRACE("kind " + std::to_string(kind));
         auto doc = EmptyDocument();
-        const int a = AddValveActuator(*doc, kind, 100, 50);
+        const int a = AddValveActuator(*doc, ActuatorKind{kind}, 100, 50);
         Drawing run(true);
         DrawValveActuator(run.g, *doc, a, kBlack, false, 36, 2);
         EXPECT_TRUE(run.g.SvgLines.empty());
@@ -355,7 +359,7 @@ TEST(ValveSymbol, ActuatorInkAndMonochrome) {
     for (const std::uint8_t kind : {0, 2, 4, 5, 6}) {
         SCOPED_TRACE("kind " + std::to_string(kind));
         auto doc = EmptyDocument();
-        const int a = AddValveActuator(*doc, kind, 100, 50);
+        const int a = AddValveActuator(*doc, ActuatorKind{kind}, 100, 50);
         doc->ValveActuators[a].SpoolPosition = 1;
         Drawing erase;
         DrawValveActuator(erase.g, *doc, a, kWhite, false, 0, 1);
@@ -370,7 +374,7 @@ TEST(ValveSymbol, ActuatorInkAndMonochrome) {
 
 TEST(ValveSymbol, GroupLinesOnlyWhileRecordingAndBadIndexDrawsNothing) {
     auto doc = EmptyDocument();
-    const int n = AddValve(*doc, Valve52, 4, 5, 1, 100, 200);
+    const int n = AddValve(*doc, ValveType::V52, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 1, 100, 200);
     Drawing run;
     DrawValve(run.g, *doc, n, kBlack, false);
     EXPECT_TRUE(run.g.SvgLines.empty());
@@ -390,12 +394,12 @@ TEST(ValveSymbol, DamagedRecordsStillDraw) {
         for (const std::uint8_t position : {0, 1, 2, 3, 4, 255}) {
             auto doc = EmptyDocument();
             const int n =
-                AddValve(*doc, static_cast<std::uint8_t>(type), static_cast<std::uint8_t>(type % 8),
-                         static_cast<std::uint8_t>(255 - type), position,
+                AddValve(*doc, static_cast<ValveType>(type), static_cast<ActuatorKind>(type % 8),
+                         static_cast<ActuatorKind>(255 - type), position,
                          type % 3 == 0 ? 3.0e38f : 100, 200);
             ValveRecord& v = doc->Valves[n];
-            v.LeftActuatorKind = static_cast<std::uint8_t>(type * 7);
-            v.RightActuatorKind = static_cast<std::uint8_t>(type * 13);
+            v.LeftActuatorKind = static_cast<ActuatorKind>(type * 7);
+            v.RightActuatorKind = static_cast<ActuatorKind>(type * 13);
             if (type % 5 == 0) v.PortXAt(-1) = nan;
             if (type % 4 == 0) doc->ValveActuators[v.RightActuator].SpoolPosition = position;
             Drawing run;

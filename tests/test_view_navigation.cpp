@@ -69,11 +69,11 @@ TEST(Zoom, EachStepIsRoundedOnceToSinglePrecision) {
 
 // A document whose every reference point is at (x, y).
 void OneOfEachAt(Document& d, float x, float y) {
-    AddCylinder(d, 3, x, y);
-    AddValve(d, Valve52, ActuatorPilotLeft, ActuatorPilotRight, 1, x, y);
+    AddCylinder(d, CylinderKind::DoubleActing, x, y);
+    AddValve(d, ValveType::V52, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 1, x, y);
     AddPowerSupply(d, x, y);
     AddControlSupply(d, x, y);
-    AddSignalDevice(d, SignalAnd, 1, x, y);
+    AddSignalDevice(d, SignalKind::And, 1, x, y);
     AddPowerJunction(d, x, y);
     AddControlJunction(d, x, y);
     AddMemory(d, 1, x, y);
@@ -112,7 +112,7 @@ TEST(Pan, ExtremesIgnoreLinesAndActuators) {
     EXPECT_EQ(LeftmostX(*d), 10000);
     EXPECT_EQ(TopmostY(*d), 10000);
     test::AddLine(*d, true, {{5, 6}, {50, 6}}, {}, {});
-    AddValveActuator(*d, ActuatorSpring, 1, 2);
+    AddValveActuator(*d, ActuatorKind::Spring, 1, 2);
     EXPECT_EQ(LeftmostX(*d), 10000);
     OneOfEachAt(*d, 400, 300);
     d->Memories[1].X = 120, d->Sequencers[1].Y = 90;
@@ -139,7 +139,7 @@ TEST(Pan, DocumentOfLinesOnlyMovesLeftAndUpWithoutLimit) {
 TEST(Pan, ShiftMovesEveryCoordinateField) {
     auto before = test::SampleDiagram();
     // An actuator record left by an erased valve, and a record above a count.
-    AddValveActuator(*before, ActuatorSpring, 700, 710);
+    AddValveActuator(*before, ActuatorKind::Spring, 700, 710);
     before->Cylinders[before->Cylinders.Count + 1].X = 77;
     for (const bool horizontal : {true, false}) {
         SCOPED_TRACE(horizontal ? "x" : "y");

@@ -20,7 +20,7 @@ typename TableT::RecordType& Append(TableT& table, int& number) {
 }  // namespace
 
 void PlaceCylinderPorts(CylinderRecord& r) {
-    if (r.CylinderKind == 7) {
+    if (r.CylinderKind == CylinderKind::Vertical) {
         r.PortX[0] = StoreF32(LD(r.X) + 30.6L);
         r.PortY[0] = StoreF32(LD(r.Y) - 7.8L);
         r.PortX[1] = StoreF32(LD(r.X) + 30.6L);
@@ -46,19 +46,19 @@ void PlaceValvePorts(ValveRecord& r) {
     set(3, x + 64.8L, y - 18);
     set(4, x + 43.2L, y - 18);
     switch (r.ValveType) {
-        case Valve32:
-        case Valve42:
-        case Valve43:
+        case ValveType::V32:
+        case ValveType::V42:
+        case ValveType::V43:
             set(1, x + 43.2L, y + 18);
             set(5, x + 54, y + 18);
             break;
-        case Valve52:
-        case Valve53:
+        case ValveType::V52:
+        case ValveType::V53:
             set(1, x + 54, y + 18);
             set(5, x + 43.2L, y + 18);
             break;
-        case Valve22Closed:
-        case Valve22Open:
+        case ValveType::V22Closed:
+        case ValveType::V22Open:
             set(1, x + 54, y + 18);
             set(5, x + 54, y + 18);
             set(4, x + 54, y - 18);
@@ -72,19 +72,18 @@ void PlaceValvePorts(ValveRecord& r) {
     }
 }
 
-float RightActuatorX(std::uint8_t valveType, float x) {
+float RightActuatorX(ValveType valveType, float x) {
     return StoreF32(LD(x) + (IsThreePosition(valveType) ? 108 : 72));
 }
 
 void PlaceSignalDevicePorts(SignalDeviceRecord& r) {
     const LD x = r.X, y = r.Y;
     LD px[3], py[3];
-    if (r.SignalKind == SignalRollerVertical) {
+    if (r.SignalKind == SignalKind::RollerVertical) {
         px[0] = x + 30, py[0] = y + 12;
         px[1] = x + 42, py[1] = y + 12;
         px[2] = x + 42, py[2] = y - 12;
-    } else if (r.SignalKind == SignalAnd || r.SignalKind == SignalOr ||
-               r.SignalKind == SignalInhibition) {
+    } else if (IsLogicCell(r.SignalKind)) {
         px[0] = x - 18, py[0] = y + 6;
         px[1] = x - 18, py[1] = y + 18;
         px[2] = x + 18, py[2] = y + 18;
@@ -128,7 +127,7 @@ void PlaceSequencerPorts(SequencerRecord& r) {
     r.PortYAt(22) = r.PortYAt(20);
 }
 
-int AddCylinder(Document& doc, std::uint8_t kind, float x, float y) {
+int AddCylinder(Document& doc, CylinderKind kind, float x, float y) {
     int n;
     auto& r = Append(doc.Cylinders, n);
     r.X = x, r.Y = y;
@@ -138,7 +137,7 @@ int AddCylinder(Document& doc, std::uint8_t kind, float x, float y) {
     return n;
 }
 
-int AddValveActuator(Document& doc, std::uint8_t kind, float x, float y) {
+int AddValveActuator(Document& doc, ActuatorKind kind, float x, float y) {
     int n;
     auto& r = Append(doc.ValveActuators, n);
     r.X = x, r.Y = y;
@@ -146,7 +145,7 @@ int AddValveActuator(Document& doc, std::uint8_t kind, float x, float y) {
     return n;
 }
 
-int AddValve(Document& doc, std::uint8_t type, std::uint8_t leftKind, std::uint8_t rightKind,
+int AddValve(Document& doc, ValveType type, ActuatorKind leftKind, ActuatorKind rightKind,
              std::uint8_t position, float x, float y) {
     if (doc.ValveActuators.Room() < 2) ReclaimValveActuators(doc);
     int n;
@@ -168,7 +167,7 @@ int AddValve(Document& doc, std::uint8_t type, std::uint8_t leftKind, std::uint8
     return n;
 }
 
-int AddSignalDevice(Document& doc, std::uint8_t kind, std::uint8_t actuated, float x, float y) {
+int AddSignalDevice(Document& doc, SignalKind kind, std::uint8_t actuated, float x, float y) {
     int n;
     auto& r = Append(doc.SignalDevices, n);
     r.X = x, r.Y = y;
@@ -215,7 +214,7 @@ int AddPowerJunction(Document& doc, float x, float y) {
     int n;
     auto& r = Append(doc.PowerJunctions, n);
     r.X = x, r.Y = y;
-    r.JunctionState = Vented;
+    r.JunctionState = PressureState::Vented;
     return n;
 }
 
@@ -223,7 +222,47 @@ int AddControlJunction(Document& doc, float x, float y) {
     int n;
     auto& r = Append(doc.ControlJunctions, n);
     r.X = x, r.Y = y;
-    r.JunctionState = Undetermined;
+    r.JunctionState = PressureState::Undetermined;
+    return n;
+}
+
+namespace {
+
+template <typename TableT>
+int AppendLine(TableT& table, std::span<const LinePoint> points, LineEnd origin, LineEnd end) {
+    int n;
+    auto& r = Append(table, n);
+    r = LineRecord{};
+    const std::size_t count = std::min<std::size_t>(points.size(), LineRecord::kMaxPoints);
+    for (std::size_t k = 0; k < count; ++k) {
+        r.PointX[k] = points[k].X;
+        r.PointY[k] = points[k].Y;
+    }
+    r.PointCount = static_cast<std::int16_t>(count);
+    r.X = r.PointX[0];
+    r.Y = r.PointY[0];
+    r.Origin = origin;
+    r.End = end;
+    return n;
+}
+
+}  // namespace
+
+int AddPowerLine(Document& doc, std::span<const LinePoint> points, LineEnd origin, LineEnd end) {
+    return AppendLine(doc.PowerLines, points, origin, end);
+}
+
+int AddControlLine(Document& doc, std::span<const LinePoint> points, LineEnd origin, LineEnd end) {
+    return AppendLine(doc.ControlLines, points, origin, end);
+}
+
+int AddTextLabel(Document& doc, float x, float y, std::string_view cp1252, int heightFactor) {
+    int n;
+    auto& r = Append(doc.TextLabels, n);
+    r = TextLabelRecord{};
+    r.X = x, r.Y = y;
+    r.HeightFactor = heightFactor;
+    SetLabelText(r, cp1252);
     return n;
 }
 

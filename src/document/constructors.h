@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,13 +14,15 @@ namespace zarn {
 
 // Sums and products of positions are formed in extended precision and rounded once to f32,
 // so stored points do not depend on the order of float roundings.
-inline float StoreF32(long double value) { return static_cast<float>(value); }
+inline float StoreF32(long double value) {
+    return static_cast<float>(value);
+}
 
-int AddCylinder(Document& doc, std::uint8_t kind, float x, float y);
-int AddValve(Document& doc, std::uint8_t type, std::uint8_t leftKind, std::uint8_t rightKind,
+int AddCylinder(Document& doc, CylinderKind kind, float x, float y);
+int AddValve(Document& doc, ValveType type, ActuatorKind leftKind, ActuatorKind rightKind,
              std::uint8_t position, float x, float y);
-int AddValveActuator(Document& doc, std::uint8_t kind, float x, float y);
-int AddSignalDevice(Document& doc, std::uint8_t kind, std::uint8_t actuated, float x, float y);
+int AddValveActuator(Document& doc, ActuatorKind kind, float x, float y);
+int AddSignalDevice(Document& doc, SignalKind kind, std::uint8_t actuated, float x, float y);
 int AddMemory(Document& doc, std::uint8_t state, float x, float y);
 int AddSequencer(Document& doc, int steps, float x, float y);
 int AddPowerSupply(Document& doc, float x, float y);
@@ -35,7 +38,19 @@ void PlaceSignalDevicePorts(SignalDeviceRecord& r);
 void PlaceMemoryPorts(MemoryRecord& r);
 void PlaceSequencerPorts(SequencerRecord& r);
 // Where AddValve puts the right actuator of a valve of this type at x.
-float RightActuatorX(std::uint8_t valveType, float x);
+float RightActuatorX(ValveType valveType, float x);
+
+// A completed line, as the line tool leaves it: the record cleared to zeros (so LineState is
+// vented on the control side too, until the next state reset), then its points (at most 11, more
+// are cut), X and Y copied from the first point, and both ends.
+struct LinePoint {
+    float X = 0, Y = 0;
+};
+int AddPowerLine(Document& doc, std::span<const LinePoint> points, LineEnd origin, LineEnd end);
+int AddControlLine(Document& doc, std::span<const LinePoint> points, LineEnd origin, LineEnd end);
+
+// A text label: `cp1252` cut to 16 bytes, height factor 1 or 2.
+int AddTextLabel(Document& doc, float x, float y, std::string_view cp1252, int heightFactor);
 
 // Text labels hold at most 16 Windows-1252 bytes after a length byte.
 void SetLabelText(TextLabelRecord& r, std::string_view cp1252);
@@ -49,6 +64,8 @@ int UnownedValveActuatorCount(const Document& doc);
 void ReclaimValveActuators(Document& doc);
 // How many more valves (each with its two actuator records) can be added, reclaiming if need be.
 int ValveRoom(const Document& doc);
-inline bool ValveFits(const Document& doc) { return ValveRoom(doc) >= 1; }
+inline bool ValveFits(const Document& doc) {
+    return ValveRoom(doc) >= 1;
+}
 
 }  // namespace zarn

@@ -17,12 +17,8 @@ struct Problem {
     std::string Text() const;  // "distributeur 3 : commande gauche n° 12 inexistante"
 };
 
+// Problems record by record in file order; within a record, a coordinate that is not a finite
+// number first, then the fields in layout order, then references.
 std::vector<Problem> CheckDiagram(const Document& doc);
-
-// Singular French name of one element of the table: "vérin", "ligne de commande", ...
-const char* ElementNameFr(TableId id);
-
-// True when `port` exists on that element and takes a line of the given circuit.
-bool PortTakesLine(const Document& doc, const LineEnd& end, bool powerCircuit);
 
 }  // namespace zarn

@@ -47,24 +47,6 @@ struct Table {
     const Record* end() const { return Slots.data() + Count; }
 };
 
-// Table numbers in file order.
-enum class TableId : int {
-    Cylinders = 0,
-    Valves,
-    ValveActuators,
-    PowerLines,
-    ControlLines,
-    PowerSupplies,
-    SignalDevices,
-    ControlSupplies,
-    PowerJunctions,
-    ControlJunctions,
-    Memories,
-    Sequencers,
-    TextLabels,
-};
-constexpr int kTableCount = 13;
-
 struct Document {
     Table<CylinderRecord, 30> Cylinders;
     Table<ValveRecord, 35> Valves;
@@ -103,10 +85,6 @@ struct Document {
             [&f](auto& table, TableId id) { f(std::as_const(table), id); });
     }
 };
-
-// Names used in messages and in the JSON form.
-const char* TableKey(TableId id);      // "cylinders", "valves", ...
-const char* TableNameFr(TableId id);   // "vérins", "distributeurs", ...
 
 // The document and the state that travels with it.
 struct DocumentState {

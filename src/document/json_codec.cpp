@@ -9,6 +9,7 @@
 
 #include "document/constructors.h"
 #include "document/cp1252.h"
+#include "document/record_fields.h"
 
 namespace zarn {
 
@@ -16,8 +17,6 @@ namespace {
 
 using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;
-
-constexpr bool kRequired = true;
 
 struct JsonFault {
     std::string Message;
@@ -32,108 +31,6 @@ struct Place {
 [[noreturn]] void Fail(const Place& at, const std::string& key, const std::string& what) {
     throw JsonFault{std::string("Table « ") + TableKey(at.Table) + " », enregistrement " +
                     std::to_string(at.Record) + ", clé « " + key + " » : " + what + "."};
-}
-
-// The fields of each record type, in layout order, with the range each integer may take. The
-// same list drives writing and reading.
-template <typename V>
-void Visit(V& v, CylinderRecord& r) {
-    v.F32("X", r.X, kRequired);
-    v.F32("Y", r.Y, kRequired);
-    v.Int("RodPosition", r.RodPosition, 2, 9);
-    v.U8s("PortState", r.PortState, 0, 3);
-    v.F32s("PortX", r.PortX);
-    v.F32s("PortY", r.PortY);
-    v.Int("CylinderKind", r.CylinderKind, 0, 7, kRequired);
-}
-
-template <typename V>
-void Visit(V& v, ValveRecord& r) {
-    v.F32("X", r.X, kRequired);
-    v.F32("Y", r.Y, kRequired);
-    v.U8s("PortState", r.PortState, 0, 3);
-    v.F32s("PortX", r.PortX);
-    v.F32s("PortY", r.PortY);
-    v.Int("LeftActuatorKind", r.LeftActuatorKind, 0, 6, kRequired);
-    v.Int("LeftActuator", r.LeftActuator, 1, decltype(Document::ValveActuators)::kCapacity);
-    v.Int("RightActuatorKind", r.RightActuatorKind, 0, 6, kRequired);
-    v.Int("RightActuator", r.RightActuator, 1, decltype(Document::ValveActuators)::kCapacity);
-    v.Int("ValveType", r.ValveType, 0, 6, kRequired);
-    v.Int("SpoolPosition", r.SpoolPosition, 1, 3);
-}
-
-template <typename V>
-void Visit(V& v, ValveActuatorRecord& r) {
-    v.F32("X", r.X, kRequired);
-    v.F32("Y", r.Y, kRequired);
-    v.Int("SpoolPosition", r.SpoolPosition, 1, 3);
-    v.Int("ActuatorKind", r.ActuatorKind, 0, 6, kRequired);
-}
-
-template <typename V>
-void Visit(V& v, LineRecord& r) {
-    v.F32("X", r.X);
-    v.F32("Y", r.Y);
-    v.Int("PointCount", r.PointCount, 0, LineRecord::kMaxPoints);
-    v.Points("PointX", r.PointX);
-    v.Points("PointY", r.PointY);
-    v.Int("LineState", r.LineState, 0, 3);
-    v.End("Origin", r.Origin);
-    v.End("End", r.End);
-}
-
-template <typename V>
-void Visit(V& v, SupplyRecord& r) {
-    v.F32("X", r.X, kRequired);
-    v.F32("Y", r.Y, kRequired);
-}
-
-template <typename V>
-void Visit(V& v, SignalDeviceRecord& r) {
-    v.F32("X", r.X, kRequired);
-    v.F32("Y", r.Y, kRequired);
-    v.U8s("PortState", r.PortState, 0, 3);
-    v.F32s("PortX", r.PortX);
-    v.F32s("PortY", r.PortY);
-    v.Int("SignalKind", r.SignalKind, 0, 9, kRequired);
-    v.Int("Actuated", r.Actuated, 1, 2);
-}
-
-template <typename V>
-void Visit(V& v, JunctionRecord& r) {
-    v.F32("X", r.X, kRequired);
-    v.F32("Y", r.Y, kRequired);
-    v.Int("JunctionState", r.JunctionState, 0, 3);
-}
-
-template <typename V>
-void Visit(V& v, MemoryRecord& r) {
-    v.F32("X", r.X, kRequired);
-    v.F32("Y", r.Y, kRequired);
-    v.U8s("PortState", r.PortState, 0, 3);
-    v.F32s("PortX", r.PortX);
-    v.F32s("PortY", r.PortY);
-    v.Int("MemoryState", r.MemoryState, 1, 2);
-}
-
-template <typename V>
-void Visit(V& v, SequencerRecord& r) {
-    v.F32("X", r.X, kRequired);
-    v.F32("Y", r.Y, kRequired);
-    v.U8s("PortState", r.PortState, 0, 3);
-    v.F32s("PortX", r.PortX);
-    v.F32s("PortY", r.PortY);
-    v.Int("CurrentStep", r.CurrentStep, 0, SequencerRecord::kMaxSteps);
-    v.Int("StepCount", r.StepCount, SequencerRecord::kMinSteps, SequencerRecord::kMaxSteps,
-          kRequired);
-}
-
-template <typename V>
-void Visit(V& v, TextLabelRecord& r) {
-    v.F32("X", r.X, kRequired);
-    v.F32("Y", r.Y, kRequired);
-    v.Int("HeightFactor", r.HeightFactor, 1, 2);
-    v.Text("Text", r, kRequired);
 }
 
 // ---- Writing ----
@@ -152,13 +49,13 @@ class JsonWriter {
   public:
     JsonWriter(OrderedJson& out, Place at) : out_(out), at_(at) {}
 
-    void F32(const char* key, float value, bool = false) { out_[key] = Number(key, value); }
+    void Real(const char* key, float value, bool = false) { out_[key] = Number(key, value); }
     template <typename T>
-    void Int(const char* key, T value, long, long, bool = false) {
+    void Int(const char* key, const char*, T value, ValueRange, ValueRange, bool = false) {
         out_[key] = static_cast<long>(value);
     }
     template <std::size_t N>
-    void F32s(const char* key, const float (&values)[N]) {
+    void Ports(const char* key, const float (&values)[N]) {
         OrderedJson a = OrderedJson::array();
         for (float f : values)
             a.push_back(Number(key, f));
@@ -166,12 +63,12 @@ class JsonWriter {
     }
     template <std::size_t N>
     void Points(const char* key, const float (&values)[N]) {
-        F32s(key, values);
+        Ports(key, values);
     }
     template <std::size_t N>
-    void U8s(const char* key, const std::uint8_t (&values)[N], long, long) {
+    void States(const char* key, const PressureState (&values)[N]) {
         OrderedJson a = OrderedJson::array();
-        for (std::uint8_t b : values)
+        for (PressureState b : values)
             a.push_back(static_cast<int>(b));
         out_[key] = std::move(a);
     }
@@ -212,16 +109,18 @@ class JsonReader {
   public:
     JsonReader(const Json& in, Place at) : in_(in), at_(at) {}
 
-    void F32(const char* key, float& field, bool required = false) {
+    void Real(const char* key, float& field, bool required = false) {
         if (const Json* j = Find(key, required)) field = ToF32(*j, key);
     }
     template <typename T>
-    void Int(const char* key, T& field, long lo, long hi, bool required = false) {
-        if (const Json* j = Find(key, required)) field = static_cast<T>(ToInt(*j, key, lo, hi));
+    void Int(const char* key, const char*, T& field, ValueRange, ValueRange storable,
+             bool required = false) {
+        if (const Json* j = Find(key, required))
+            field = static_cast<T>(ToInt(*j, key, storable.Lo, storable.Hi));
     }
     // Port points: every slot, in port order.
     template <std::size_t N>
-    void F32s(const char* key, float (&field)[N]) {
+    void Ports(const char* key, float (&field)[N]) {
         const Json* j = Find(key, false);
         if (!j) return;
         if (Array(*j, key, N).size() != N) WrongLength(key, j->size(), N);
@@ -238,13 +137,14 @@ class JsonReader {
             field[i] = 0;
     }
     template <std::size_t N>
-    void U8s(const char* key, std::uint8_t (&field)[N], long lo, long hi) {
+    void States(const char* key, PressureState (&field)[N]) {
+        const auto [lo, hi] = kPressureStates;
         const Json* j = Find(key, false);
         if (!j) return;
         const Json& a = Array(*j, key, N);
         if (a.size() != N) WrongLength(key, a.size(), N);
         for (std::size_t i = 0; i < N; ++i)
-            field[i] = static_cast<std::uint8_t>(
+            field[i] = static_cast<PressureState>(
                 ToInt(a[i], std::string(key) + "[" + std::to_string(i) + "]", lo, hi));
     }
     void End(const char* key, LineEnd& end) {
@@ -258,11 +158,11 @@ class JsonReader {
         }
         if (!j->contains("EndKind")) Fail(at_, base + "EndKind", "valeur manquante");
         const long kind = ToInt(j->at("EndKind"), base + "EndKind", 0, 17);
-        if (kind == 2 || kind == 9 || kind == 12 || kind == 13 || kind == 14)
+        if (!IsLineEndCode(static_cast<int>(kind)))
             Fail(at_, base + "EndKind",
                  "le code " + std::to_string(kind) + " ne désigne aucun élément");
         end = LineEnd{};
-        end.EndKind = static_cast<std::uint8_t>(kind);
+        end.EndKind = static_cast<ElementKind>(kind);
         if (j->contains("EndIndex"))
             end.EndIndex =
                 static_cast<std::int16_t>(ToInt(j->at("EndIndex"), base + "EndIndex", 0,
@@ -351,20 +251,20 @@ void CompletePorts(R& r, const JsonReader& in, PlaceFn place) {
 
 // What the constructors would have given for the fields a record leaves out.
 void Complete(CylinderRecord& r, const JsonReader& in, Document&, Place) {
-    if (!in.Has("RodPosition")) r.RodPosition = 2;
+    if (!in.Has("RodPosition")) r.RodPosition = static_cast<std::int16_t>(kRodPositions.Lo);
     CompletePorts(r, in, PlaceCylinderPorts);
 }
 
 void Complete(ValveRecord& r, const JsonReader& in, Document& doc, Place at) {
     if (!in.Has("SpoolPosition")) r.SpoolPosition = 1;
-    const int positions = IsThreePosition(r.ValveType) ? 3 : 2;
+    const int positions = SpoolPositionCount(r.ValveType);
     if (r.SpoolPosition > positions)
         Fail(at, "SpoolPosition",
              "position " + std::to_string(r.SpoolPosition) + " sur un distributeur à " +
                  std::to_string(positions) + " positions");
     CompletePorts(r, in, PlaceValvePorts);
     // A valve given without its actuator numbers gets its two records as AddValve makes them.
-    auto addActuator = [&](const char* key, std::uint8_t kind, float x, std::int16_t& ref) {
+    auto addActuator = [&](const char* key, ActuatorKind kind, float x, std::int16_t& ref) {
         if (in.Has(key)) return;
         if (doc.ValveActuators.IsFull())
             Fail(at, key, "plus de place dans la table « valveActuators » (70 au plus)");
@@ -401,7 +301,8 @@ void Complete(SignalDeviceRecord& r, const JsonReader& in, Document&, Place) {
 
 void Complete(JunctionRecord& r, const JsonReader& in, Document&, Place at) {
     if (!in.Has("JunctionState"))
-        r.JunctionState = at.Table == TableId::ControlJunctions ? Undetermined : Vented;
+        r.JunctionState = at.Table == TableId::ControlJunctions ? PressureState::Undetermined
+                                                                : PressureState::Vented;
 }
 
 void Complete(MemoryRecord& r, const JsonReader& in, Document&, Place) {
@@ -449,7 +350,7 @@ Status WriteDiagramJson(const Document& doc, std::string& out) {
                 auto r = table[i];
                 OrderedJson record = OrderedJson::object();
                 JsonWriter w(record, Place{id, i});
-                Visit(w, r);
+                VisitFields(w, r);
                 text += (i == 1 ? "\n    " : ",\n    ") + record.dump();
             }
             text += table.Count > 0 ? "\n  ]" : "]";
@@ -501,7 +402,7 @@ Status ReadDiagramJson(std::string_view text, Document& doc) {
                                     std::to_string(table.kCapacity) + " enregistrements."};
                 auto& r = table[table.Count + 1];
                 JsonReader reader(item, at);
-                Visit(reader, r);
+                VisitFields(reader, r);
                 reader.RejectUnknownKeys();
                 table.Count = static_cast<std::int16_t>(table.Count + 1);
                 Complete(r, reader, *fresh, at);

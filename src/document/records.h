@@ -7,73 +7,15 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "document/elements.h"
+
 namespace zarn {
 
 static_assert(std::endian::native == std::endian::little,
               "Records are stored as memory images of a little-endian machine");
 static_assert(sizeof(float) == 4);
 
-// What a pick returns and what a line end names.
-enum class ElementKind : std::uint8_t {
-    Cylinder = 0,
-    Valve = 1,
-    PowerSupply = 3,
-    ControlSupply = 4,
-    PowerLine = 5,
-    Nothing = 6,
-    SignalDevice = 7,
-    ControlLine = 8,
-    PowerJunction = 10,
-    ControlJunction = 11,
-    Clock = 14,
-    Memory = 15,
-    Sequencer = 16,
-    TextLabel = 17,
-};
-
-enum PressureState : std::uint8_t {
-    Vented = 0,
-    Pressure = 1,
-    Undetermined = 2,
-    Blocked = 3,
-};
-
-// Valve types; 5 and 6 are the three-position valves.
-enum ValveType : std::uint8_t {
-    Valve32 = 0,
-    Valve42 = 1,
-    Valve52 = 2,
-    Valve22Closed = 3,
-    Valve22Open = 4,
-    Valve43 = 5,
-    Valve53 = 6,
-};
-
-enum ActuatorKind : std::uint8_t {
-    ActuatorPushButton = 0,
-    ActuatorNone1 = 1,
-    ActuatorSpring = 2,
-    ActuatorNone3 = 3,
-    ActuatorPilotLeft = 4,
-    ActuatorPilotRight = 5,
-    ActuatorDetent = 6,
-};
-
-enum SignalKind : std::uint8_t {
-    SignalPushButton = 0,
-    SignalRollerHorizontal = 3,
-    SignalPushButtonDetent = 4,
-    SignalAnd = 6,
-    SignalOr = 7,
-    SignalInhibition = 8,
-    SignalRollerVertical = 9,
-};
-
-constexpr std::uint8_t kNotAttached = static_cast<std::uint8_t>(ElementKind::Nothing);
-
-inline bool IsThreePosition(std::uint8_t valveType) {
-    return valveType == Valve43 || valveType == Valve53;
-}
+inline constexpr ElementKind kNotAttached = ElementKind::Nothing;
 
 // The per-port arrays of a record, addressed by port number: ports run from First (1, or −1 on
 // valves) to Last, while the arrays start at 0.
@@ -84,12 +26,12 @@ struct PortAccess {
 
     float& PortXAt(int port) { return Self().PortX[port - First]; }
     float& PortYAt(int port) { return Self().PortY[port - First]; }
-    std::uint8_t& PortStateAt(int port) { return Self().PortState[port - First]; }
+    PressureState& PortStateAt(int port) { return Self().PortState[port - First]; }
     float PortXAt(int port) const { return Self().PortX[port - First]; }
     float PortYAt(int port) const { return Self().PortY[port - First]; }
-    std::uint8_t PortStateAt(int port) const { return Self().PortState[port - First]; }
+    PressureState PortStateAt(int port) const { return Self().PortState[port - First]; }
 
-private:
+  private:
     Record& Self() { return static_cast<Record&>(*this); }
     const Record& Self() const { return static_cast<const Record&>(*this); }
 };
@@ -97,42 +39,40 @@ private:
 struct CylinderRecord : PortAccess<CylinderRecord, 1, 2> {
     float X = 0, Y = 0;
     std::int16_t RodPosition = 0;
-    std::uint8_t PortState[2] = {};
+    PressureState PortState[2] = {};
     float PortX[2] = {};
     float PortY[2] = {};
-    std::uint8_t CylinderKind = 0;
+    zarn::CylinderKind CylinderKind{};
     std::uint8_t Padding[3] = {};
-
 };
 
 // Ports −1 (left pilot) and 0 (right pilot), then the pneumatic ports 1 to 5.
 struct ValveRecord : PortAccess<ValveRecord, -1, 5> {
     float X = 0, Y = 0;
-    std::uint8_t PortState[7] = {};
+    PressureState PortState[7] = {};
     std::uint8_t Padding1 = 0;
     float PortX[7] = {};
     float PortY[7] = {};
-    std::uint8_t LeftActuatorKind = 0;
+    zarn::ActuatorKind LeftActuatorKind{};
     std::uint8_t Padding2 = 0;
     std::int16_t LeftActuator = 0;
-    std::uint8_t RightActuatorKind = 0;
+    zarn::ActuatorKind RightActuatorKind{};
     std::uint8_t Padding3 = 0;
     std::int16_t RightActuator = 0;
-    std::uint8_t ValveType = 0;
+    zarn::ValveType ValveType{};
     std::uint8_t SpoolPosition = 0;
     std::uint8_t Padding4[2] = {};
-
 };
 
 struct ValveActuatorRecord {
     float X = 0, Y = 0;
     std::uint8_t SpoolPosition = 0;
-    std::uint8_t ActuatorKind = 0;
+    zarn::ActuatorKind ActuatorKind{};
     std::uint8_t Padding[2] = {};
 };
 
 struct LineEnd {
-    std::uint8_t EndKind = kNotAttached;
+    ElementKind EndKind = kNotAttached;
     std::uint8_t Padding = 0;
     std::int16_t EndIndex = 0;
     std::int16_t EndPort = 0;
@@ -147,7 +87,7 @@ struct LineRecord {
     std::uint8_t Padding1[2] = {};
     float PointX[kMaxPoints] = {};
     float PointY[kMaxPoints] = {};
-    std::uint8_t LineState = 0;
+    PressureState LineState{};
     std::uint8_t Padding2 = 0;
     LineEnd Origin;
     LineEnd End;
@@ -169,19 +109,18 @@ using ControlSupplyRecord = SupplyRecord;
 
 struct SignalDeviceRecord : PortAccess<SignalDeviceRecord, 1, 3> {
     float X = 0, Y = 0;
-    std::uint8_t PortState[3] = {};
+    PressureState PortState[3] = {};
     std::uint8_t Padding = 0;
     float PortX[3] = {};
     float PortY[3] = {};
-    std::uint8_t SignalKind = 0;
+    zarn::SignalKind SignalKind{};
     std::uint8_t Actuated = 0;
     std::uint8_t Reserved[6] = {};
-
 };
 
 struct JunctionRecord {
     float X = 0, Y = 0;
-    std::uint8_t JunctionState = 0;
+    PressureState JunctionState{};
     std::uint8_t Padding[3] = {};
 };
 using PowerJunctionRecord = JunctionRecord;
@@ -190,12 +129,11 @@ using ControlJunctionRecord = JunctionRecord;
 // Ports: 1 set input, 2 reset input, 3 output, 4 supply.
 struct MemoryRecord : PortAccess<MemoryRecord, 1, 4> {
     float X = 0, Y = 0;
-    std::uint8_t PortState[4] = {};
+    PressureState PortState[4] = {};
     float PortX[4] = {};
     float PortY[4] = {};
     std::uint8_t MemoryState = 0;
     std::uint8_t Padding[3] = {};
-
 };
 
 // Ports 1..8 step transitions, 9..16 step outputs, 17 step-1 output, 18 reset, 19 supply,
@@ -204,14 +142,13 @@ struct SequencerRecord : PortAccess<SequencerRecord, 1, 22> {
     static constexpr int kMinSteps = 2, kMaxSteps = 8;
 
     float X = 0, Y = 0;
-    std::uint8_t PortState[22] = {};
+    PressureState PortState[22] = {};
     std::uint8_t Padding1[2] = {};
     float PortX[22] = {};
     float PortY[22] = {};
     std::uint8_t CurrentStep = 0;
     std::uint8_t StepCount = 0;
     std::uint8_t Padding2[2] = {};
-
 };
 
 // Text is a length-prefixed Windows-1252 string: Text[0] is the length, 0 to 16.
@@ -295,7 +232,8 @@ ZARN_FIELD_AT(TextLabelRecord, Text, 12);
 ZARN_FIELD_AT(TextLabelRecord, Padding, 29);
 
 static_assert(std::is_standard_layout_v<CylinderRecord> && std::is_standard_layout_v<ValveRecord> &&
-              std::is_standard_layout_v<SignalDeviceRecord> && std::is_standard_layout_v<MemoryRecord> &&
+              std::is_standard_layout_v<SignalDeviceRecord> &&
+              std::is_standard_layout_v<MemoryRecord> &&
               std::is_standard_layout_v<SequencerRecord>);
 
 #undef ZARN_FIELD_AT

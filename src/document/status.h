@@ -8,7 +8,7 @@
 namespace zarn {
 
 class Status {
-public:
+  public:
     static Status Ok() { return Status(); }
     static Status Fail(std::string message) { return Status(std::move(message)); }
 
@@ -16,7 +16,7 @@ public:
     explicit operator bool() const { return !failed_; }
     const std::string& Message() const { return message_; }
 
-private:
+  private:
     Status() = default;
     explicit Status(std::string message) : failed_(true), message_(std::move(message)) {}
 

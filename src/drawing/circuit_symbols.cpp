@@ -31,7 +31,7 @@ void DrawPowerLine(DrawState& g, const Document& doc, int index, bool monochrome
     const LineRecord& r = doc.PowerLines[index];
     // Power lines stand out by their width at every zoom, in black and white too.
     SetPenStyle(g, PenStyle::Solid, 2);
-    SetInk(g, !monochrome && r.LineState == Pressure ? kRed : kBlack);
+    SetInk(g, !monochrome && r.LineState == PressureState::Pressure ? kRed : kBlack);
     DrawPolyline(g, r);
     SetInk(g, kBlack);
     SetPenStyle(g, PenStyle::Solid, 1);
@@ -44,13 +44,13 @@ void DrawControlLine(DrawState& g, const Document& doc, int index, bool monochro
     // drawing keep the ink that the previous drawer left, which is black.
     if (!monochrome) {
         switch (r.LineState) {
-            case Vented:
+            case PressureState::Vented:
                 SetInk(g, kBlack);
                 break;
-            case Pressure:
+            case PressureState::Pressure:
                 SetInk(g, kMagenta);
                 break;
-            case Undetermined:
+            case PressureState::Undetermined:
                 SetInk(g, kGrey);
                 break;
             default:

@@ -75,20 +75,20 @@ void DrawCylinder(DrawState& g, const Document& doc, int index, Color ink, bool 
     const CylinderRecord& r = doc.Cylinders[index];
     const LD X = r.X, Y = r.Y;
     const int p = r.RodPosition;
-    const int kind = r.CylinderKind;
+    const CylinderKind kind = r.CylinderKind;
 
     BeginSvgGroup(g);
     SetInk(g, monochrome ? kBlack : ink);
 
     switch (kind) {
-        case 0:
-        case 3:
-        case 5:
+        case CylinderKind::DoubleActingExhaustMark:
+        case CylinderKind::DoubleActing:
+        case CylinderKind::Cushioned:
             DrawCapWall(g, r);
-            DrawCylinderBody(g, r, p, kind == 5, false);
-            if (kind == 0) DrawTriangleDown(g, F32(X + 148.2L), F32(Y + 30.6L));
+            DrawCylinderBody(g, r, p, kind == CylinderKind::Cushioned, false);
+            if (kind == CylinderKind::DoubleActingExhaustMark) DrawTriangleDown(g, F32(X + 148.2L), F32(Y + 30.6L));
             break;
-        case 1: {
+        case CylinderKind::SpringReturn: {
             const LD s = (LD(p) - 1) * kStep;
             DrawCapWall(g, r);
             DrawCylinderBody(g, r, p, false, false);
@@ -96,25 +96,26 @@ void DrawCylinder(DrawState& g, const Document& doc, int index, Color ink, bool 
             DrawTriangleDown(g, F32(X + 148.2L), F32(Y + 30.6L));
             break;
         }
-        case 2:
+        case CylinderKind::SpringExtend:
             // Spring extend: drawn as if the rod stood at 11 − p, the spring on the cap side.
             DrawCapWall(g, r);
             DrawCylinderBody(g, r, 11 - p, false, false);
             DrawZigzagH(g, true, F32(X), F32(Y), F32(X + (10 - LD(p)) * kStep), 28);
             DrawTriangleDown(g, F32(X + 7.8L), F32(Y + 30.6L));
             break;
-        case 4:
-        case 6: {
+        case CylinderKind::ThroughRod:
+        case CylinderKind::CushionedThroughRod: {
             const LD s = (LD(p) - 1) * kStep;
-            const LD e = kind == 6 ? 2.4L : 0;
+            const bool cushioned = kind == CylinderKind::CushionedThroughRod;
+            const LD e = cushioned ? 2.4L : 0;
             DrawLine(g, F32(X), F32(Y - 21), F32(X), F32(Y - 4.8L));
             DrawLine(g, F32(X), F32(Y + 21), F32(X), F32(Y + 4.8L));
-            DrawCylinderBody(g, r, p, kind == 6, false);
+            DrawCylinderBody(g, r, p, cushioned, false);
             DrawRect(g, F32(X + s - 156), F32(Y - 4.8L), F32(X + s - e), F32(Y + 4.8L));
             DrawRect(g, F32(X + s - 171.6L), F32(Y - 7.2L), F32(X + s - 156), F32(Y + 7.2L));
             break;
         }
-        case 7:
+        case CylinderKind::Vertical:
             DrawLine(g, F32(X - 21), F32(Y), F32(X + 21), F32(Y));
             DrawCylinderBody(g, r, p, false, true);
             break;
@@ -125,7 +126,8 @@ void DrawCylinder(DrawState& g, const Document& doc, int index, Color ink, bool 
     if (!monochrome) {
         const Color mark = ink == kWhite ? kWhite : kRed;
         FillSmallSquare(g, mark, r.PortXAt(1), r.PortYAt(1));
-        if (kind == 3 || kind == 7) FillSmallSquare(g, mark, r.PortXAt(2), r.PortYAt(2));
+        if (kind == CylinderKind::DoubleActing || kind == CylinderKind::Vertical)
+            FillSmallSquare(g, mark, r.PortXAt(2), r.PortYAt(2));
     }
     SetInk(g, kWhite);
     EndSvgGroup(g);

@@ -69,7 +69,7 @@ void DrawUprightDevice(DrawState& g, const SignalDeviceRecord& r) {
 
     Line(g, x - kStem, y0, x - kStem, y0 - 12);
     Line(g, x + kStem, y0, x + kStem, y0 - 12);
-    if (r.SignalKind == SignalPushButton || r.SignalKind == SignalPushButtonDetent) {
+    if (r.SignalKind == SignalKind::PushButton || r.SignalKind == SignalKind::PushButtonDetent) {
         Line(g, x + 6, y0 - 12, x - 6, y0 - 12);
         DrawArc(g, F32(x), F32(y0 - 12), 0, 180, 6);
     } else {
@@ -77,7 +77,7 @@ void DrawUprightDevice(DrawState& g, const SignalDeviceRecord& r) {
         DrawCircle(g, F32(x), F32(y0 - 16.5L), 3);
     }
 
-    if (r.SignalKind == SignalPushButtonDetent) {
+    if (r.SignalKind == SignalKind::PushButtonDetent) {
         // The notched bar hangs under the body and travels with it.
         const LD y = y0 + 48;
         Line(g, x - 2.4L, y, x - 2.4L, y + 19.2L);
@@ -129,11 +129,11 @@ void DrawLogicCell(DrawState& g, const SignalDeviceRecord& r) {
     SetLogicCellFont(g);
 
     switch (r.SignalKind) {
-        case SignalAnd:
+        case SignalKind::And:
             DrawText(g, TextPosition(x - 6), TextPosition(y + 8), "&");
             g.ActiveCanvas->SetFontHeight(8);
             break;
-        case SignalOr:
+        case SignalKind::Or:
             Line(g, x - 10, y + 8, x - 6, y + 12);
             Line(g, x - 10, y + 16, x - 6, y + 12);
             Line(g, x - 8, y + 18, x - 4, y + 14);
@@ -145,7 +145,7 @@ void DrawLogicCell(DrawState& g, const SignalDeviceRecord& r) {
     }
 
     Line(g, x - 18, y + 6, x - 12, y + 6);
-    if (r.SignalKind == SignalInhibition) {
+    if (r.SignalKind == SignalKind::Inhibition) {
         // The inhibiting input is cut short to make room for its negation circle.
         Line(g, x - 18, y + 18, x - 16.8L, y + 18);
         DrawCircle(g, F32(x - 14.4L), F32(y + 18), 2.4f);
@@ -165,12 +165,12 @@ void DrawSignalDevice(DrawState& g, const Document& doc, int index, Color ink, b
     // Callers that want black and white pass black ink themselves.
     SetInk(g, ink);
     switch (r.SignalKind) {
-        case SignalAnd:
-        case SignalOr:
-        case SignalInhibition:
+        case SignalKind::And:
+        case SignalKind::Or:
+        case SignalKind::Inhibition:
             DrawLogicCell(g, r);
             break;
-        case SignalRollerVertical:
+        case SignalKind::RollerVertical:
             DrawLyingSensor(g, r);
             break;
         default:

@@ -101,7 +101,7 @@ void DrawFlowElement(DrawState& g, LD Y, Flow kind, LD x) {
 
 // ---- Box patterns -------------------------------------------------------------------------
 
-enum Pattern : std::uint8_t { A, B, C, D, E, F, G, H, I, J };
+enum class Pattern : std::uint8_t { A, B, C, D, E, F, G, H, I, J };
 
 struct PatternContents {
     std::array<FlowElement, 4> elements;
@@ -129,7 +129,7 @@ constexpr PatternContents kPatterns[] = {
 // A box with its left edge at bx (formed in long double as X + d, X + d + 36 or X + d + 72).
 void DrawBox(DrawState& g, Pattern pattern, LD bx, LD Y) {
     DrawRect(g, F32(bx), F32(Y - kHalf), F32(bx + kBox), F32(Y + kHalf));
-    const PatternContents& contents = kPatterns[pattern];
+    const PatternContents& contents = kPatterns[static_cast<std::size_t>(pattern)];
     for (int i = 0; i < contents.count; ++i) {
         const FlowElement& e = contents.elements[static_cast<std::size_t>(i)];
         DrawFlowElement(g, Y, e.kind, bx + e.dx);
@@ -152,16 +152,19 @@ struct ValveLayout {
     bool exhaustsMove;
 };
 
-constexpr ValveLayout kValveLayouts[] = {
-    /* 0 "3/2" */ {{C, E}, 2, {64.8L}, 1, false},
-    /* 1 "4/2" */ {{A, F}, 2, {64.8L}, 1, false},
-    /* 2 "5/2" */ {{H, G}, 2, {64.8L, 43.2L}, 2, true},
-    /* 3 "2/2" */ {{B, D}, 2, {}, 0, false},
-    /* 4 "2/2" */ {{D, B}, 2, {}, 0, false},
-    /* 5 "4/3" */ {{A, I, F}, 3, {64.8L}, 1, false},
-    /* 6 "5/3" */ {{H, J, G}, 3, {64.8L, 43.2L}, 2, false},
-};
-constexpr int kValveTypeCount = sizeof kValveLayouts / sizeof kValveLayouts[0];
+// Indexed by ValveType.
+constexpr auto kValveLayouts = [] {
+    using enum Pattern;
+    return std::array<ValveLayout, kValveTypeCount>{{
+        /* 0 "3/2" */ {{C, E}, 2, {64.8L}, 1, false},
+        /* 1 "4/2" */ {{A, F}, 2, {64.8L}, 1, false},
+        /* 2 "5/2" */ {{H, G}, 2, {64.8L, 43.2L}, 2, true},
+        /* 3 "2/2" */ {{B, D}, 2, {}, 0, false},
+        /* 4 "2/2" */ {{D, B}, 2, {}, 0, false},
+        /* 5 "4/3" */ {{A, I, F}, 3, {64.8L}, 1, false},
+        /* 6 "5/3" */ {{H, J, G}, 3, {64.8L, 43.2L}, 2, false},
+    }};
+}();
 
 LD ShiftOf(int spoolPosition) {
     switch (spoolPosition) {
@@ -180,7 +183,7 @@ void DrawValve(DrawState& g, const Document& doc, int index, Color ink, bool mon
     if (!doc.Valves.Has(index)) return;
     const ValveRecord& v = doc.Valves[index];
     const LD X = v.X, Y = v.Y;
-    const int type = v.ValveType;
+    const int type = CodeOf(v.ValveType);
     const int position = v.SpoolPosition;
     const LD d = ShiftOf(position);
     const bool known = type < kValveTypeCount;
@@ -191,7 +194,7 @@ void DrawValve(DrawState& g, const Document& doc, int index, Color ink, bool mon
 
     // Boxes, then exhaust marks.
     if (known) {
-        const ValveLayout& layout = kValveLayouts[type];
+        const ValveLayout& layout = kValveLayouts[static_cast<std::size_t>(type)];
         for (int i = 0; i < layout.boxCount; ++i) {
             DrawBox(g, layout.boxes[static_cast<std::size_t>(i)], X + d + i * kBox, Y);
         }
@@ -204,8 +207,7 @@ void DrawValve(DrawState& g, const Document& doc, int index, Color ink, bool mon
     // Pilot links, from the fixed pilot ports to the ends of the moving pilot symbols.
     const Color linkInk = monochrome ? kBlack : ink == kWhite ? kWhite : kMagenta;
     SetInk(g, linkInk);
-    if (known &&
-        (v.LeftActuatorKind == ActuatorPilotLeft || v.LeftActuatorKind == ActuatorPilotRight)) {
+    if (known && IsPilot(v.LeftActuatorKind)) {
         const LD px = v.PortXAt(-1);
         if (three) {
             DrawLine(g, F32(px), F32(Y), F32(px + d + 36), F32(Y));
@@ -213,8 +215,7 @@ void DrawValve(DrawState& g, const Document& doc, int index, Color ink, bool mon
             DrawLine(g, F32(px), F32(Y), F32(px + d), F32(Y));
         }
     }
-    if (known &&
-        (v.RightActuatorKind == ActuatorPilotLeft || v.RightActuatorKind == ActuatorPilotRight)) {
+    if (known && IsPilot(v.RightActuatorKind)) {
         const LD qx = v.PortXAt(0);
         if (three) {
             DrawLine(g, F32(qx + d - 36), F32(Y), F32(qx), F32(Y));
@@ -259,28 +260,28 @@ void DrawValveActuator(DrawState& g, const Document& doc, int actuator, Color in
 
     SetInk(g, monochrome ? kBlack : ink);
     switch (a.ActuatorKind) {
-        case ActuatorPushButton:
+        case ActuatorKind::PushButton:
             DrawLine(g, F32(XX), F32(AY - 5.25L), F32(XX - 26), F32(AY - 5.25L));
             DrawLine(g, F32(XX), F32(AY + 5.25L), F32(XX - 26), F32(AY + 5.25L));
             DrawLine(g, F32(XX - 26), F32(AY - 7), F32(XX - 26), F32(AY + 7));
             DrawArc(g, F32(XX - 26), F32(AY), 90, 270, 7);
             break;
-        case ActuatorSpring:
+        case ActuatorKind::Spring:
             // The record's copy of the spool position decides: released in position 1.
             DrawZigzagH(g, true, F32(XX), F32(AY), F32(XX + (a.SpoolPosition == 1 ? 36 : 9)),
                         10.5f);
             break;
-        case ActuatorPilotLeft:
+        case ActuatorKind::PilotLeft:
             DrawRect(g, F32(XX - 18), F32(AY - 6), F32(XX), F32(AY + 6));
             DrawLine(g, F32(XX - 18), F32(AY - 6), F32(XX - 12), F32(AY));
             DrawLine(g, F32(XX - 18), F32(AY + 6), F32(XX - 12), F32(AY));
             break;
-        case ActuatorPilotRight:
+        case ActuatorKind::PilotRight:
             DrawRect(g, F32(XX + 18), F32(AY - 6), F32(XX), F32(AY + 6));
             DrawLine(g, F32(XX + 18), F32(AY - 6), F32(XX + 12), F32(AY));
             DrawLine(g, F32(XX + 18), F32(AY + 6), F32(XX + 12), F32(AY));
             break;
-        case ActuatorDetent: {
+        case ActuatorKind::Detent: {
             static constexpr Segment kNotchedBar[] = {
                 {0, 2.88L, 23.04L, 2.88L},        {23.04L, 2.88L, 23.04L, -2.88L},
                 {23.04L, -2.88L, 17.28L, -2.88L}, {14.4L, 0, 17.28L, -2.88L},

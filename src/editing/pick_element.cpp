@@ -25,12 +25,12 @@ SurfacePoint LineAnchor(const LineRecord& r) {
 }
 
 bool MarkedInExecution(const ValveRecord& r) {
-    return r.LeftActuatorKind == ActuatorPushButton;
+    return r.LeftActuatorKind == ActuatorKind::PushButton;
 }
 
 // Only the kinds a user operates by hand while the circuit runs.
 bool MarkedInExecution(const SignalDeviceRecord& r) {
-    return r.SignalKind == 0 || r.SignalKind == 2 || r.SignalKind == 4 || r.SignalKind == 5;
+    return IsClickedInRun(r.SignalKind);
 }
 
 class AnchorMarker {

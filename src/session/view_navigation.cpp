@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "document/coordinates.h"
 #include "drawing/primitives.h"
 #include "session/commands.h"
 
@@ -39,72 +40,6 @@ void EachReferencePoint(const Document& d, F&& f) {
     each(d.TextLabels);
 }
 
-void Shift(float& v, float d) {
-    v = F32(LD(v) + d);
-}
-
-template <std::size_t N>
-void ShiftAll(float (&values)[N], float d) {
-    for (float& v : values)
-        Shift(v, d);
-}
-
-// Every coordinate field along one axis. A line's X and Y stay: they record where it was drawn
-// from, not where it is shown.
-template <typename Axis>
-void ShiftDocument(Document& d, float delta, Axis axis) {
-    for (auto& r : d.PowerLines)
-        ShiftAll(axis.Points(r), delta);
-    for (auto& r : d.ControlLines)
-        ShiftAll(axis.Points(r), delta);
-    auto withPorts = [&](auto& table) {
-        for (auto& r : table) {
-            Shift(axis.Ref(r), delta);
-            ShiftAll(axis.Ports(r), delta);
-        }
-    };
-    auto plain = [&](auto& table) {
-        for (auto& r : table)
-            Shift(axis.Ref(r), delta);
-    };
-    withPorts(d.SignalDevices);
-    plain(d.PowerSupplies);
-    plain(d.ControlSupplies);
-    plain(d.PowerJunctions);
-    plain(d.ControlJunctions);
-    withPorts(d.Cylinders);
-    withPorts(d.Sequencers);
-    withPorts(d.Memories);
-    withPorts(d.Valves);
-    // Actuator records left behind by erased valves move too.
-    plain(d.ValveActuators);
-    plain(d.TextLabels);
-}
-
-struct XAxis {
-    template <typename R>
-    static float& Ref(R& r) {
-        return r.X;
-    }
-    template <typename R>
-    static auto& Ports(R& r) {
-        return r.PortX;
-    }
-    static auto& Points(LineRecord& r) { return r.PointX; }
-};
-
-struct YAxis {
-    template <typename R>
-    static float& Ref(R& r) {
-        return r.Y;
-    }
-    template <typename R>
-    static auto& Ports(R& r) {
-        return r.PortY;
-    }
-    static auto& Points(LineRecord& r) { return r.PointY; }
-};
-
 }  // namespace
 
 void ZoomIn(Session& s, Host& host) {
@@ -132,10 +67,10 @@ float TopmostY(const Document& doc) {
 }
 
 void ShiftAllX(Document& doc, float d) {
-    ShiftDocument(doc, d, XAxis{});
+    ShiftDocument(doc, Axis::X, d);
 }
 void ShiftAllY(Document& doc, float d) {
-    ShiftDocument(doc, d, YAxis{});
+    ShiftDocument(doc, Axis::Y, d);
 }
 
 void PanLeft(Session& s, Host& host) {
