@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <string>
 
@@ -57,7 +58,9 @@ struct Recorded {
     std::vector<Primitive> Primitives;
     PrimitiveCounts Counts;
     std::unique_ptr<RawReplay> Replay;
-    int DrawAllDiffering = 0, RedrawDiffering = 0;
+    // The replay with thin axis-parallel lines filled as rectangles, ImageCanvas's shortcut.
+    std::unique_ptr<RawReplay> RectReplay;
+    int DrawAllDiffering = 0, RedrawDiffering = 0, RectReplayDiffering = 0;
 
     Recorded() {
         PrimitiveRecorder recorder(kSurfaceWidth, kSurfaceHeight);
@@ -66,6 +69,7 @@ struct Recorded {
         Primitives = std::move(recorder.Primitives);
         Counts = Count(Primitives);
         Replay = std::make_unique<RawReplay>(Primitives);
+        RectReplay = std::make_unique<RawReplay>(Primitives, true);
 
         QImage replayed = WhiteSurface();
         Replay->Paint(replayed);
@@ -73,6 +77,9 @@ struct Recorded {
         zarn::DrawState d = DrawingOn(drawn);
         zarn::DrawAll(d, *Doc, false);
         DrawAllDiffering = PixelsDiffering(drawn.Image(), replayed);
+        QImage rectReplayed = WhiteSurface();
+        RectReplay->Paint(rectReplayed);
+        RectReplayDiffering = PixelsDiffering(drawn.Image(), rectReplayed);
         // Over a picture already there, as the window redraws.
         zarn::Redraw(d, *Doc, false);
         RedrawDiffering = PixelsDiffering(drawn.Image(), replayed);
@@ -138,6 +145,87 @@ void BM_RawReplayWithFill(benchmark::State& state) {
 }
 BENCHMARK(BM_RawReplayWithFill)->Unit(benchmark::kMicrosecond);
 
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The canvas side and the raw side in turns within one run, each timed on its own, so that a
+// change in the load of a shared machine weighs on both alike. The counter `ratio` is canvas
+// over raw CPU time; one iteration is one of each.
+template <typename CanvasSide, typename RawSide>
+void Paired(benchmark::State& state, CanvasSide canvasSide, RawSide rawSide) {
+    double canvasTime = 0, rawTime = 0;
+    bool canvasFirst = true;
+    for (auto _ : state) {
+        const double t0 = CpuSeconds();
+        canvasFirst ? canvasSide() : rawSide();
+        const double t1 = CpuSeconds();
+        canvasFirst ? rawSide() : canvasSide();
+        const double t2 = CpuSeconds();
+        canvasTime += canvasFirst ? t1 - t0 : t2 - t1;
+        rawTime += canvasFirst ? t2 - t1 : t1 - t0;
+        canvasFirst = !canvasFirst;
+    }
+    const double n =
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["canvas_us"] = canvasTime * 1e6 / n;
+    state.counters["raw_us"] = rawTime * 1e6 / n;
+    state.counters["ratio"] = rawTime > 0 ? canvasTime / rawTime : 0;
+}
+
+void BM_DrawAllPaired(benchmark::State& state) {
+    const Recorded& r = Shared();
+    zarn::ImageCanvas canvas(kSurfaceWidth, kSurfaceHeight);
+    zarn::DrawState g = DrawingOn(canvas);
+    QImage image = WhiteSurface();
+    Paired(
+        state,
+        [&] {
+            zarn::DrawAll(g, *r.Doc, false);
+            canvas.Finish();
+        },
+        [&] { r.Replay->Paint(image); });
+}
+BENCHMARK(BM_DrawAllPaired)->Unit(benchmark::kMicrosecond);
+
+// Against a replay that takes ImageCanvas's shortcut for thin axis-parallel lines too: what is
+// left is the cost of the drawers and of the canvas calls.
+void BM_DrawAllPairedRects(benchmark::State& state) {
+    const Recorded& r = Shared();
+    zarn::ImageCanvas canvas(kSurfaceWidth, kSurfaceHeight);
+    zarn::DrawState g = DrawingOn(canvas);
+    QImage image = WhiteSurface();
+    Paired(
+        state,
+        [&] {
+            zarn::DrawAll(g, *r.Doc, false);
+            canvas.Finish();
+        },
+        [&] { r.RectReplay->Paint(image); });
+    state.counters["pixels_differing"] = r.RectReplayDiffering;
+}
+BENCHMARK(BM_DrawAllPairedRects)->Unit(benchmark::kMicrosecond);
+
+void BM_RedrawPaired(benchmark::State& state) {
+    const Recorded& r = Shared();
+    zarn::ImageCanvas canvas(kSurfaceWidth, kSurfaceHeight);
+    zarn::DrawState g = DrawingOn(canvas);
+    QImage image = WhiteSurface();
+    Paired(
+        state,
+        [&] {
+            zarn::Redraw(g, *r.Doc, false);
+            canvas.Finish();
+        },
+        [&] {
+            image.fill(Qt::white);
+            r.Replay->Paint(image);
+        });
+}
+BENCHMARK(BM_RedrawPaired)->Unit(benchmark::kMicrosecond);
+
 // As `zarn-cli convert x.json x.svg` does it: a fresh drawing state over an off-screen surface,
 // and the export written to a file (replaced atomically, flushed to disk).
 void BM_SvgExport(benchmark::State& state) {
@@ -169,8 +257,9 @@ void BM_SvgText(benchmark::State& state) {
 }
 BENCHMARK(BM_SvgText)->Unit(benchmark::kMicrosecond);
 
-// The console output, followed by the two ratios of canvas drawing to the raw replay, from the
-// medians when repetitions are asked for and otherwise from the single runs.
+// The console output, followed by the two ratios of canvas drawing to the raw replay: from the
+// separate runs, and from the paired runs that alternate both sides. Medians when repetitions
+// are asked for, otherwise the single runs.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -179,33 +268,46 @@ public:
             if (run.run_type == Run::RT_Aggregate && !median) continue;
             Time& t = times_[run.run_name.function_name];
             if (t.FromMedian && !median) continue;
-            t = {run.GetAdjustedCPUTime(), run.GetAdjustedRealTime(), median};
+            const auto ratio = run.counters.find("ratio");
+            t = {run.GetAdjustedCPUTime(), run.GetAdjustedRealTime(),
+                 ratio == run.counters.end() ? 0.0 : ratio->second.value, median};
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        Ratio("DrawAll on ImageCanvas / raw QPainter replay", "BM_DrawAll", "BM_RawReplay");
+        Ratio("DrawAll on ImageCanvas / raw QPainter replay", "BM_DrawAll", "BM_RawReplay",
+              "BM_DrawAllPaired");
         Ratio("Redraw on ImageCanvas / fill + raw QPainter replay", "BM_Redraw",
-              "BM_RawReplayWithFill");
+              "BM_RawReplayWithFill", "BM_RedrawPaired");
+        Ratio("DrawAll on ImageCanvas / raw replay filling thin axis-parallel lines", "", "",
+              "BM_DrawAllPairedRects");
     }
 
 private:
     struct Time {
-        double Cpu = 0, Real = 0;
+        double Cpu = 0, Real = 0, PairedRatio = 0;
         bool FromMedian = false;
     };
 
-    void Ratio(const char* what, const std::string& canvas, const std::string& raw) {
+    void Ratio(const char* what, const std::string& canvas, const std::string& raw,
+               const std::string& paired) {
+        std::string line = what + std::string(":");
+        char part[120];
         const auto a = times_.find(canvas), b = times_.find(raw);
-        if (a == times_.end() || b == times_.end() || b->second.Cpu <= 0 || b->second.Real <= 0)
-            return;
-        char line[200];
-        std::snprintf(line, sizeof line, "%s: %.2fx CPU, %.2fx real (%s)\n", what,
-                      a->second.Cpu / b->second.Cpu, a->second.Real / b->second.Real,
-                      a->second.FromMedian && b->second.FromMedian ? "medians" : "single runs");
-        GetOutputStream() << line;
+        if (a != times_.end() && b != times_.end() && b->second.Cpu > 0 && b->second.Real > 0) {
+            std::snprintf(part, sizeof part, " separate runs %.2fx CPU, %.2fx real (%s);",
+                          a->second.Cpu / b->second.Cpu, a->second.Real / b->second.Real,
+                          a->second.FromMedian && b->second.FromMedian ? "medians" : "single");
+            line += part;
+        }
+        if (const auto p = times_.find(paired); p != times_.end() && p->second.PairedRatio > 0) {
+            std::snprintf(part, sizeof part, " paired %.2fx CPU (%s)", p->second.PairedRatio,
+                          p->second.FromMedian ? "median" : "single");
+            line += part;
+        }
+        if (line.back() != ':') GetOutputStream() << line << "\n";
     }
 
     std::map<std::string, Time> times_;

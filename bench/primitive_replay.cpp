@@ -139,7 +139,7 @@ int IndexOf(std::vector<T>& values, T value, Same same) {
 
 }  // namespace
 
-RawReplay::RawReplay(const std::vector<Primitive>& primitives) {
+RawReplay::RawReplay(const std::vector<Primitive>& primitives, bool axisLinesAsRects) {
     auto samePen = [](const QPen& a, const QPen& b) { return a == b; };
     auto sameBrush = [](const QBrush& a, const QBrush& b) { return a == b; };
     auto sameFont = [](const QFont& a, const QFont& b) { return a.pixelSize() == b.pixelSize(); };
@@ -156,6 +156,12 @@ RawReplay::RawReplay(const std::vector<Primitive>& primitives) {
             case Primitive::Kind::Line:
                 op.Pen = IndexOf(pens_, LinePen(p), samePen);
                 op.Line = SamePixels(p);
+                op.AsRect = axisLinesAsRects && p.Style == PenStyle::Solid && p.Width == 1 &&
+                            p.Mode == PenMode::Copy && (p.X1 == p.X2) != (p.Y1 == p.Y2);
+                // The line runs right or down and leaves out its last pixel.
+                if (op.AsRect)
+                    op.Box = QRect(op.Line.p1(),
+                                   op.Line.p2() - (p.Y1 == p.Y2 ? QPoint(1, 0) : QPoint(0, 1)));
                 break;
             case Primitive::Kind::Ellipse:
                 op.Pen = IndexOf(pens_, LinePen(p), samePen);
@@ -195,7 +201,10 @@ void RawReplay::Paint(QImage& image) const {
         }
         switch (op.What) {
             case Primitive::Kind::Line:
-                p.drawLine(op.Line);
+                if (op.AsRect)
+                    p.fillRect(op.Box, pens_[static_cast<std::size_t>(op.Pen)].color());
+                else
+                    p.drawLine(op.Line);
                 break;
             case Primitive::Kind::Ellipse:
                 if (op.Brush != brush)

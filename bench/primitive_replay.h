@@ -83,7 +83,9 @@ PrimitiveCounts Count(const std::vector<Primitive>& primitives);
 // QPainter calls and the changes of pen, brush and font between them.
 class RawReplay {
 public:
-    explicit RawReplay(const std::vector<Primitive>& primitives);
+    // With `axisLinesAsRects`, thin solid axis-parallel lines are filled as one-pixel-wide
+    // rectangles, as ImageCanvas does, instead of drawn as lines: the same pixels either way.
+    explicit RawReplay(const std::vector<Primitive>& primitives, bool axisLinesAsRects = false);
     // Paints every primitive on `image` with one QPainter.
     void Paint(QImage& image) const;
 
@@ -95,7 +97,8 @@ private:
         int Font;   // into fonts_, texts only
         bool Invert;
         bool Opaque;  // texts: the brush fills the text background
-        QRect Box;    // ellipses and texts
+        bool AsRect;  // lines filled as a rectangle
+        QRect Box;    // ellipses, texts, and lines filled as a rectangle
         QLine Line;
         QPolygon Poly;
         QString Text;
