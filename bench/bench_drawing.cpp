@@ -1,8 +1,10 @@
 // Drawing the full diagram on a 1920 x 1080 surface, beside painting the very same primitives
 // with nothing but QPainter: one DrawAll pass is recorded as plain lines, ellipses, polygons
 // and texts with their pens, brushes and fonts, then replayed with a raw QPainter on a QImage of
-// the same size. The ratio of the two is the cost of the symbol drawers, the view transform and
-// ImageCanvas over the painting itself; the replay paints the same pixels (pixels_differing).
+// the same size, painting the same pixels (pixels_differing). The ratio of the two weighs the
+// symbol drawers, the view transform and ImageCanvas against the painting itself; as ImageCanvas
+// fills thin axis-parallel lines as rectangles, which Qt paints faster than lines, a second
+// replay takes that shortcut too and leaves only the cost of the drawers and the canvas calls.
 // Also the SVG export of that diagram, by the same call as zarn-cli's convert.
 #include <benchmark/benchmark.h>
 
@@ -11,11 +13,14 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "drawing/image_canvas.h"
 #include "drawing/redraw.h"
