@@ -1,11 +1,13 @@
-// Encoding, decoding and JSON conversion of a diagram with every table at capacity.
+// Encoding, decoding and JSON conversion of a diagram with every table at capacity. Each
+// benchmark first checks that the diagram survives the round trip it times, so that a failing
+// codec cannot pass for a fast one.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
-#include "full_diagram.h"
 #include "document/diagram_file.h"
 #include "document/json_codec.h"
+#include "full_diagram.h"
 
 namespace {
 
@@ -13,7 +15,9 @@ using zarn::bench::FullDiagram;
 
 void BM_EncodeDiagram(benchmark::State& state) {
     auto doc = FullDiagram();
-    for (auto _ : state) benchmark::DoNotOptimize(zarn::EncodeDiagram(*doc));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(zarn::EncodeDiagram(*doc));
+    state.counters["bytes"] = static_cast<double>(zarn::EncodeDiagram(*doc).size());
 }
 BENCHMARK(BM_EncodeDiagram);
 
@@ -21,23 +25,48 @@ void BM_DecodeDiagram(benchmark::State& state) {
     auto doc = FullDiagram();
     const auto bytes = zarn::EncodeDiagram(*doc);
     auto into = std::make_unique<zarn::Document>();
-    for (auto _ : state) benchmark::DoNotOptimize(zarn::DecodeDiagram(bytes, *into));
+    if (zarn::Status s = zarn::DecodeDiagram(bytes, *into); !s) {
+        state.SkipWithError(s.Message().c_str());
+        return;
+    }
+    if (zarn::EncodeDiagram(*into) != bytes) {
+        state.SkipWithError("the decoded diagram differs from the encoded one");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(zarn::DecodeDiagram(bytes, *into));
 }
 BENCHMARK(BM_DecodeDiagram);
 
 void BM_WriteJson(benchmark::State& state) {
     auto doc = FullDiagram();
     std::string text;
-    for (auto _ : state) benchmark::DoNotOptimize(zarn::WriteDiagramJson(*doc, text));
+    if (zarn::Status s = zarn::WriteDiagramJson(*doc, text); !s) {
+        state.SkipWithError(s.Message().c_str());
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(zarn::WriteDiagramJson(*doc, text));
+    state.counters["bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_WriteJson);
 
 void BM_ReadJson(benchmark::State& state) {
     auto doc = FullDiagram();
     std::string text;
-    (void)zarn::WriteDiagramJson(*doc, text);
     auto into = std::make_unique<zarn::Document>();
-    for (auto _ : state) benchmark::DoNotOptimize(zarn::ReadDiagramJson(text, *into));
+    zarn::Status s = zarn::WriteDiagramJson(*doc, text);
+    if (s) s = zarn::ReadDiagramJson(text, *into);
+    if (!s) {
+        state.SkipWithError(s.Message().c_str());
+        return;
+    }
+    if (zarn::EncodeDiagram(*into) != zarn::EncodeDiagram(*doc)) {
+        state.SkipWithError("the diagram read back from JSON differs from the one written");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(zarn::ReadDiagramJson(text, *into));
 }
 BENCHMARK(BM_ReadJson);
 

@@ -1,98 +1,346 @@
-// Drawing a diagram with every table at capacity on a 1920 x 1080 surface, beside drawing the
-// same number of raw QPainter lines on the same surface: the ratio is the cost of the symbol
-// drawers and the view transform. Also the SVG export of that diagram.
+// Drawing the full diagram on a 1920 x 1080 surface, beside painting the very same primitives
+// with nothing but QPainter: one DrawAll pass is recorded as plain lines, ellipses, polygons
+// and texts with their pens, brushes and fonts, then replayed with a raw QPainter on a QImage of
+// the same size, painting the same pixels (pixels_differing). The ratio of the two weighs the
+// symbol drawers, the view transform and ImageCanvas against the painting itself; as ImageCanvas
+// fills thin axis-parallel lines as rectangles, which Qt paints faster than lines, a second
+// replay takes that shortcut too and leaves only the cost of the drawers and the canvas calls.
+// Also the SVG export of that diagram, by the same call as zarn-cli's convert.
 #include <benchmark/benchmark.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "drawing/image_canvas.h"
-#include "drawing/recording_canvas.h"
 #include "drawing/redraw.h"
 #include "export/svg_export.h"
 #include "full_diagram.h"
+#include "primitive_replay.h"
 
 namespace {
 
-using zarn::bench::FullDiagram;
-
-constexpr float kZoom = 1.1f;  // the zoom the window starts with
+using namespace zarn::bench;
 
 zarn::DrawState DrawingOn(zarn::Canvas& canvas) {
     zarn::DrawState g;
     g.ActiveCanvas = &canvas;
-    g.ZoomFactor = kZoom;
+    g.ZoomFactor = kFullDiagramZoom;
     return g;
 }
 
-// How many lines a full drawing of the diagram paints.
-int LinesDrawn(const zarn::Document& doc) {
-    zarn::RecordingCanvas recorder(1920, 1080);
-    zarn::DrawState g = DrawingOn(recorder);
-    zarn::DrawAll(g, doc, false);
-    return static_cast<int>(recorder.Lines().size());
+QImage WhiteSurface() {
+    QImage image(kSurfaceWidth, kSurfaceHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+int PixelsDiffering(const QImage& a, const QImage& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            n += p[x] != q[x];
+    }
+    return n;
+}
+
+// The diagram, what one drawing pass of it paints, and how far the replay's picture is from
+// the canvas's: built once for every benchmark.
+struct Recorded {
+    std::unique_ptr<zarn::Document> Doc = FullDiagram();
+    std::vector<Primitive> Primitives;
+    PrimitiveCounts Counts;
+    std::unique_ptr<RawReplay> Replay;
+    // The replay with thin axis-parallel lines filled as rectangles, ImageCanvas's shortcut.
+    std::unique_ptr<RawReplay> RectReplay;
+    int DrawAllDiffering = 0, RedrawDiffering = 0, RectReplayDiffering = 0;
+
+    Recorded() {
+        PrimitiveRecorder recorder(kSurfaceWidth, kSurfaceHeight);
+        zarn::DrawState g = DrawingOn(recorder);
+        zarn::DrawAll(g, *Doc, false);
+        Primitives = std::move(recorder.Primitives);
+        Counts = Count(Primitives);
+        Replay = std::make_unique<RawReplay>(Primitives);
+        RectReplay = std::make_unique<RawReplay>(Primitives, true);
+
+        QImage replayed = WhiteSurface();
+        Replay->Paint(replayed);
+        zarn::ImageCanvas drawn(kSurfaceWidth, kSurfaceHeight);
+        zarn::DrawState d = DrawingOn(drawn);
+        zarn::DrawAll(d, *Doc, false);
+        DrawAllDiffering = PixelsDiffering(drawn.Image(), replayed);
+        QImage rectReplayed = WhiteSurface();
+        RectReplay->Paint(rectReplayed);
+        RectReplayDiffering = PixelsDiffering(drawn.Image(), rectReplayed);
+        // Over a picture already there, as the window redraws.
+        zarn::Redraw(d, *Doc, false);
+        RedrawDiffering = PixelsDiffering(drawn.Image(), replayed);
+    }
+};
+
+const Recorded& Shared() {
+    static const Recorded recorded;
+    return recorded;
+}
+
+void SetCounts(benchmark::State& state, const PrimitiveCounts& n) {
+    state.counters["lines"] = n.Lines;
+    state.counters["line_px_avg"] = static_cast<double>(n.LinePixels) / std::max(n.Lines, 1);
+    state.counters["thick_lines"] = n.ThickLines;
+    state.counters["patterned_lines"] = n.PatternedLines;
+    state.counters["ellipses"] = n.Ellipses;
+    state.counters["polygons"] = n.Polygons;
+    state.counters["texts"] = n.Texts;
 }
 
 void BM_DrawAll(benchmark::State& state) {
-    auto doc = FullDiagram();
-    zarn::ImageCanvas canvas(1920, 1080);
+    const Recorded& r = Shared();
+    zarn::ImageCanvas canvas(kSurfaceWidth, kSurfaceHeight);
     zarn::DrawState g = DrawingOn(canvas);
     for (auto _ : state) {
-        zarn::DrawAll(g, *doc, false);
+        zarn::DrawAll(g, *r.Doc, false);
         canvas.Finish();
     }
-    state.counters["lines"] = LinesDrawn(*doc);
+    SetCounts(state, r.Counts);
 }
 BENCHMARK(BM_DrawAll)->Unit(benchmark::kMicrosecond);
 
-void BM_RawQPainterLines(benchmark::State& state) {
-    auto doc = FullDiagram();
-    const int lines = LinesDrawn(*doc);
-    QImage image(1920, 1080, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    for (auto _ : state) {
-        QPainter p(&image);
-        QPen pen(Qt::black);
-        pen.setCapStyle(Qt::FlatCap);
-        p.setPen(pen);
-        for (int i = 0; i < lines; ++i) {
-            const int x = (i * 37) % 1800, y = (i * 53) % 1000;
-            p.drawLine(x, y, x + (i % 2 ? 40 : 0), y + (i % 2 ? 0 : 40));
-        }
-    }
-    state.counters["lines"] = lines;
+void BM_RawReplay(benchmark::State& state) {
+    const Recorded& r = Shared();
+    QImage image = WhiteSurface();
+    for (auto _ : state)
+        r.Replay->Paint(image);
+    SetCounts(state, r.Counts);
+    state.counters["pixels_differing"] = r.DrawAllDiffering;
 }
-BENCHMARK(BM_RawQPainterLines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawReplay)->Unit(benchmark::kMicrosecond);
 
 void BM_Redraw(benchmark::State& state) {
-    auto doc = FullDiagram();
-    zarn::ImageCanvas canvas(1920, 1080);
+    const Recorded& r = Shared();
+    zarn::ImageCanvas canvas(kSurfaceWidth, kSurfaceHeight);
     zarn::DrawState g = DrawingOn(canvas);
     for (auto _ : state) {
-        zarn::Redraw(g, *doc, false);
+        zarn::Redraw(g, *r.Doc, false);
         canvas.Finish();
     }
 }
 BENCHMARK(BM_Redraw)->Unit(benchmark::kMicrosecond);
 
-void BM_SvgExport(benchmark::State& state) {
-    auto doc = FullDiagram();
-    zarn::RecordingCanvas canvas(1920, 1080);
+void BM_RawReplayWithFill(benchmark::State& state) {
+    const Recorded& r = Shared();
+    QImage image = WhiteSurface();
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        r.Replay->Paint(image);
+    }
+    state.counters["pixels_differing"] = r.RedrawDiffering;
+}
+BENCHMARK(BM_RawReplayWithFill)->Unit(benchmark::kMicrosecond);
+
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The canvas side and the raw side in turns within one run, each timed on its own, so that a
+// change in the load of a shared machine weighs on both alike. The counter `ratio` is canvas
+// over raw CPU time; one iteration is one of each.
+template <typename CanvasSide, typename RawSide>
+void Paired(benchmark::State& state, CanvasSide canvasSide, RawSide rawSide) {
+    double canvasTime = 0, rawTime = 0;
+    bool canvasFirst = true;
+    for (auto _ : state) {
+        const double t0 = CpuSeconds();
+        canvasFirst ? canvasSide() : rawSide();
+        const double t1 = CpuSeconds();
+        canvasFirst ? rawSide() : canvasSide();
+        const double t2 = CpuSeconds();
+        canvasTime += canvasFirst ? t1 - t0 : t2 - t1;
+        rawTime += canvasFirst ? t2 - t1 : t1 - t0;
+        canvasFirst = !canvasFirst;
+    }
+    const double n =
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["canvas_us"] = canvasTime * 1e6 / n;
+    state.counters["raw_us"] = rawTime * 1e6 / n;
+    state.counters["ratio"] = rawTime > 0 ? canvasTime / rawTime : 0;
+}
+
+void BM_DrawAllPaired(benchmark::State& state) {
+    const Recorded& r = Shared();
+    zarn::ImageCanvas canvas(kSurfaceWidth, kSurfaceHeight);
     zarn::DrawState g = DrawingOn(canvas);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(zarn::BuildSvgDocument(g, *doc, "12:00:00"));
+    QImage image = WhiteSurface();
+    Paired(
+        state,
+        [&] {
+            zarn::DrawAll(g, *r.Doc, false);
+            canvas.Finish();
+        },
+        [&] { r.Replay->Paint(image); });
+}
+BENCHMARK(BM_DrawAllPaired)->Unit(benchmark::kMicrosecond);
+
+// Against a replay that takes ImageCanvas's shortcut for thin axis-parallel lines too: what is
+// left is the cost of the drawers and of the canvas calls.
+void BM_DrawAllPairedRects(benchmark::State& state) {
+    const Recorded& r = Shared();
+    zarn::ImageCanvas canvas(kSurfaceWidth, kSurfaceHeight);
+    zarn::DrawState g = DrawingOn(canvas);
+    QImage image = WhiteSurface();
+    Paired(
+        state,
+        [&] {
+            zarn::DrawAll(g, *r.Doc, false);
+            canvas.Finish();
+        },
+        [&] { r.RectReplay->Paint(image); });
+    state.counters["pixels_differing"] = r.RectReplayDiffering;
+}
+BENCHMARK(BM_DrawAllPairedRects)->Unit(benchmark::kMicrosecond);
+
+void BM_RedrawPaired(benchmark::State& state) {
+    const Recorded& r = Shared();
+    zarn::ImageCanvas canvas(kSurfaceWidth, kSurfaceHeight);
+    zarn::DrawState g = DrawingOn(canvas);
+    QImage image = WhiteSurface();
+    Paired(
+        state,
+        [&] {
+            zarn::Redraw(g, *r.Doc, false);
+            canvas.Finish();
+        },
+        [&] {
+            image.fill(Qt::white);
+            r.Replay->Paint(image);
+        });
+}
+BENCHMARK(BM_RedrawPaired)->Unit(benchmark::kMicrosecond);
+
+// As `zarn-cli convert x.json x.svg` does it: a fresh drawing state over an off-screen surface,
+// and the export written to a file (replaced atomically, flushed to disk).
+void BM_SvgExport(benchmark::State& state) {
+    const Recorded& r = Shared();
+    QTemporaryDir dir;
+    const std::string path = QDir(dir.path()).filePath(QStringLiteral("full.svg")).toStdString();
+    zarn::DrawState g;
+    zarn::ImageCanvas surface(800, 600);
+    g.ActiveCanvas = &surface;
+    for (auto _ : state) {
+        if (zarn::Status s = zarn::ExportSvg(g, *r.Doc, path, zarn::LongTimeText()); !s) {
+            state.SkipWithError(s.Message().c_str());
+            break;
+        }
+    }
+    state.counters["bytes"] = static_cast<double>(QFileInfo(QString::fromStdString(path)).size());
     state.counters["svg_lines"] = static_cast<double>(g.SvgLines.size());
 }
 BENCHMARK(BM_SvgExport)->Unit(benchmark::kMicrosecond);
+
+// The same export without the file: only the text.
+void BM_SvgText(benchmark::State& state) {
+    const Recorded& r = Shared();
+    zarn::DrawState g;
+    zarn::ImageCanvas surface(800, 600);
+    g.ActiveCanvas = &surface;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(zarn::BuildSvgDocument(g, *r.Doc, zarn::LongTimeText()));
+}
+BENCHMARK(BM_SvgText)->Unit(benchmark::kMicrosecond);
+
+// The console output, followed by the two ratios of canvas drawing to the raw replay: from the
+// separate runs, and from the paired runs that alternate both sides. Medians when repetitions
+// are asked for, otherwise the single runs.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median) continue;
+            Time& t = times_[run.run_name.function_name];
+            if (t.FromMedian && !median) continue;
+            const auto ratio = run.counters.find("ratio");
+            t = {run.GetAdjustedCPUTime(), run.GetAdjustedRealTime(),
+                 ratio == run.counters.end() ? 0.0 : ratio->second.value, median};
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        Ratio("DrawAll on ImageCanvas / raw QPainter replay", "BM_DrawAll", "BM_RawReplay",
+              "BM_DrawAllPaired");
+        Ratio("Redraw on ImageCanvas / fill + raw QPainter replay", "BM_Redraw",
+              "BM_RawReplayWithFill", "BM_RedrawPaired");
+        Ratio("DrawAll on ImageCanvas / raw replay filling thin axis-parallel lines", "", "",
+              "BM_DrawAllPairedRects");
+    }
+
+private:
+    struct Time {
+        double Cpu = 0, Real = 0, PairedRatio = 0;
+        bool FromMedian = false;
+    };
+
+    void Ratio(const char* what, const std::string& canvas, const std::string& raw,
+               const std::string& paired) {
+        std::string line = what + std::string(":");
+        char part[120];
+        const auto a = times_.find(canvas), b = times_.find(raw);
+        if (a != times_.end() && b != times_.end() && b->second.Cpu > 0 && b->second.Real > 0) {
+            std::snprintf(part, sizeof part, " separate runs %.2fx CPU, %.2fx real (%s);",
+                          a->second.Cpu / b->second.Cpu, a->second.Real / b->second.Real,
+                          a->second.FromMedian && b->second.FromMedian ? "medians" : "single");
+            line += part;
+        }
+        if (const auto p = times_.find(paired); p != times_.end() && p->second.PairedRatio > 0) {
+            std::snprintf(part, sizeof part, " paired %.2fx CPU (%s)", p->second.PairedRatio,
+                          p->second.FromMedian ? "median" : "single");
+            line += part;
+        }
+        if (line.back() != ':') GetOutputStream() << line << "\n";
+    }
+
+    std::map<std::string, Time> times_;
+};
+
+// The ratios go with the console format only: another format keeps its output clean.
+bool ConsoleOutput(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--benchmark_format=", 19) == 0)
+            return std::strcmp(argv[i] + 19, "console") == 0;
+    }
+    return true;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    const bool console = ConsoleOutput(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (console) {
+        RatioReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    } else {
+        benchmark::RunSpecifiedBenchmarks();
+    }
     benchmark::Shutdown();
     return 0;
 }
