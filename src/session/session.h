@@ -6,19 +6,9 @@
 
 #include "document/document.h"
 #include "drawing/draw_state.h"
+#include "platform/input_state.h"
 
 namespace zarn {
-
-// What the mouse, key and timer handlers record and the modal loops read.
-struct InputState {
-    std::int16_t MouseX = 0, MouseY = 0;
-    std::uint8_t LeftClick = 0;
-    std::uint8_t RightClick = 0;  // the cancel request of every modal loop
-    std::int32_t HoldTicks = 0;
-    std::uint8_t Busy = 0;
-    std::uint8_t ClockArmed = 0;
-    std::uint8_t StepByStep = 1;
-};
 
 struct Session : DocumentState {
     DrawState Draw;
