@@ -252,10 +252,10 @@ TEST_F(MainWindowMenu, StartUpSetsTheSharedStateAndDrawsAfresh) {
     EXPECT_LE(s.Input.HoldTicks, 2);
     EXPECT_FALSE(s.PreviewVerticalCylinder);
     EXPECT_FALSE(s.Draw.SvgRecording);
-    EXPECT_EQ(s.Draw.ActiveCanvas, &window->Surface().Canvas());
+    EXPECT_EQ(s.Draw.ActiveCanvas, &window->State().Surface);
     EXPECT_EQ(s.Doc.Cylinders.Count, 1);
     // The surface holds the opened diagram drawn afresh in colour at zoom 1.1, and nothing else.
-    ImageCanvas& surface = window->Surface().Canvas();
+    ImageCanvas& surface = window->State().Surface;
     ImageCanvas expected(surface.Width(), surface.Height());
     DrawState g;
     g.ActiveCanvas = &expected;

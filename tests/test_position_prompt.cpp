@@ -200,19 +200,19 @@ TEST(PromptPosition, PictureIsExactlyRestored) {
         SetInk(g, kGreen);
         DrawCircle(g, 180, 220, 30);
         DrawText(g, 120, 240, "Vérin");
-        const QImage before = t.Host.Surface.Image().copy();
+        const QImage before = t.S->Surface.Image().copy();
 
         t.S->PreviewVerticalSensor = kind == 7;
         t.Input().MouseX = 150, t.Input().MouseY = 200;
         QImage during;
         t.Host.Move(160, 205).Move(161, 205).Then(
-            [&](Session&) { during = t.Host.Surface.Image().copy(); });
+            [&](Session&) { during = t.S->Surface.Image().copy(); });
         t.Host.Move(300, 90).Move(150, 200).Click(140, 210);
         std::int16_t x, y;
         std::uint8_t k = kind;
         PromptPosition(*t.S, t.Host, x, y, k);
         EXPECT_NE(during, before) << "the preview shows while the prompt waits";
-        EXPECT_EQ(t.Host.Surface.Image(), before);
+        EXPECT_EQ(t.S->Surface.Image(), before);
     }
 }
 

@@ -1,16 +1,28 @@
-// Everything one window (or one zarn-cli run) works on: the document, the drawing state and the
-// shared interaction state. The window and the CLI each own one; a test builds one in a line.
+// Everything one window (or one zarn-cli run) works on: the document, the picture on the screen,
+// the drawing state and the shared interaction state. The window and the CLI each own one; a test
+// builds one in a line.
 #pragma once
 
 #include <cstdint>
 
 #include "document/document.h"
 #include "drawing/draw_state.h"
+#include "drawing/image_canvas.h"
 #include "platform/input_state.h"
 
 namespace zarn {
 
 struct Session : DocumentState {
+    // A white surface of the given size, which the drawing goes to.
+    Session(int surfaceWidth, int surfaceHeight) : Surface(surfaceWidth, surfaceHeight) {
+        Draw.ActiveCanvas = &Surface;
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // The picture the window shows. Commands that copy or export what is on the screen read it
+    // here; the window only paints it, and grows it when its widget grows.
+    ImageCanvas Surface;
     DrawState Draw;
     InputState Input;
     // Vertical variants of the placement previews.
