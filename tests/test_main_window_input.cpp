@@ -146,7 +146,7 @@ TEST_F(MainWindowInput, CloseRequestEndsTheWaitingCommandEvenWhenRefused) {
         StartWindow();
         Session& s = window->State();
         s.Modified = c.modified;
-        BeginCommand(s, window->Host());
+        CommandScope command(s, window->Host());
         {
             DialogScript script(c.answers);
             QTimer::singleShot(0, window.get(), [&] { window->close(); });
@@ -154,7 +154,6 @@ TEST_F(MainWindowInput, CloseRequestEndsTheWaitingCommandEvenWhenRefused) {
         }
         EXPECT_EQ(s.Input.RightClick, 1);
         EXPECT_EQ(window->isVisible(), c.staysOpen);
-        EndCommand(s, window->Host());
     }
 }
 
@@ -188,12 +187,13 @@ TEST_F(MainWindowInput, BitmapGrowsWithTheWindowAndNeverShrinks) {
     EXPECT_EQ(CountPixels(Qt::black), 0);
 
     // Grown while a command runs: its drawing stays until it ends.
-    BeginCommand(s, window->Host());
-    Scribble();
-    window->resize(window->width() + 50, window->height() + 50);
-    QCoreApplication::processEvents();
-    EXPECT_GT(CountPixels(Qt::black), 0);
-    EndCommand(s, window->Host());
+    {
+        CommandScope command(s, window->Host());
+        Scribble();
+        window->resize(window->width() + 50, window->height() + 50);
+        QCoreApplication::processEvents();
+        EXPECT_GT(CountPixels(Qt::black), 0);
+    }
 
     const QSize grown(bitmap.Width(), bitmap.Height());
     window->resize(400, 300);
