@@ -1,5 +1,5 @@
-// A fresh session driven by a scripted host, painting on a recording canvas or on the host's
-// real image surface.
+// A fresh session driven by a scripted host, painting on a recording canvas or on the session's
+// own image surface.
 #pragma once
 
 #include <cstdio>
@@ -19,9 +19,9 @@ struct ScriptedSession {
     enum class Surface { Recording, Image };
 
     explicit ScriptedSession(Surface surface = Surface::Recording)
-        : S(std::make_unique<Session>()), Host(*S) {
+        : S(std::make_unique<Session>(800, 600)), Host(*S) {
         ClearDocument(S->Doc);
-        S->Draw.ActiveCanvas = surface == Surface::Image ? static_cast<Canvas*>(&Host.Surface)
+        S->Draw.ActiveCanvas = surface == Surface::Image ? static_cast<Canvas*>(&S->Surface)
                                                          : static_cast<Canvas*>(&Recording);
     }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMenuBar>
+#include <optional>
 
 #include "app/startup_file.h"
 #include "document/constructors.h"
@@ -103,28 +104,27 @@ TEST_F(MainWindowMenu, OnlyRetourCanBeChosenWhileACommandRuns) {
         EXPECT_TRUE(idle[caption]) << caption.toStdString() << " idle";
     EXPECT_FALSE(idle["Retour"]);
 
-    BeginCommand(window->State(), window->Host());
-    auto busy = EnabledByCaption(*window->menuBar());
-    for (const QString& caption : lockedOnBar + lockedInside)
-        EXPECT_FALSE(busy[caption]) << caption.toStdString() << " busy";
-    EXPECT_TRUE(busy["Retour"]);
-    // Out of reach with its menu, "Pas à pas" itself is left as it is.
-    EXPECT_TRUE(busy["Pas à pas"]);
-
-    EndCommand(window->State(), window->Host());
+    {
+        CommandScope command(window->State(), window->Host());
+        auto busy = EnabledByCaption(*window->menuBar());
+        for (const QString& caption : lockedOnBar + lockedInside)
+            EXPECT_FALSE(busy[caption]) << caption.toStdString() << " busy";
+        EXPECT_TRUE(busy["Retour"]);
+        // Out of reach with its menu, "Pas à pas" itself is left as it is.
+        EXPECT_TRUE(busy["Pas à pas"]);
+    }
     EXPECT_EQ(EnabledByCaption(*window->menuBar()), idle);
 }
 
 TEST_F(MainWindowMenu, RetourAndEscapeCancelTheRunningCommand) {
     StartWindow();
     InputState& in = window->State().Input;
-    BeginCommand(window->State(), window->Host());
+    CommandScope command(window->State(), window->Host());
     window->Menu().sortir1->trigger();
     EXPECT_EQ(in.RightClick, 1);
     in.RightClick = 0;
     SendKey(Qt::Key_Escape, Qt::NoModifier);
     EXPECT_EQ(in.RightClick, 1);
-    EndCommand(window->State(), window->Host());
 }
 
 struct ZoomKeyCase {
@@ -152,10 +152,10 @@ TEST_F(MainWindowMenu, OnlyCtrlWithTheKeypadPlusAndMinusZoom) {
     for (const ZoomKeyCase& c : cases) {
         SCOPED_TRACE(c.name);
         s.Draw.ZoomFactor = 1.1f;
-        if (c.busy) BeginCommand(s, window->Host());
+        std::optional<CommandScope> command;
+        if (c.busy) command.emplace(s, window->Host());
         SendKey(c.key, c.modifiers);
         EXPECT_EQ(s.Draw.ZoomFactor, c.zoomAfter);
-        if (c.busy) EndCommand(s, window->Host());
     }
 }
 
@@ -221,8 +221,7 @@ TEST_F(MainWindowMenu, PromptBarShowsTheModeColourAndTextAsGiven) {
     // Drawn as it is: what looks like a tag is part of the text.
     EXPECT_EQ(bar.textFormat(), Qt::PlainText);
 
-    BeginCommand(window->State(), window->Host());
-    EndCommand(window->State(), window->Host());
+    { CommandScope command(window->State(), window->Host()); }
     EXPECT_EQ(bar.text(), QStringLiteral("Zarn"));
     EXPECT_EQ(bar.Colour(), QColor(255, 255, 255));
 }
@@ -252,10 +251,10 @@ TEST_F(MainWindowMenu, StartUpSetsTheSharedStateAndDrawsAfresh) {
     EXPECT_LE(s.Input.HoldTicks, 2);
     EXPECT_FALSE(s.PreviewVerticalCylinder);
     EXPECT_FALSE(s.Draw.SvgRecording);
-    EXPECT_EQ(s.Draw.ActiveCanvas, &window->Surface().Canvas());
+    EXPECT_EQ(s.Draw.ActiveCanvas, &window->State().Surface);
     EXPECT_EQ(s.Doc.Cylinders.Count, 1);
     // The surface holds the opened diagram drawn afresh in colour at zoom 1.1, and nothing else.
-    ImageCanvas& surface = window->Surface().Canvas();
+    ImageCanvas& surface = window->State().Surface;
     ImageCanvas expected(surface.Width(), surface.Height());
     DrawState g;
     g.ActiveCanvas = &expected;

@@ -62,7 +62,7 @@ void MainWindowTest::Scribble() {
 }
 
 int MainWindowTest::CountPixels(QColor colour) {
-    const QImage& image = window->Surface().Canvas().Image();
+    const QImage& image = window->State().Surface.Image();
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)

@@ -146,7 +146,7 @@ TEST_F(MainWindowInput, CloseRequestEndsTheWaitingCommandEvenWhenRefused) {
         StartWindow();
         Session& s = window->State();
         s.Modified = c.modified;
-        BeginCommand(s, window->Host());
+        CommandScope command(s, window->Host());
         {
             DialogScript script(c.answers);
             QTimer::singleShot(0, window.get(), [&] { window->close(); });
@@ -154,7 +154,6 @@ TEST_F(MainWindowInput, CloseRequestEndsTheWaitingCommandEvenWhenRefused) {
         }
         EXPECT_EQ(s.Input.RightClick, 1);
         EXPECT_EQ(window->isVisible(), c.staysOpen);
-        EndCommand(s, window->Host());
     }
 }
 
@@ -174,7 +173,8 @@ TEST_F(MainWindowInput, BitmapGrowsWithTheWindowAndNeverShrinks) {
     StartWindow();
     DrawingSurface& surface = window->Surface();
     Session& s = window->State();
-    const QSize start(surface.Canvas().Width(), surface.Canvas().Height());
+    ImageCanvas& bitmap = s.Surface;
+    const QSize start(bitmap.Width(), bitmap.Height());
     EXPECT_GE(start.width(), surface.width());
     EXPECT_GE(start.height(), surface.height());
 
@@ -182,23 +182,24 @@ TEST_F(MainWindowInput, BitmapGrowsWithTheWindowAndNeverShrinks) {
     Scribble();
     window->resize(window->width() + 200, window->height() + 100);
     QCoreApplication::processEvents();
-    EXPECT_EQ(surface.Canvas().Width(), surface.width());
-    EXPECT_EQ(surface.Canvas().Height(), surface.height());
+    EXPECT_EQ(bitmap.Width(), surface.width());
+    EXPECT_EQ(bitmap.Height(), surface.height());
     EXPECT_EQ(CountPixels(Qt::black), 0);
 
     // Grown while a command runs: its drawing stays until it ends.
-    BeginCommand(s, window->Host());
-    Scribble();
-    window->resize(window->width() + 50, window->height() + 50);
-    QCoreApplication::processEvents();
-    EXPECT_GT(CountPixels(Qt::black), 0);
-    EndCommand(s, window->Host());
+    {
+        CommandScope command(s, window->Host());
+        Scribble();
+        window->resize(window->width() + 50, window->height() + 50);
+        QCoreApplication::processEvents();
+        EXPECT_GT(CountPixels(Qt::black), 0);
+    }
 
-    const QSize grown(surface.Canvas().Width(), surface.Canvas().Height());
+    const QSize grown(bitmap.Width(), bitmap.Height());
     window->resize(400, 300);
     QCoreApplication::processEvents();
-    EXPECT_EQ(QSize(surface.Canvas().Width(), surface.Canvas().Height()), grown);
-    EXPECT_EQ(s.Draw.ActiveCanvas, &surface.Canvas());
+    EXPECT_EQ(QSize(bitmap.Width(), bitmap.Height()), grown);
+    EXPECT_EQ(s.Draw.ActiveCanvas, &bitmap);
 }
 
 TEST_F(MainWindowInput, CursorShapesAndHiddenPointer) {

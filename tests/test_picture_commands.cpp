@@ -95,9 +95,9 @@ TEST(ColourCommands, RedrawTheWholeSurface) {
         SetInk(t.S->Draw, kRed);
         DrawLine(t.S->Draw, 10, 10, 200, 10);
         command(*t.S, t.Host);
-        QImage white(t.Host.Surface.Image().size(), QImage::Format_RGB32);
+        QImage white(t.S->Surface.Image().size(), QImage::Format_RGB32);
         white.fill(Qt::white);
-        EXPECT_EQ(t.Host.Surface.Image(), white);
+        EXPECT_EQ(t.S->Surface.Image(), white);
         EXPECT_EQ(t.Host.Repaints, 1);
     }
 }

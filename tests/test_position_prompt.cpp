@@ -107,12 +107,7 @@ TEST(PromptPosition, ClickWithoutMovingDrawsOnceAndErasesOnce) {
     ScriptedSession t;
     t.Input().MouseX = 200, t.Input().MouseY = 300;
     t.Host.Press(MouseButton::Left, 200, 300);
-    std::int16_t x = 0, y = 0;
-    std::uint8_t kind = 1;
-    PromptPosition(*t.S, t.Host, x, y, kind);
-    EXPECT_EQ(x, 200);
-    EXPECT_EQ(y, 300);
-    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(PromptPosition(*t.S, t.Host, 1), (PromptedPosition{200, 300}));
     const auto lines = LinesOf(t.Recording);
     ASSERT_EQ(lines.size(), 20u);
     EXPECT_EQ(FirstHalf(lines), (std::vector<DrawnLine>(lines.begin() + 10, lines.end())));
@@ -127,12 +122,7 @@ TEST(PromptPosition, MovesCarryThePreviewAndTheClickPlaceDecides) {
     ScriptedSession t;
     t.Input().MouseX = 100, t.Input().MouseY = 100;
     t.Host.Move(150, 120).Tick().Press(MouseButton::Left, 160, 130);
-    std::int16_t x = 0, y = 0;
-    std::uint8_t kind = 17;
-    PromptPosition(*t.S, t.Host, x, y, kind);
-    EXPECT_EQ(x, 160);
-    EXPECT_EQ(y, 130);
-    EXPECT_EQ(kind, 17);
+    EXPECT_EQ(PromptPosition(*t.S, t.Host, 17), (PromptedPosition{160, 130}));
     const std::vector<DrawnLine> expected = {
         {80, 100, 120, 100, true},  {100, 80, 100, 120, true},   // drawn at entry
         {80, 100, 120, 100, true},  {100, 80, 100, 120, true},   // erased
@@ -142,7 +132,7 @@ TEST(PromptPosition, MovesCarryThePreviewAndTheClickPlaceDecides) {
     EXPECT_EQ(LinesOf(t.Recording), expected) << "the press ends it without drawing at (160, 130)";
 }
 
-TEST(PromptPosition, CancelStillGivesTheLastPosition) {
+TEST(PromptPosition, CancelGivesNothingAndLeavesTheLastMousePosition) {
     for (const bool escape : {false, true}) {
         ScriptedSession t;
         t.Input().RightClick = 1;  // an earlier cancel does not count
@@ -151,12 +141,9 @@ TEST(PromptPosition, CancelStillGivesTheLastPosition) {
             t.Host.Escape();
         else
             t.Host.Press(MouseButton::Right, 40, 50);
-        std::int16_t x = 0, y = 0;
-        std::uint8_t kind = 15;
-        PromptPosition(*t.S, t.Host, x, y, kind);
-        EXPECT_EQ(kind, kPromptCancelled);
-        EXPECT_EQ(x, 40);
-        EXPECT_EQ(y, 50);
+        EXPECT_FALSE(PromptPosition(*t.S, t.Host, 15).has_value());
+        EXPECT_EQ(t.Input().MouseX, 40);
+        EXPECT_EQ(t.Input().MouseY, 50);
         EXPECT_TRUE(t.Host.PointerVisible);
     }
 }
@@ -164,10 +151,7 @@ TEST(PromptPosition, CancelStillGivesTheLastPosition) {
 TEST(PromptPosition, BothButtonsTogetherAccept) {
     ScriptedSession t;
     t.Host.Then([](Session& s) { s.Input.LeftClick = s.Input.RightClick = 1; });
-    std::int16_t x, y;
-    std::uint8_t kind = 10;
-    PromptPosition(*t.S, t.Host, x, y, kind);
-    EXPECT_EQ(kind, 10);
+    EXPECT_TRUE(PromptPosition(*t.S, t.Host, 10).has_value());
 }
 
 TEST(PromptPosition, PositionIsInSurfacePixelsAndThePreviewIsZoomed) {
@@ -175,11 +159,7 @@ TEST(PromptPosition, PositionIsInSurfacePixelsAndThePreviewIsZoomed) {
     t.S->Draw.ZoomFactor = 1.1f * 1.1L;
     t.Input().MouseX = 100, t.Input().MouseY = 100;
     t.Host.Click(100, 100);
-    std::int16_t x, y;
-    std::uint8_t kind = 17;
-    PromptPosition(*t.S, t.Host, x, y, kind);
-    EXPECT_EQ(x, 100);
-    EXPECT_EQ(y, 100);
+    EXPECT_EQ(PromptPosition(*t.S, t.Host, 17), (PromptedPosition{100, 100}));
     EXPECT_EQ(FirstHalf(LinesOf(t.Recording)),
               (std::vector<DrawnLine>{{97, 121, 145, 121, true}, {121, 97, 121, 145, true}}));
 }
@@ -200,19 +180,17 @@ TEST(PromptPosition, PictureIsExactlyRestored) {
         SetInk(g, kGreen);
         DrawCircle(g, 180, 220, 30);
         DrawText(g, 120, 240, "Vérin");
-        const QImage before = t.Host.Surface.Image().copy();
+        const QImage before = t.S->Surface.Image().copy();
 
         t.S->PreviewVerticalSensor = kind == 7;
         t.Input().MouseX = 150, t.Input().MouseY = 200;
         QImage during;
         t.Host.Move(160, 205).Move(161, 205).Then(
-            [&](Session&) { during = t.Host.Surface.Image().copy(); });
+            [&](Session&) { during = t.S->Surface.Image().copy(); });
         t.Host.Move(300, 90).Move(150, 200).Click(140, 210);
-        std::int16_t x, y;
-        std::uint8_t k = kind;
-        PromptPosition(*t.S, t.Host, x, y, k);
+        PromptPosition(*t.S, t.Host, kind);
         EXPECT_NE(during, before) << "the preview shows while the prompt waits";
-        EXPECT_EQ(t.Host.Surface.Image(), before);
+        EXPECT_EQ(t.S->Surface.Image(), before);
     }
 }
 

@@ -21,8 +21,8 @@ MouseButton ToMouseButton(Qt::MouseButton button) {
 
 }  // namespace
 
-DrawingSurface::DrawingSurface(InputRouter& router, QWidget* parent)
-    : QWidget(parent), router_(router), canvas_(width(), height()) {
+DrawingSurface::DrawingSurface(InputRouter& router, ImageCanvas& canvas, QWidget* parent)
+    : QWidget(parent), router_(router), canvas_(canvas) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

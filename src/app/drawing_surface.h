@@ -1,5 +1,5 @@
-// The drawing surface: a widget showing the bitmap that every drawing of the window goes to. Its
-// mouse events feed the shared input state.
+// The drawing surface: a widget showing the session's bitmap, which every drawing of the window
+// goes to. Its mouse events feed the shared input state.
 #pragma once
 
 #include <QWidget>
@@ -12,9 +12,7 @@ namespace zarn {
 class DrawingSurface : public QWidget {
     Q_OBJECT
   public:
-    DrawingSurface(InputRouter& router, QWidget* parent = nullptr);
-
-    ImageCanvas& Canvas() { return canvas_; }
+    DrawingSurface(InputRouter& router, ImageCanvas& canvas, QWidget* parent = nullptr);
 
   signals:
     // The bitmap has grown with the widget; what was outside it has to be drawn again.
@@ -29,7 +27,7 @@ class DrawingSurface : public QWidget {
 
   private:
     InputRouter& router_;
-    ImageCanvas canvas_;
+    ImageCanvas& canvas_;
 };
 
 }  // namespace zarn

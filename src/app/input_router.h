@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/input_handlers.h"
-#include "session/session.h"
+#include "platform/input_state.h"
 
 namespace zarn {
 

@@ -16,12 +16,21 @@
 
 namespace zarn {
 
+namespace {
+
+// The size Qt gives a widget that has no parent yet; the surface widget's first resize grows the
+// bitmap to the widget.
+constexpr int kFreshWidgetWidth = 640;
+constexpr int kFreshWidgetHeight = 480;
+
+}  // namespace
+
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent),
-      session_(std::make_unique<Session>()),
+      session_(std::make_unique<Session>(kFreshWidgetWidth, kFreshWidgetHeight)),
       router_(session_->Input),
       panel1_(new PromptBar),
-      image1_(new DrawingSurface(router_)),
+      image1_(new DrawingSurface(router_, session_->Surface)),
       menu_(MainMenu::Build(*menuBar())),
       host_(*this, router_, *image1_, *panel1_, menu_) {
     setWindowTitle(QStringLiteral("Zarn"));
@@ -35,7 +44,7 @@ MainWindow::MainWindow(QWidget* parent)
     layout->addWidget(image1_, 1);
     setCentralWidget(client);
 
-    session_->Draw.ActiveCanvas = &image1_->Canvas();
+    session_->Draw.ActiveCanvas = &session_->Surface;
     // A bitmap that grows shows the diagram whole again; a running command redraws at its end.
     connect(image1_, &DrawingSurface::Grown, this, [this] {
         if (session_->Input.Busy) return;
@@ -81,7 +90,7 @@ void MainWindow::Start(const QStringList& arguments) {
     s.Input.StepByStep = 1;
     s.Draw.ZoomFactor = 1.1f;
     s.Modified = false;
-    s.Draw.ActiveCanvas = &image1_->Canvas();
+    s.Draw.ActiveCanvas = &s.Surface;
     s.Input.ClockArmed = 0;
     ClearDocument(s.Doc);
     if (arguments.size() > 1) OpenStartupDiagram(arguments.at(1));
@@ -138,11 +147,17 @@ void MainWindow::Timer1Timer() {
 }
 
 // The caption names the file given at start-up; the document commands leave it as it is.
-void MainWindow::Nouveau1Click() { NewDocument(*session_, host_); }
+void MainWindow::Nouveau1Click() {
+    NewDocument(*session_, host_);
+}
 
-void MainWindow::Ouvrir1Click() { OpenDocument(*session_, host_); }
+void MainWindow::Ouvrir1Click() {
+    OpenDocument(*session_, host_);
+}
 
-void MainWindow::Enregregistersous1Click() { SaveDocumentAs(*session_, host_); }
+void MainWindow::Enregregistersous1Click() {
+    SaveDocumentAs(*session_, host_);
+}
 
 void MainWindow::Noiretblanc1Click() {
     RedrawMonochrome(*session_, host_);

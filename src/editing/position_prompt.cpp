@@ -90,7 +90,7 @@ void DrawPlacementPreview(Session& s, std::int16_t x, std::int16_t y, std::uint8
     SetPenMode(s.Draw, PenMode::Copy);
 }
 
-void PromptPosition(Session& s, Host& host, std::int16_t& x, std::int16_t& y, std::uint8_t& kind) {
+std::optional<PromptedPosition> PromptPosition(Session& s, Host& host, std::uint8_t kind) {
     InputState& in = s.Input;
     host.ShowPointer(false);
     SetInk(s.Draw, kBlack);
@@ -109,12 +109,11 @@ void PromptPosition(Session& s, Host& host, std::int16_t& x, std::int16_t& y, st
         if (in.LeftClick || in.RightClick) break;
     }
     host.Repaint();
-    x = a;
-    y = b;
     SetInk(s.Draw, kBlack);
-    if (!in.LeftClick) kind = kPromptCancelled;
     host.ShowPointer(true);
     host.SetCursor(CursorShape::Arrow);
+    if (!in.LeftClick) return std::nullopt;
+    return PromptedPosition{a, b};
 }
 
 }  // namespace zarn

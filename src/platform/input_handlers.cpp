@@ -1,11 +1,14 @@
 #include "platform/input_handlers.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace zarn {
 
 namespace {
-std::int16_t Clamp16(int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); }
+std::int16_t Clamp16(int v) {
+    return static_cast<std::int16_t>(std::clamp(v, -32768, 32767));
+}
 }  // namespace
 
 void HandleMouseMove(InputState& in, int x, int y) {
@@ -34,6 +37,8 @@ void HandleTimer1(InputState& in, bool leftHeld) {
     if (in.HoldTicks > 4 && in.ClockArmed && leftHeld) in.LeftClick = 1;
 }
 
-void RequestCancel(InputState& in) { in.RightClick = 1; }
+void RequestCancel(InputState& in) {
+    in.RightClick = 1;
+}
 
 }  // namespace zarn

@@ -2,7 +2,7 @@
 // and the scripted test host both call these, so that tests drive the very same logic.
 #pragma once
 
-#include "session/session.h"
+#include "platform/input_state.h"
 
 namespace zarn {
 

@@ -13,6 +13,20 @@ void BeginCommand(Session& s, Host& host);
 // Unlocks the menus, redraws in colour, idle prompt (white, "Zarn"), arrow cursor, black ink.
 void EndCommand(Session& s, Host& host);
 
+// Holds the command lock for as long as it lives, so that a command leaving early, by a return or
+// an exception, still hands back unlocked menus and the idle state.
+class CommandScope {
+  public:
+    CommandScope(Session& s, Host& host) : session_(s), host_(host) { BeginCommand(s, host); }
+    ~CommandScope() { EndCommand(session_, host_); }
+    CommandScope(const CommandScope&) = delete;
+    CommandScope& operator=(const CommandScope&) = delete;
+
+  private:
+    Session& session_;
+    Host& host_;
+};
+
 // "Nouveau", "Ouvrir...", "Enregistrer sous..." and the close query. They never lose unsaved
 // work: when the user asked to save and the save did not complete, they stop.
 void NewDocument(Session& s, Host& host);

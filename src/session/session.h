@@ -1,26 +1,28 @@
-// Everything one window (or one zarn-cli run) works on: the document, the drawing state and the
-// shared interaction state. The window and the CLI each own one; a test builds one in a line.
+// Everything one window (or one zarn-cli run) works on: the document, the picture on the screen,
+// the drawing state and the shared interaction state. The window and the CLI each own one; a test
+// builds one in a line.
 #pragma once
 
 #include <cstdint>
 
 #include "document/document.h"
 #include "drawing/draw_state.h"
+#include "drawing/image_canvas.h"
+#include "platform/input_state.h"
 
 namespace zarn {
 
-// What the mouse, key and timer handlers record and the modal loops read.
-struct InputState {
-    std::int16_t MouseX = 0, MouseY = 0;
-    std::uint8_t LeftClick = 0;
-    std::uint8_t RightClick = 0;  // the cancel request of every modal loop
-    std::int32_t HoldTicks = 0;
-    std::uint8_t Busy = 0;
-    std::uint8_t ClockArmed = 0;
-    std::uint8_t StepByStep = 1;
-};
-
 struct Session : DocumentState {
+    // A white surface of the given size, which the drawing goes to.
+    Session(int surfaceWidth, int surfaceHeight) : Surface(surfaceWidth, surfaceHeight) {
+        Draw.ActiveCanvas = &Surface;
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // The picture the window shows. Commands that copy or export what is on the screen read it
+    // here; the window only paints it, and grows it when its widget grows.
+    ImageCanvas Surface;
     DrawState Draw;
     InputState Input;
     // Vertical variants of the placement previews.

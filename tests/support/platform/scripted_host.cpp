@@ -4,9 +4,6 @@
 
 namespace zarn {
 
-ScriptedHost::ScriptedHost(Session& s, int width, int height)
-    : Surface(width, height), session_(s) {}
-
 ScriptedHost& ScriptedHost::Move(int x, int y) {
     events_.push_back([this, x, y] { HandleMouseMove(session_.Input, x, y); });
     return *this;

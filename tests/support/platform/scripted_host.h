@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "drawing/image_canvas.h"
 #include "platform/host.h"
 #include "platform/input_handlers.h"
 #include "session/session.h"
@@ -24,10 +23,7 @@ class ScriptExhausted : public std::runtime_error {
 
 class ScriptedHost : public Host {
   public:
-    explicit ScriptedHost(Session& s, int width = 800, int height = 600);
-
-    // A surface to paint on; tests make it the session's ActiveCanvas.
-    ImageCanvas Surface;
+    explicit ScriptedHost(Session& s) : session_(s) {}
 
     // The script of events, each handled by one WaitForInput. They return *this to chain.
     ScriptedHost& Move(int x, int y);

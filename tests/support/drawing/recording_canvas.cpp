@@ -6,14 +6,19 @@ namespace {
 
 const char* StyleName(PenStyle s) {
     switch (s) {
-        case PenStyle::Dotted: return "dotted";
-        case PenStyle::DashDot: return "dashdot";
-        case PenStyle::Solid: break;
+        case PenStyle::Dotted:
+            return "dotted";
+        case PenStyle::DashDot:
+            return "dashdot";
+        case PenStyle::Solid:
+            break;
     }
     return "solid";
 }
 
-std::string N(int v) { return std::to_string(v); }
+std::string N(int v) {
+    return std::to_string(v);
+}
 
 }  // namespace
 
@@ -71,8 +76,10 @@ void RecordingCanvas::Ellipse(int x1, int y1, int x2, int y2) {
 
 void RecordingCanvas::Polygon(std::span<const CanvasPoint> points) {
     std::string call = "Polygon";
-    for (const CanvasPoint& p : points) call += " " + N(p.X) + " " + N(p.Y);
-    call += " brush " + (brushStyle_ == BrushStyle::Solid ? brushColor_.Hex() : std::string("clear"));
+    for (const CanvasPoint& p : points)
+        call += " " + N(p.X) + " " + N(p.Y);
+    call +=
+        " brush " + (brushStyle_ == BrushStyle::Solid ? brushColor_.Hex() : std::string("clear"));
     Calls.push_back(call);
 }
 

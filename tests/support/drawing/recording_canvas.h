@@ -9,7 +9,7 @@
 namespace zarn {
 
 class RecordingCanvas : public Canvas {
-public:
+  public:
     RecordingCanvas(int width = 800, int height = 600) : width_(width), height_(height) {}
 
     std::vector<std::string> Calls;
@@ -43,7 +43,7 @@ public:
     int PenWidth() const { return penWidth_; }
     BrushStyle Brush() const { return brushStyle_; }
 
-private:
+  private:
     int width_, height_;
     std::vector<std::string> lines_;
     Color penColor_ = kBlack, fontColor_ = kBlack, brushColor_ = kWhite;

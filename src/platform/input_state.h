@@ -1,0 +1,20 @@
+// What the mouse, key and timer handlers record and the modal loops read. It sits below the
+// session so that the handlers, the window and the scripted test host share it without knowing
+// anything else of the session.
+#pragma once
+
+#include <cstdint>
+
+namespace zarn {
+
+struct InputState {
+    std::int16_t MouseX = 0, MouseY = 0;
+    std::uint8_t LeftClick = 0;
+    std::uint8_t RightClick = 0;  // the cancel request of every modal loop
+    std::int32_t HoldTicks = 0;
+    std::uint8_t Busy = 0;
+    std::uint8_t ClockArmed = 0;
+    std::uint8_t StepByStep = 1;
+};
+
+}  // namespace zarn
