@@ -134,13 +134,32 @@ Status WriteFileAtomically(const std::string& path, std::span<const std::uint8_t
     return Status::Ok();
 }
 
-std::string WithExtension(const std::string& path, const std::string& extension) {
+namespace {
+
+// Where the extension of the last path component starts (its dot), or npos.
+std::size_t ExtensionDot(const std::string& path) {
     const auto slash = path.find_last_of('/');
     const auto dot = path.find_last_of('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash) ||
         dot == (slash == std::string::npos ? 0 : slash + 1))
-        return path + extension;
-    return path.substr(0, dot) + extension;
+        return std::string::npos;
+    return dot;
+}
+
+}  // namespace
+
+std::string WithExtension(const std::string& path, const std::string& extension) {
+    const auto dot = ExtensionDot(path);
+    return dot == std::string::npos ? path + extension : path.substr(0, dot) + extension;
+}
+
+std::string ExtensionOf(const std::string& path) {
+    const auto dot = ExtensionDot(path);
+    if (dot == std::string::npos) return {};
+    std::string extension = path.substr(dot);
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return extension;
 }
 
 }  // namespace zarn

@@ -26,4 +26,8 @@ Status WriteFileAtomically(const std::string& path, std::span<const std::uint8_t
 // dot in a folder name or the leading dot of a hidden file starts no extension.
 std::string WithExtension(const std::string& path, const std::string& extension);
 
+// The extension of `path` with its dot, in lower case (".svg"), by the same rule; empty when it
+// has none.
+std::string ExtensionOf(const std::string& path);
+
 }  // namespace zarn
