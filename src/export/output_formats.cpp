@@ -32,11 +32,11 @@ Status WriteJson(const Document& doc, const PictureOptions&, const std::string& 
 
 Status WriteSvg(const Document& doc, const PictureOptions& options, const std::string& path) {
     const std::string time = options.TimeText.empty() ? LongTimeText() : options.TimeText;
-    if (options.Draw != nullptr) return WriteText(path, BuildSvgDocument(*options.Draw, doc, time));
+    if (options.Draw != nullptr) return ExportSvg(*options.Draw, doc, path, time);
     ImageCanvas surface(800, 600);
     DrawState g;
     g.ActiveCanvas = &surface;
-    return WriteText(path, BuildSvgDocument(g, doc, time));
+    return ExportSvg(g, doc, path, time);
 }
 
 Status WritePng(const Document& doc, const PictureOptions& options, const std::string& path) {
