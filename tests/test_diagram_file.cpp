@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <sys/stat.h>
+#include <span>
 
 #include "document/constructors.h"
 #include "document/diagram_file.h"
@@ -36,7 +41,9 @@ std::vector<std::uint8_t> ImageOf(const Document& doc) {
     return {p, p + sizeof doc};
 }
 
-bool SameBytes(const Document& a, const Document& b) { return EncodeDiagram(a) == EncodeDiagram(b); }
+bool SameBytes(const Document& a, const Document& b) {
+    return EncodeDiagram(a) == EncodeDiagram(b);
+}
 
 TEST(DiagramFile, EmptyDiagramIsThirtyZeroBytes) {
     auto doc = EmptyDocument();
@@ -57,9 +64,9 @@ TEST(DiagramFile, RecordsFollowTheHeaderInTableOrder) {
 
     const auto bytes = EncodeDiagram(*doc);
     ASSERT_EQ(bytes.size(), 94u);
-    EXPECT_EQ(bytes[0], 1);    // cylinder count
-    EXPECT_EQ(bytes[24], 1);   // text-label count
-    EXPECT_EQ(bytes[26], 0);   // reserved
+    EXPECT_EQ(bytes[0], 1);   // cylinder count
+    EXPECT_EQ(bytes[24], 1);  // text-label count
+    EXPECT_EQ(bytes[26], 0);  // reserved
     float x;
     std::memcpy(&x, bytes.data() + 30, 4);
     EXPECT_EQ(x, 10.0f);
@@ -160,7 +167,8 @@ TEST(DiagramFile, DamagedFilesAreRefusedAndChangeNothing) {
 
     const std::vector<DamageCase> cases = {
         {"header cut short", [](auto& b) { b.resize(20); }, "Lecture au-delà de la fin de fichier"},
-        {"negative count", [&](auto& b) { setI16(b, 0, -1); }, "table des vérins, -1 enregistrements"},
+        {"negative count", [&](auto& b) { setI16(b, 0, -1); },
+         "table des vérins, -1 enregistrements"},
         {"count above capacity", [&](auto& b) { setI16(b, 22, 6); },
          "table des séquenceurs, 6 enregistrements annoncés (de 0 à 5 possibles)"},
         {"huge count", [&](auto& b) { setI16(b, 8, 32767); }, "table des lignes de commande"},
@@ -230,7 +238,7 @@ TEST(DiagramFile, FailedSaveLeavesTheEarlierFileAndNoStrayFile) {
     state->Modified = true;
     state->DocumentPath = "avant.zrw";
 
-    // The target is a folder: the rename must fail, after the temporary file was written.
+    // The target is a folder: refused before anything is written.
     const std::string folder = dir.File("dossier.zrw");
     std::filesystem::create_directory(folder);
     WriteAll(folder + "/dedans", {1, 2, 3});
@@ -262,14 +270,100 @@ TEST(DiagramFile, SaveReplacesTheFileAndKeepsItsPermissions) {
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
+std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::span<const std::uint8_t> BytesOf(const std::vector<std::uint8_t>& v) {
+    return v;
+}
+
+TEST(AtomicSave, ThroughASymbolicLinkTheTargetIsWrittenAndTheLinkKept) {
+    const std::vector<std::uint8_t> fresh = {1, 2, 3};
+    for (const bool targetExists : {true, false}) {
+        SCOPED_TRACE(targetExists ? "existing target" : "dangling link");
+        TempDir dir;
+        std::filesystem::create_directory(dir.File("ailleurs"));
+        const std::string target = dir.File("ailleurs/vrai.zrw");
+        if (targetExists) WriteAll(target, {9, 9});
+        std::filesystem::create_symlink("ailleurs/vrai.zrw", dir.File("lien.zrw"));
+
+        ASSERT_TRUE(WriteFileAtomically(dir.File("lien.zrw"), BytesOf(fresh)));
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.File("lien.zrw")));
+        EXPECT_EQ(std::filesystem::read_symlink(dir.File("lien.zrw")), "ailleurs/vrai.zrw");
+        EXPECT_EQ(ReadAll(target), fresh);
+        EXPECT_EQ(NamesIn(dir.Path()), (std::vector<std::string>{"ailleurs", "lien.zrw"}));
+        EXPECT_EQ(NamesIn(dir.File("ailleurs")), std::vector<std::string>{"vrai.zrw"});
+    }
+}
+
+TEST(AtomicSave, ReadOnlyFileIsRefusedAndLeftAsItWas) {
+    TempDir dir;
+    const std::string path = dir.File("protege.zrw");
+    WriteAll(path, {7, 7, 7});
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    std::filesystem::create_symlink("protege.zrw", dir.File("lien.zrw"));
+    for (const std::string& name : {path, dir.File("lien.zrw")}) {
+        const Status saved = WriteFileAtomically(name, BytesOf({1, 2, 3}));
+        EXPECT_EQ(saved.Message(), "Accès au fichier refusé") << name;
+    }
+    EXPECT_EQ(ReadAll(path), (std::vector<std::uint8_t>{7, 7, 7}));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+    EXPECT_EQ(NamesIn(dir.Path()), (std::vector<std::string>{"lien.zrw", "protege.zrw"}));
+}
+
+TEST(AtomicSave, FolderWithoutWritePermissionIsRefused) {
+    if (::geteuid() == 0) GTEST_SKIP() << "the administrator may write in any folder";
+    TempDir dir;
+    const std::string folder = dir.File("ferme");
+    std::filesystem::create_directory(folder);
+    WriteAll(folder + "/schema.zrw", {7});
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    const Status saved = WriteFileAtomically(folder + "/schema.zrw", BytesOf({1, 2}));
+    EXPECT_EQ(saved.Message(), "Accès au fichier refusé");
+    EXPECT_EQ(ReadAll(folder + "/schema.zrw"), std::vector<std::uint8_t>{7});
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+}
+
+// A write that fails once the temporary file exists: the file-size limit stops it part way.
+TEST(AtomicSave, FailedWriteLeavesTheEarlierFileAndNoTemporaryFile) {
+    TempDir dir;
+    const std::string path = dir.File("schema.zrw");
+    WriteAll(path, {7, 7});
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const Status written =
+        WriteFileAtomically(path, BytesOf(std::vector<std::uint8_t>(100000, 0xAB)));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(written.Message(), "Fichier trop volumineux");
+    EXPECT_EQ(ReadAll(path), (std::vector<std::uint8_t>{7, 7}));
+    EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"schema.zrw"});
+}
+
 TEST(FileErrors, FrenchMessages) {
     const std::vector<std::pair<int, std::string>> cases = {
-        {ENOENT, "Fichier introuvable"},      {EACCES, "Accès au fichier refusé"},
-        {EPERM, "Accès au fichier refusé"},   {EROFS, "Accès au fichier refusé"},
-        {ENOSPC, "Disque plein"},             {EDQUOT, "Disque plein"},
+        {ENOENT, "Fichier introuvable"},
+        {EACCES, "Accès au fichier refusé"},
+        {EPERM, "Accès au fichier refusé"},
+        {EROFS, "Accès au fichier refusé"},
+        {ENOSPC, "Disque plein"},
+        {EDQUOT, "Disque plein"},
         {EIO, "Erreur d'entrée-sortie (code 5)"},
     };
-    for (const auto& [code, text] : cases) EXPECT_EQ(FileErrorMessage(code), text) << code;
+    for (const auto& [code, text] : cases)
+        EXPECT_EQ(FileErrorMessage(code), text) << code;
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "cli/cli.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -10,9 +8,8 @@
 #include "document/diagram_file.h"
 #include "document/file_io.h"
 #include "document/json_codec.h"
-#include "drawing/image_canvas.h"
+#include "export/output_formats.h"
 #include "export/surface_picture.h"
-#include "export/svg_export.h"
 
 namespace zarn {
 
@@ -32,48 +29,23 @@ constexpr const char* kUsage =
 // A JSON diagram is far smaller than this; anything larger is not one.
 constexpr std::size_t kMaxJsonBytes = 16u << 20;
 
-enum class Format { Zrw, Json, Svg, Png, Unknown };
-
-Format FormatOf(const std::string& path) {
-    const auto dot = path.find_last_of('.');
-    const auto slash = path.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return Format::Unknown;
-    std::string ext = path.substr(dot + 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (ext == "zrw") return Format::Zrw;
-    if (ext == "json") return Format::Json;
-    if (ext == "svg") return Format::Svg;
-    if (ext == "png") return Format::Png;
-    return Format::Unknown;
-}
-
 Status ReadAnyDiagram(const std::string& path, Document& doc) {
-    switch (FormatOf(path)) {
-        case Format::Zrw:
-            return ReadDiagramFile(path, doc);
-        case Format::Json: {
-            std::vector<std::uint8_t> bytes;
-            if (Status s = ReadFileBytes(path, kMaxJsonBytes + 1, bytes); !s) return s;
-            if (bytes.size() > kMaxJsonBytes) return Status::Fail("Fichier trop volumineux pour un schéma");
-            return ReadDiagramJson(
-                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), doc);
-        }
-        default:
-            break;
+    const std::string extension = ExtensionOf(path);
+    if (extension == ".zrw") return ReadDiagramFile(path, doc);
+    if (extension == ".json") {
+        std::vector<std::uint8_t> bytes;
+        if (Status s = ReadFileBytes(path, kMaxJsonBytes + 1, bytes); !s) return s;
+        if (bytes.size() > kMaxJsonBytes)
+            return Status::Fail("Fichier trop volumineux pour un schéma");
+        return ReadDiagramJson(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), doc);
     }
     return Status::Fail("Format d'entrée inconnu : extension .zrw ou .json attendue");
 }
 
-struct PictureOptions {
-    float Zoom = 1.0f;
-    bool Monochrome = false;
-    int Width = 800, Height = 600;
-    bool SizeGiven = false;
-};
-
 // Reads the options after the two file names. Empty on success, else the French message.
-std::string ParseOptions(const std::vector<std::string>& args, std::size_t from, PictureOptions& o) {
+std::string ParseOptions(const std::vector<std::string>& args, std::size_t from,
+                         PictureOptions& o) {
     for (std::size_t i = from; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--mono") {
@@ -93,7 +65,7 @@ std::string ParseOptions(const std::vector<std::string>& args, std::size_t from,
                 w > kMaxPictureSide || h > kMaxPictureSide)
                 return "taille « " + v + " » invalide : LxH attendu, chaque côté de 1 à " +
                        std::to_string(kMaxPictureSide);
-            o.Width = w, o.Height = h, o.SizeGiven = true;
+            o.Size = QSize(w, h), o.SizeGiven = true;
         } else {
             return "option inconnue ou incomplète : " + a;
         }
@@ -104,10 +76,10 @@ std::string ParseOptions(const std::vector<std::string>& args, std::size_t from,
 int Convert(const std::vector<std::string>& args, std::ostream& err) {
     const std::string& in = args[1];
     const std::string& outPath = args[2];
-    const Format target = FormatOf(outPath);
-    if (target == Format::Unknown) {
-        err << "zarn-cli : " << outPath
-            << " : format de sortie inconnu (.zrw, .json, .svg ou .png attendu)\n";
+    const OutputFormat* target = OutputFormatOf(outPath);
+    if (target == nullptr) {
+        err << "zarn-cli : " << outPath << " : format de sortie inconnu (" << OutputExtensionsText()
+            << " attendu)\n";
         return 2;
     }
     PictureOptions options;
@@ -121,30 +93,7 @@ int Convert(const std::vector<std::string>& args, std::ostream& err) {
         err << "zarn-cli : " << in << " : " << s.Message() << "\n";
         return 1;
     }
-    Status written = Status::Ok();
-    if (target == Format::Svg) {
-        DrawState g;
-        ImageCanvas surface(800, 600);
-        g.ActiveCanvas = &surface;
-        written = ExportSvg(g, *doc, outPath, LongTimeText());
-    } else if (target == Format::Png) {
-        const QSize minimum(options.Width, options.Height);
-        const QSize size = options.SizeGiven ? minimum : PictureSize(*doc, options.Zoom, minimum);
-        written = SaveImage(RenderSurface(*doc, options.Zoom, options.Monochrome, size), outPath, "PNG");
-    } else {
-        std::vector<std::uint8_t> bytes;
-        if (target == Format::Zrw) {
-            bytes = EncodeDiagram(*doc);
-        } else {
-            std::string text;
-            if (Status s = WriteDiagramJson(*doc, text); !s) {
-                err << "zarn-cli : " << in << " : " << s.Message() << "\n";
-                return 1;
-            }
-            bytes.assign(text.begin(), text.end());
-        }
-        written = WriteFileAtomically(outPath, bytes);
-    }
+    const Status written = target->Write(*doc, options, outPath);
     if (!written) {
         err << "zarn-cli : " << outPath << " : " << written.Message() << "\n";
         return 1;
@@ -160,12 +109,14 @@ int Check(const std::string& path, std::ostream& out, std::ostream& err) {
         return 2;
     }
     const std::vector<Problem> problems = CheckDiagram(*doc);
-    for (const Problem& p : problems) out << p.Text() << "\n";
+    for (const Problem& p : problems)
+        out << p.Text() << "\n";
     if (problems.empty()) {
         out << "Aucun problème trouvé.\n";
         return 0;
     }
-    out << problems.size() << (problems.size() == 1 ? " problème trouvé.\n" : " problèmes trouvés.\n");
+    out << problems.size()
+        << (problems.size() == 1 ? " problème trouvé.\n" : " problèmes trouvés.\n");
     return 1;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "document/document.h"
+#include "document/numeric.h"
 
 namespace zarn {
 

@@ -4,8 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QString>
 #include <cerrno>
-#include <filesystem>
 
 namespace zarn {
 
@@ -87,60 +91,108 @@ Status ReadFileBytes(const std::string& path, std::size_t maxBytes,
     return Status::Ok();
 }
 
-Status WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path target(path);
-    // Saving through a link replaces the file it points to, not the link.
-    if (fs::is_symlink(target, ec)) target = fs::weakly_canonical(target, ec);
-    if (fs::is_directory(target, ec)) return FailWith(EISDIR);
-    // A file the user made read-only stays protected, although the rename could replace it.
-    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0)
-        return FailWith(errno);
+namespace {
 
-    std::string temp = target.string() + ".zarn-XXXXXX";
-    Fd fd(::mkstemp(temp.data()));
-    if (fd.Get() < 0) return FailWith(errno);
-
-    auto fail = [&temp](int errorNumber) {
-        ::unlink(temp.c_str());
+// QSaveFile keeps the system's reason for a failure only as text. The error number that the
+// failed call left behind is trusted when it gives that very text; otherwise the kind of
+// failure and the folder say what the user needs to know.
+Status SaveFailure(const QSaveFile& file, int errorNumber) {
+    if (errorNumber != 0 && (file.error() == QFileDevice::NoError ||
+                             file.errorString() == qt_error_string(errorNumber)))
         return FailWith(errorNumber);
-    };
-
-    // A new file gets the usual permissions; a replaced one keeps its own.
-    struct stat st {};
-    mode_t mode;
-    if (::stat(target.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+    switch (file.error()) {
+        case QFileDevice::OpenError:
+            return FailWith(QFileInfo(file.fileName()).dir().exists() ? EACCES : ENOENT);
+        case QFileDevice::WriteError:  // also its own refusal of a folder or a read-only file
+        case QFileDevice::PermissionsError:
+            return FailWith(EACCES);
+        case QFileDevice::ResourceError:
+            return FailWith(ENOSPC);
+        default:
+            return FailWith(EIO);
     }
-    if (::fchmod(fd.Get(), mode) != 0) return fail(errno);
+}
 
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd.Get(), bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail(errno);
-        }
-        done += static_cast<std::size_t>(n);
+// Read-only in the file's own permission bits. Saving refuses such a file even for a user whom
+// the system would let replace it (the administrator), since the rename would drop the
+// protection the user put there.
+bool MarkedReadOnly(const QFileInfo& info) {
+    constexpr auto kAnyWrite =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return info.exists() && !info.isDir() && (info.permissions() & kAnyWrite) == 0;
+}
+
+// The permission bits of the file itself. QFileInfo adds what the current user may do, which
+// for the administrator is everything; carried over, that would widen the replaced file's.
+QFileDevice::Permissions OwnPermissions(const QFileInfo& info) {
+    constexpr auto kUserBits =
+        QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    return info.permissions() & ~QFileDevice::Permissions(kUserBits);
+}
+
+}  // namespace
+
+Status WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+    const QString name = QFile::decodeName(QByteArray::fromStdString(path));
+    // A name that is not valid text in the file-name encoding would be written under another
+    // name.
+    if (QFile::encodeName(name).toStdString() != path) return FailWith(EILSEQ);
+    const QFileInfo existing(name);  // follows links: the file that would be replaced
+    if (MarkedReadOnly(existing)) return FailWith(EACCES);
+
+    // Writes a temporary file beside the target (the link's target for a link), keeps the
+    // replaced file's permissions and renames over it only when everything was written. Never
+    // falls back to writing in place, which a failure would leave half written.
+    QSaveFile file(name);
+    file.setDirectWriteFallback(false);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly)) return SaveFailure(file, errno);
+    errno = 0;
+    if (existing.exists() && !file.setPermissions(OwnPermissions(existing)))
+        return SaveFailure(file, errno);
+    const auto* data = reinterpret_cast<const char*>(bytes.data());
+    const auto size = static_cast<qint64>(bytes.size());
+    // A write cut short says why only when it is tried again. On a failure the temporary file
+    // goes away with `file`, uncommitted.
+    for (qint64 done = 0; done < size;) {
+        errno = 0;
+        const qint64 n = file.write(data + done, size - done);
+        if (n <= 0) return SaveFailure(file, errno);
+        done += n;
     }
-    if (::fsync(fd.Get()) != 0 && errno != EINVAL) return fail(errno);
-    if (const int closeError = fd.Close(); closeError != 0) return fail(closeError);
-    if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno);
+    errno = 0;
+    if (!file.flush()) return SaveFailure(file, errno);
+    errno = 0;
+    if (!file.commit()) return SaveFailure(file, errno);
     return Status::Ok();
 }
 
-std::string WithExtension(const std::string& path, const std::string& extension) {
+namespace {
+
+// Where the extension of the last path component starts (its dot), or npos.
+std::size_t ExtensionDot(const std::string& path) {
     const auto slash = path.find_last_of('/');
     const auto dot = path.find_last_of('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash) ||
         dot == (slash == std::string::npos ? 0 : slash + 1))
-        return path + extension;
-    return path.substr(0, dot) + extension;
+        return std::string::npos;
+    return dot;
+}
+
+}  // namespace
+
+std::string WithExtension(const std::string& path, const std::string& extension) {
+    const auto dot = ExtensionDot(path);
+    return dot == std::string::npos ? path + extension : path.substr(0, dot) + extension;
+}
+
+std::string ExtensionOf(const std::string& path) {
+    const auto dot = ExtensionDot(path);
+    if (dot == std::string::npos) return {};
+    std::string extension = path.substr(dot);
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return extension;
 }
 
 }  // namespace zarn

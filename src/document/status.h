@@ -7,7 +7,7 @@
 
 namespace zarn {
 
-class Status {
+class [[nodiscard]] Status {
   public:
     static Status Ok() { return Status(); }
     static Status Fail(std::string message) { return Status(std::move(message)); }

@@ -29,10 +29,19 @@ Qt::PenStyle ToQtStyle(PenStyle s) {
     return Qt::SolidLine;
 }
 
+QFont TextFont(int height) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(std::max(std::abs(height), 1));
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
 }  // namespace
 
 ImageCanvas::ImageCanvas(int width, int height)
-    : image_(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32) {
+    : image_(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32),
+      font_(TextFont(fontHeight_)) {
     image_.fill(Qt::white);
 }
 
@@ -116,7 +125,9 @@ void ImageCanvas::SetBrush(BrushStyle style, Color color) {
 }
 
 void ImageCanvas::SetFontHeight(int pixels) {
+    if (pixels == fontHeight_) return;
     fontHeight_ = pixels;
+    font_ = TextFont(pixels);
 }
 
 void ImageCanvas::SetFontColor(Color color) {
@@ -177,11 +188,7 @@ void ImageCanvas::TextOut(int x, int y, std::string_view cp1252) {
     QPainter& p = Painter();
     penApplied_ = false;
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(std::max(std::abs(fontHeight_), 1));
-    font.setStyleStrategy(QFont::NoAntialias);
-    p.setFont(font);
+    p.setFont(font_);
     p.setPen(ToQColor(fontColor_));
     if (brushStyle_ == BrushStyle::Solid) {
         p.setBackgroundMode(Qt::OpaqueMode);

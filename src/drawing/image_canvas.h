@@ -1,6 +1,7 @@
 // A canvas over a QImage, painted through QPainter without antialiasing.
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <memory>
@@ -10,7 +11,7 @@
 namespace zarn {
 
 class ImageCanvas : public Canvas {
-public:
+  public:
     // A white surface of the given size.
     ImageCanvas(int width, int height);
     ~ImageCanvas() override;
@@ -37,7 +38,7 @@ public:
     int Width() const override { return image_.width(); }
     int Height() const override { return image_.height(); }
 
-private:
+  private:
     QPainter& Painter();
     void ApplyPen(QPainter& p);
     QBrush Brush() const;
@@ -51,6 +52,8 @@ private:
     BrushStyle brushStyle_ = BrushStyle::Solid;
     Color brushColor_ = kWhite;
     int fontHeight_ = 10;
+    // Built again only when the height changes: texts come many to a height.
+    QFont font_;
     Color fontColor_ = kBlack;
     int x_ = 0, y_ = 0;
     // The painter's pen and mode are set again only after a setting changed.

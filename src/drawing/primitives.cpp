@@ -10,16 +10,10 @@ namespace {
 
 using LD = long double;
 
-constexpr LD kPi = 3.141592653589793238462643383279502884L;
-
-// Rounds to the nearest integer, halves to even, kept within what a canvas can take.
-int RoundHalfEven(LD v) {
-    if (!(v == v)) return 0;  // NaN from a damaged file draws at the origin
-    const LD r = std::nearbyint(v);
-    constexpr LD kLimit = 1 << 30;
-    if (r > kLimit) return 1 << 30;
-    if (r < -kLimit) return -(1 << 30);
-    return static_cast<int>(r);
+// Rounds halves to even, kept within what a canvas can take; NaN from a damaged file draws at
+// the origin.
+int CanvasPixel(LD v) {
+    return RoundHalfEven<int>(v, -(1 << 30), 1 << 30);
 }
 
 void AppendSvg(DrawState& g, std::string line) {
@@ -31,8 +25,8 @@ void Square(DrawState& g, Color color, float x, float y, LD d) {
     Canvas& c = *g.ActiveCanvas;
     c.SetBrush(BrushStyle::Solid, color);
     const LD z = g.ZoomFactor;
-    const int left = RoundHalfEven((x - d) * z), right = RoundHalfEven((x + d) * z);
-    const int top = RoundHalfEven((y - d) * z), bottom = RoundHalfEven((y + d) * z);
+    const int left = CanvasPixel((x - d) * z), right = CanvasPixel((x + d) * z);
+    const int top = CanvasPixel((y - d) * z), bottom = CanvasPixel((y + d) * z);
     const CanvasPoint corners[4] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
     c.Polygon(corners);
     c.SetBrush(BrushStyle::Clear, color);
@@ -43,7 +37,7 @@ void Square(DrawState& g, Color color, float x, float y, LD d) {
 
 int ToPixel(float v, float zoom) {
     // The product of two floats is exact in double: only the final rounding matters.
-    return RoundHalfEven(static_cast<LD>(static_cast<double>(v) * static_cast<double>(zoom)));
+    return CanvasPixel(static_cast<LD>(static_cast<double>(v) * static_cast<double>(zoom)));
 }
 
 void SetInk(DrawState& g, Color color) {
@@ -99,8 +93,7 @@ void DrawEllipse(DrawState& g, float x1, float y1, float x2, float y2) {
                          "\"  fill=\"none\" stroke=\"black\"  stroke-width=\"1\"  />");
         return;
     }
-    g.ActiveCanvas->Ellipse(RoundHalfEven(x1), RoundHalfEven(y1), RoundHalfEven(x2),
-                            RoundHalfEven(y2));
+    g.ActiveCanvas->Ellipse(CanvasPixel(x1), CanvasPixel(y1), CanvasPixel(x2), CanvasPixel(y2));
 }
 
 void DrawArc(DrawState& g, float cx, float cy, float a0, float a1, float r) {

@@ -6,12 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "document/numeric.h"
 #include "drawing/draw_state.h"
 
 namespace zarn {
 
 // Arguments are formed in extended precision by the drawers and rounded once to f32.
-inline float F32(long double value) { return static_cast<float>(value); }
+inline float F32(long double value) {
+    return static_cast<float>(value);
+}
 
 // The view transform of one coordinate: R(v · zoom), the product in double, halves to even.
 int ToPixel(float v, float zoom);

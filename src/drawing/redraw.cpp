@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "document/numeric.h"
 #include "drawing/primitives.h"
 #include "drawing/symbols.h"
 
@@ -13,7 +14,8 @@ constexpr int kDefaultFontHeight = 10;
 
 template <typename TableT, typename F>
 void Each(const TableT& table, F&& draw) {
-    for (int i = 1; i <= table.Count; ++i) draw(i);
+    for (int i = 1; i <= table.Count; ++i)
+        draw(i);
 }
 
 }  // namespace
@@ -44,7 +46,6 @@ void Redraw(DrawState& g, const Document& doc, bool monochrome) {
 namespace {
 
 using LD = long double;
-constexpr LD kPi = 3.141592653589793238462643383279502884L;
 
 void DrawHands(DrawState& g, float x, float y, int hour, int minute) {
     const LD a = kPi / 2 - (60.0L * hour + minute) * kPi / 360;
@@ -58,7 +59,7 @@ void DrawHands(DrawState& g, float x, float y, int hour, int minute) {
 void DrawClock(DrawState& g, bool force, float x, float y, double dayFraction) {
     const float h = static_cast<float>(dayFraction * 24);
     int hour = static_cast<int>(std::floor(h));
-    const int minute = static_cast<int>(std::nearbyint((LD(h) - hour) * 60));
+    const int minute = RoundHalfEven<int>((LD(h) - hour) * 60);
     if (hour >= 12) hour -= 12;
     if (!force && hour == g.ClockHour && minute == g.ClockMinute) return;
 

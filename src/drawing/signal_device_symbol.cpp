@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "document/numeric.h"
 #include "drawing/primitives.h"
 #include "drawing/symbols.h"
 
@@ -23,11 +24,7 @@ LD Displacement(const SignalDeviceRecord& r) {
 // Text positions are 16-bit: round halves to even like the view transform, and keep a damaged
 // coordinate inside the range instead of wrapping it.
 std::int16_t TextPosition(LD v) {
-    if (!(v == v)) return 0;
-    const LD r = std::nearbyint(v);
-    if (r > INT16_MAX) return INT16_MAX;
-    if (r < INT16_MIN) return INT16_MIN;
-    return static_cast<std::int16_t>(r);
+    return RoundHalfEven<std::int16_t>(v);
 }
 
 void Line(DrawState& g, LD x1, LD y1, LD x2, LD y2) {

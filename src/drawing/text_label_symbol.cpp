@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "document/constructors.h"
+#include "document/numeric.h"
 #include "drawing/primitives.h"
 #include "drawing/symbols.h"
 
@@ -11,14 +12,9 @@ namespace {
 
 using LD = long double;
 
-// Rounds halves to even like the view transform; a damaged record cannot push the result out of
-// the 16 bits that text positions and font heights are kept in.
+// Text positions and font heights are kept in 16 bits, which a damaged record cannot overflow.
 std::int16_t Round16(LD v) {
-    if (!(v == v)) return 0;
-    const LD r = std::nearbyint(v);
-    if (r > INT16_MAX) return INT16_MAX;
-    if (r < INT16_MIN) return INT16_MIN;
-    return static_cast<std::int16_t>(r);
+    return RoundHalfEven<std::int16_t>(v);
 }
 
 }  // namespace

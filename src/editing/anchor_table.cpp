@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/numeric.h"
 #include "drawing/primitives.h"
 
 namespace zarn {
@@ -11,8 +12,7 @@ namespace {
 using LD = long double;
 
 std::int16_t RoundToPixel(float v) {
-    const LD r = std::nearbyint(LD(v));  // the default rounding mode sends halves to even
-    return static_cast<std::int16_t>(std::clamp<LD>(r, -32768, 32767));
+    return RoundHalfEven<std::int16_t>(LD(v));
 }
 }  // namespace
 

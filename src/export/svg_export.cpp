@@ -1,12 +1,14 @@
 #include "export/svg_export.h"
 
 #include <ctime>
+#include <iterator>
 #include <span>
 
 #include "document/cp1252.h"
 #include "document/file_io.h"
 #include "drawing/primitives.h"
 #include "drawing/redraw.h"
+#include "drawing/svg_recording.h"
 
 namespace zarn {
 
@@ -45,23 +47,20 @@ std::string ToIso88591(const std::string& cp1252) {
 }  // namespace
 
 std::string BuildSvgDocument(DrawState& g, const Document& doc, const std::string& timeText) {
-    const float savedZoom = g.ZoomFactor;
-    g.SvgRecording = false;
-    g.ZoomFactor = 1.0f;
-    g.SvgLines.clear();
-    g.SvgLines.push_back("<?xml version =\"1.0\" encoding=\"ISO-8859-1\" standalone=\"no\" ?>");
-    g.SvgLines.push_back("<!-- SVG  genere par Zarn : QTVL");
-    g.SvgLines.push_back(" Date       : " + timeText);
-    g.SvgLines.push_back("-->");
-    g.SvgLines.push_back("<svg width=\"" + SvgInteger(800) + "\" height=\"" + SvgInteger(600) +
-                         "\" viewBox=\"0 0 800 600\" xmlns=\"http://www.w3.org/2000/svg\">");
-    g.SvgRecording = true;
-    DrawAll(g, doc, true);
-    g.SvgRecording = false;
-    g.SvgLines.push_back("</svg>");
-    g.ZoomFactor = savedZoom;
-
-    return SvgFileText(g.SvgLines);
+    std::vector<std::string> lines = {
+        "<?xml version =\"1.0\" encoding=\"ISO-8859-1\" standalone=\"no\" ?>",
+        "<!-- SVG  genere par Zarn : QTVL", " Date       : " + timeText, "-->",
+        "<svg width=\"" + SvgInteger(800) + "\" height=\"" + SvgInteger(600) +
+            "\" viewBox=\"0 0 800 600\" xmlns=\"http://www.w3.org/2000/svg\">"};
+    {
+        SvgRecordingScope recording(g, 1.0f);
+        DrawAll(g, doc, true);
+        std::vector<std::string> drawn = recording.TakeLines();
+        lines.insert(lines.end(), std::make_move_iterator(drawn.begin()),
+                     std::make_move_iterator(drawn.end()));
+    }
+    lines.push_back("</svg>");
+    return SvgFileText(lines);
 }
 
 std::string SvgFileText(const std::vector<std::string>& lines) {

@@ -15,8 +15,9 @@ namespace zarn {
 // The local time of day in the long time format, such as "14:05:09".
 std::string LongTimeText();
 
-// The whole file: ISO-8859-1 bytes, every line ended by CR LF. Leaves ZoomFactor, SvgRecording
-// and the canvas as they were; SvgLines keeps the lines of this export.
+// The whole file: ISO-8859-1 bytes, every line ended by CR LF. The drawing pass records at zoom 1
+// on `g`, whose canvas still receives the filled squares; afterwards ZoomFactor and the canvas
+// are as they were, recording is off and SvgLines is empty, also when the drawing throws.
 std::string BuildSvgDocument(DrawState& g, const Document& doc, const std::string& timeText);
 
 // The file bytes of SVG lines written as Windows-1252: ISO-8859-1, each line ended by CR LF.

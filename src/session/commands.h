@@ -3,6 +3,7 @@
 // scripted host.
 #pragma once
 
+#include "export/output_formats.h"
 #include "platform/host.h"
 #include "session/session.h"
 
@@ -52,6 +53,9 @@ void ShiftAllY(Document& doc, float d);
 // "Noir et blanc" and "Couleur".
 void RedrawMonochrome(Session& s, Host& host);
 void RedrawColour(Session& s, Host& host);
+// A picture export: the format's save dialog, proposing the document's name with the format's
+// extension; the chosen name, given that extension, becomes DocumentPath and is written.
+void SaveScreenAs(Session& s, Host& host, const OutputFormat& format);
 // "Sauver l'écran (.SVG)".
 void SaveScreenSvg(Session& s, Host& host);
 

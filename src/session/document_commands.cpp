@@ -3,7 +3,8 @@
 #include <memory>
 
 #include "document/diagram_file.h"
-#include "export/svg_export.h"
+#include "document/file_io.h"
+#include "export/output_formats.h"
 #include "platform/input_handlers.h"
 #include "session/commands.h"
 
@@ -12,11 +13,10 @@ namespace zarn {
 namespace {
 
 constexpr char kOpenFilter[] = "fichier Zarn|*.zrw";
-constexpr char kSaveFilter[] = "Fichier Zarn|*.zrw";
 constexpr char kDiagramExtension[] = ".zrw";
 
 bool HasExtension(const std::string& path) {
-    return std::filesystem::path(path).has_extension();
+    return !ExtensionOf(path).empty();
 }
 
 // A name typed without an extension is taken as a diagram file.
@@ -88,7 +88,7 @@ bool SaveDocumentAs(Session& s, Host& host) {
     // After an export the path names a picture; proposing it as is would invite saving the
     // diagram over that picture.
     const std::optional<std::string> chosen = host.AskSavePath(
-        kSaveFilter,
+        std::string(FindOutputFormat(kDiagramExtension)->DialogFilter),
         s.DocumentPath.empty() ? "" : WithExtension(s.DocumentPath, kDiagramExtension));
     if (!chosen) return false;
     const std::string path = DiagramName(*chosen);

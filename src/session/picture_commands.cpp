@@ -1,5 +1,6 @@
+#include "document/file_io.h"
 #include "drawing/redraw.h"
-#include "export/svg_export.h"
+#include "export/output_formats.h"
 #include "session/commands.h"
 
 namespace zarn {
@@ -14,18 +15,27 @@ void RedrawColour(Session& s, Host& host) {
     host.Repaint();
 }
 
-void SaveScreenSvg(Session& s, Host& host) {
-    const std::optional<std::string> chosen = host.AskSavePath(
-        "Fichier .SVG|*.svg", s.DocumentPath.empty() ? "" : WithExtension(s.DocumentPath, ".svg"));
+void SaveScreenAs(Session& s, Host& host, const OutputFormat& format) {
+    const std::string extension(format.Extension);
+    const std::optional<std::string> chosen =
+        host.AskSavePath(std::string(format.DialogFilter),
+                         s.DocumentPath.empty() ? "" : WithExtension(s.DocumentPath, extension));
     if (!chosen) return;
-    // Whatever extension was typed, the file is an SVG one.
-    s.DocumentPath = WithExtension(*chosen, ".svg");
-    // The export runs at zoom 1 and puts the user's zoom back itself; the screen is not redrawn.
-    if (const Status written = ExportSvg(s.Draw, s.Doc, s.DocumentPath, LongTimeText()); !written)
+    // Whatever extension was typed, the file is of the format chosen.
+    s.DocumentPath = WithExtension(*chosen, extension);
+    // The export draws through the session's state and puts its zoom back itself; the screen
+    // is not redrawn.
+    PictureOptions options;
+    options.Draw = &s.Draw;
+    if (const Status written = format.Write(s.Doc, options, s.DocumentPath); !written)
         host.ShowMessage(
             "Zarn",
             "Impossible de créer le fichier « " + s.DocumentPath + " ».\n" + written.Message(),
             MessageIcon::Error);
+}
+
+void SaveScreenSvg(Session& s, Host& host) {
+    SaveScreenAs(s, host, *FindOutputFormat(".svg"));
 }
 
 }  // namespace zarn

@@ -1,0 +1,86 @@
+#include "export/output_formats.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include "document/diagram_file.h"
+#include "document/file_io.h"
+#include "document/json_codec.h"
+#include "drawing/image_canvas.h"
+#include "export/surface_picture.h"
+#include "export/svg_export.h"
+
+namespace zarn {
+
+namespace {
+
+Status WriteText(const std::string& path, const std::string& text) {
+    return WriteFileAtomically(
+        path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+Status WriteZrw(const Document& doc, const PictureOptions&, const std::string& path) {
+    return WriteFileAtomically(path, EncodeDiagram(doc));
+}
+
+Status WriteJson(const Document& doc, const PictureOptions&, const std::string& path) {
+    std::string text;
+    if (Status s = WriteDiagramJson(doc, text); !s) return s;
+    return WriteText(path, text);
+}
+
+Status WriteSvg(const Document& doc, const PictureOptions& options, const std::string& path) {
+    const std::string time = options.TimeText.empty() ? LongTimeText() : options.TimeText;
+    if (options.Draw != nullptr) return ExportSvg(*options.Draw, doc, path, time);
+    ImageCanvas surface(800, 600);
+    DrawState g;
+    g.ActiveCanvas = &surface;
+    return ExportSvg(g, doc, path, time);
+}
+
+Status WritePng(const Document& doc, const PictureOptions& options, const std::string& path) {
+    const QSize size =
+        options.SizeGiven ? options.Size : PictureSize(doc, options.Zoom, options.Size);
+    return SaveImage(RenderSurface(doc, options.Zoom, options.Monochrome, size), path, "PNG");
+}
+
+constexpr std::array kFormats = {
+    OutputFormat{".zrw", "Fichier Zarn|*.zrw", WriteZrw},
+    OutputFormat{".json", "Fichier JSON|*.json", WriteJson},
+    OutputFormat{".svg", "Fichier .SVG|*.svg", WriteSvg},
+    OutputFormat{".png", "Images PNG (*.png)|*.png", WritePng},
+};
+
+}  // namespace
+
+std::span<const OutputFormat> OutputFormats() {
+    return kFormats;
+}
+
+const OutputFormat* FindOutputFormat(std::string_view extension) {
+    const auto same = [](char a, char b) {
+        return a == b || (a >= 'A' && a <= 'Z' && a - 'A' + 'a' == b);
+    };
+    for (const OutputFormat& f : kFormats)
+        if (std::equal(extension.begin(), extension.end(), f.Extension.begin(), f.Extension.end(),
+                       same))
+            return &f;
+    return nullptr;
+}
+
+const OutputFormat* OutputFormatOf(const std::string& path) {
+    const std::string extension = ExtensionOf(path);
+    return extension.empty() ? nullptr : FindOutputFormat(extension);
+}
+
+std::string OutputExtensionsText() {
+    std::string text;
+    for (std::size_t i = 0; i < kFormats.size(); ++i) {
+        if (i > 0) text += i + 1 == kFormats.size() ? " ou " : ", ";
+        text += kFormats[i].Extension;
+    }
+    return text;
+}
+
+}  // namespace zarn

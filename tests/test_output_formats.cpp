@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/cli.h"
+#include "document/diagram_file.h"
+#include "document/file_io.h"
+#include "export/output_formats.h"
+#include "fixtures.h"
+
+namespace zarn {
+namespace {
+
+struct FormatRow {
+    std::string extension;
+    std::string filter;
+    std::string magic;  // how the written file starts; empty: the diagram file's header
+};
+
+TEST(OutputFormats, EachRowWritesItsOwnKindOfFile) {
+    const std::vector<FormatRow> rows = {
+        {".zrw", "Fichier Zarn|*.zrw", ""},
+        {".json", "Fichier JSON|*.json", "{\n  \""},
+        {".svg", "Fichier .SVG|*.svg", "<?xml version =\"1.0\" encoding=\"ISO-8859-1\""},
+        {".png", "Images PNG (*.png)|*.png", "\x89PNG\r\n\x1a\n"},
+    };
+    auto doc = test::SampleDiagram();
+    const std::vector<std::uint8_t> zrw = EncodeDiagram(*doc);
+    test::TempDir dir;
+    ASSERT_EQ(OutputFormats().size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const FormatRow& row = rows[i];
+        SCOPED_TRACE(row.extension);
+        const OutputFormat& format = OutputFormats()[i];
+        EXPECT_EQ(format.Extension, row.extension);
+        EXPECT_EQ(format.DialogFilter, row.filter);
+        EXPECT_EQ(FindOutputFormat(row.extension), &format);
+        const std::string path = dir.File("schema" + row.extension);
+        EXPECT_EQ(OutputFormatOf(path), &format);
+
+        ASSERT_TRUE(format.Write(*doc, PictureOptions{}, path));
+        const std::vector<std::uint8_t> bytes = test::ReadAll(path);
+        const std::string magic =
+            row.magic.empty() ? std::string(zrw.begin(), zrw.begin() + 30) : row.magic;
+        ASSERT_GE(bytes.size(), magic.size());
+        EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + magic.size()), magic);
+    }
+    EXPECT_EQ(OutputExtensionsText(), ".zrw, .json, .svg ou .png");
+}
+
+TEST(OutputFormats, RowFoundByExtensionInAnyCaseAndOnlyThere) {
+    EXPECT_EQ(OutputFormatOf("dossier/Schema.SVG"), FindOutputFormat(".svg"));
+    EXPECT_EQ(FindOutputFormat(".PnG"), FindOutputFormat(".png"));
+    for (const char* path : {"schema.txt", "schema", "dossier.svg/schema", "dossier/.svg",
+                             "schema.svg.bak", "schema."})
+        EXPECT_EQ(OutputFormatOf(path), nullptr) << path;
+    EXPECT_EQ(FindOutputFormat("svg"), nullptr);
+}
+
+TEST(OutputFormats, UnknownExtensionIsRefusedByTheCli) {
+    test::TempDir dir;
+    test::WriteAll(dir.File("a.zrw"), EncodeDiagram(*test::SampleDiagram()));
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCli({"convert", dir.File("a.zrw"), dir.File("a.txt")}, out, err), 2);
+    EXPECT_EQ(err.str(), "zarn-cli : " + dir.File("a.txt") +
+                             " : format de sortie inconnu (.zrw, .json, .svg ou .png attendu)\n");
+}
+
+TEST(FileNames, ExtensionOfFollowsTheRuleOfWithExtension) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"schema.zrw", ".zrw"},
+        {"dossier/Schema.ZRW", ".zrw"},
+        {"schema", ""},
+        {"dos.sier/schema", ""},
+        {"a/.cache", ""},
+        {".cache", ""},
+        {"a/b.c.Json", ".json"},
+        {"schema.", "."},
+        {"", ""},
+    };
+    for (const auto& [path, extension] : cases) {
+        EXPECT_EQ(ExtensionOf(path), extension) << path;
+        // The part WithExtension replaces is the same, in its own case.
+        if (!extension.empty()) {
+            EXPECT_EQ(WithExtension(path, ".svg"),
+                      path.substr(0, path.size() - extension.size()) + ".svg")
+                << path;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zarn
