@@ -70,7 +70,7 @@ TEST(DrawPlacementPreview, OutlineOfEachKind) {
         {7, false, 3 + 20, {150, 278, 250, 348}},
         {7, true, 3 + 20, {178, 250, 248, 350}},
         {15, false, 4, {171, 300, 229, 329}},
-        {kLogicCellPreview, false, 4 + 2, {150, 300, 250, 324}},
+        {CodeOf(PreviewKind::LogicCell), false, 4 + 2, {150, 300, 250, 324}},
         // Junctions, sequencers, labels and any other value share the cross.
         {10, false, 2, {180, 280, 220, 320}},
         {11, false, 2, {180, 280, 220, 320}},
@@ -83,7 +83,7 @@ TEST(DrawPlacementPreview, OutlineOfEachKind) {
         ScriptedSession t;
         t.S->PreviewVerticalCylinder = c.Vertical && c.Kind == 0;
         t.S->PreviewVerticalSensor = c.Vertical && c.Kind == 7;
-        DrawPlacementPreview(*t.S, 200, 300, c.Kind);
+        DrawPlacementPreview(*t.S, 200, 300, PreviewKind{c.Kind});
         const auto lines = LinesOf(t.Recording);
         EXPECT_EQ(lines.size(), c.Segments);
         EXPECT_EQ(BoundsOf(lines), c.Bounds);
@@ -95,7 +95,7 @@ TEST(DrawPlacementPreview, OutlineOfEachKind) {
 TEST(DrawPlacementPreview, SuppliesShowASmallCircle) {
     for (const std::uint8_t kind : {3, 4}) {
         ScriptedSession t;
-        DrawPlacementPreview(*t.S, 200, 300, kind);
+        DrawPlacementPreview(*t.S, 200, 300, PreviewKind{kind});
         EXPECT_TRUE(t.Recording.Lines().empty());
         const std::vector<std::string> expected = {
             "PenMode invert", "Ellipse 195 295 205 305 pen 000000 brush ffffff", "PenMode copy"};
@@ -107,7 +107,7 @@ TEST(PromptPosition, ClickWithoutMovingDrawsOnceAndErasesOnce) {
     ScriptedSession t;
     t.Input().MouseX = 200, t.Input().MouseY = 300;
     t.Host.Press(MouseButton::Left, 200, 300);
-    EXPECT_EQ(PromptPosition(*t.S, t.Host, 1), (PromptedPosition{200, 300}));
+    EXPECT_EQ(PromptPosition(*t.S, t.Host, PreviewKind::Valve), (PromptedPosition{200, 300}));
     const auto lines = LinesOf(t.Recording);
     ASSERT_EQ(lines.size(), 20u);
     EXPECT_EQ(FirstHalf(lines), (std::vector<DrawnLine>(lines.begin() + 10, lines.end())));
@@ -122,7 +122,7 @@ TEST(PromptPosition, MovesCarryThePreviewAndTheClickPlaceDecides) {
     ScriptedSession t;
     t.Input().MouseX = 100, t.Input().MouseY = 100;
     t.Host.Move(150, 120).Tick().Press(MouseButton::Left, 160, 130);
-    EXPECT_EQ(PromptPosition(*t.S, t.Host, 17), (PromptedPosition{160, 130}));
+    EXPECT_EQ(PromptPosition(*t.S, t.Host, PreviewKind::TextLabel), (PromptedPosition{160, 130}));
     const std::vector<DrawnLine> expected = {
         {80, 100, 120, 100, true},  {100, 80, 100, 120, true},   // drawn at entry
         {80, 100, 120, 100, true},  {100, 80, 100, 120, true},   // erased
@@ -141,7 +141,7 @@ TEST(PromptPosition, CancelGivesNothingAndLeavesTheLastMousePosition) {
             t.Host.Escape();
         else
             t.Host.Press(MouseButton::Right, 40, 50);
-        EXPECT_FALSE(PromptPosition(*t.S, t.Host, 15).has_value());
+        EXPECT_FALSE(PromptPosition(*t.S, t.Host, PreviewKind::Memory).has_value());
         EXPECT_EQ(t.Input().MouseX, 40);
         EXPECT_EQ(t.Input().MouseY, 50);
         EXPECT_TRUE(t.Host.PointerVisible);
@@ -151,7 +151,7 @@ TEST(PromptPosition, CancelGivesNothingAndLeavesTheLastMousePosition) {
 TEST(PromptPosition, BothButtonsTogetherAccept) {
     ScriptedSession t;
     t.Host.Then([](Session& s) { s.Input.LeftClick = s.Input.RightClick = 1; });
-    EXPECT_TRUE(PromptPosition(*t.S, t.Host, 10).has_value());
+    EXPECT_TRUE(PromptPosition(*t.S, t.Host, PreviewKind::PowerJunction).has_value());
 }
 
 TEST(PromptPosition, PositionIsInSurfacePixelsAndThePreviewIsZoomed) {
@@ -159,7 +159,7 @@ TEST(PromptPosition, PositionIsInSurfacePixelsAndThePreviewIsZoomed) {
     t.S->Draw.ZoomFactor = 1.1f * 1.1L;
     t.Input().MouseX = 100, t.Input().MouseY = 100;
     t.Host.Click(100, 100);
-    EXPECT_EQ(PromptPosition(*t.S, t.Host, 17), (PromptedPosition{100, 100}));
+    EXPECT_EQ(PromptPosition(*t.S, t.Host, PreviewKind::TextLabel), (PromptedPosition{100, 100}));
     EXPECT_EQ(FirstHalf(LinesOf(t.Recording)),
               (std::vector<DrawnLine>{{97, 121, 145, 121, true}, {121, 97, 121, 145, true}}));
 }
@@ -167,7 +167,7 @@ TEST(PromptPosition, PositionIsInSurfacePixelsAndThePreviewIsZoomed) {
 // The preview is drawn over the picture with the pixels inverted, so the picture must come back
 // exactly, whatever the outline and however the mouse went.
 TEST(PromptPosition, PictureIsExactlyRestored) {
-    for (const std::uint8_t kind : {0, 1, 3, 7, 15, int(kLogicCellPreview), 16}) {
+    for (const std::uint8_t kind : {0, 1, 3, 7, 15, int(CodeOf(PreviewKind::LogicCell)), 16}) {
         SCOPED_TRACE(int(kind));
         ScriptedSession t(ScriptedSession::Surface::Image);
         DrawState& g = t.S->Draw;
@@ -188,7 +188,7 @@ TEST(PromptPosition, PictureIsExactlyRestored) {
         t.Host.Move(160, 205).Move(161, 205).Then(
             [&](Session&) { during = t.S->Surface.Image().copy(); });
         t.Host.Move(300, 90).Move(150, 200).Click(140, 210);
-        PromptPosition(*t.S, t.Host, kind);
+        PromptPosition(*t.S, t.Host, PreviewKind{kind});
         EXPECT_NE(during, before) << "the preview shows while the prompt waits";
         EXPECT_EQ(t.S->Surface.Image(), before);
     }

@@ -24,9 +24,9 @@ void DrawSegments(DrawState& g, float x, float y, std::initializer_list<Offsets>
 // The roller of a position sensor: the single-precision value nearest to 36/7.
 constexpr float kRollerRadius = static_cast<float>(36.0L / 7);
 
-void DrawOutline(const Session& s, DrawState& g, float x, float y, std::uint8_t kind) {
+void DrawOutline(const Session& s, DrawState& g, float x, float y, PreviewKind kind) {
     switch (kind) {
-        case static_cast<std::uint8_t>(ElementKind::Cylinder):
+        case PreviewKind::Cylinder:
             if (s.PreviewVerticalCylinder)
                 DrawSegments(g, x, y,
                              {{21, 0, 21, -156},
@@ -42,7 +42,7 @@ void DrawOutline(const Session& s, DrawState& g, float x, float y, std::uint8_t 
                               {148, 21, 148, 52},
                               {8, 21, 8, 52}});
             return;
-        case static_cast<std::uint8_t>(ElementKind::Valve):
+        case PreviewKind::Valve:
             DrawSegments(g, x, y,
                          {{0, -18, 72, -18},
                           {0, 18, 72, 18},
@@ -55,11 +55,11 @@ void DrawOutline(const Session& s, DrawState& g, float x, float y, std::uint8_t 
                           {54, 18, 54, 46},
                           {63, -18, 63, -46}});
             return;
-        case static_cast<std::uint8_t>(ElementKind::PowerSupply):
-        case static_cast<std::uint8_t>(ElementKind::ControlSupply):
+        case PreviewKind::PowerSupply:
+        case PreviewKind::ControlSupply:
             DrawCircle(g, x, y, 5);
             return;
-        case static_cast<std::uint8_t>(ElementKind::SignalDevice):
+        case PreviewKind::SignalDevice:
             if (s.PreviewVerticalSensor) {
                 DrawSegments(g, x, y, {{0, -12, 48, -12}, {0, 12, 48, 12}, {42, 50, 42, -50}});
                 DrawArc(g, F32(x - 16.5L), y, 0, 360, kRollerRadius);
@@ -68,10 +68,10 @@ void DrawOutline(const Session& s, DrawState& g, float x, float y, std::uint8_t 
                 DrawArc(g, x, F32(y - 16.5L), 0, 360, kRollerRadius);
             }
             return;
-        case static_cast<std::uint8_t>(ElementKind::Memory):
+        case PreviewKind::Memory:
             DrawRect(g, F32(x - 28.8L), y, F32(x + 28.8L), F32(y + 28.8L));
             return;
-        case kLogicCellPreview:
+        case PreviewKind::LogicCell:
             DrawRect(g, x - 12, y, x + 12, y + 24);
             DrawSegments(g, x, y, {{-12, 6, -50, 6}, {50, 18, -50, 18}});
             return;
@@ -84,13 +84,13 @@ void DrawOutline(const Session& s, DrawState& g, float x, float y, std::uint8_t 
 
 }  // namespace
 
-void DrawPlacementPreview(Session& s, std::int16_t x, std::int16_t y, std::uint8_t kind) {
+void DrawPlacementPreview(Session& s, std::int16_t x, std::int16_t y, PreviewKind kind) {
     SetPenMode(s.Draw, PenMode::Invert);
     DrawOutline(s, s.Draw, x, y, kind);
     SetPenMode(s.Draw, PenMode::Copy);
 }
 
-std::optional<PromptedPosition> PromptPosition(Session& s, Host& host, std::uint8_t kind) {
+std::optional<PromptedPosition> PromptPosition(Session& s, Host& host, PreviewKind kind) {
     InputState& in = s.Input;
     host.ShowPointer(false);
     SetInk(s.Draw, kBlack);
