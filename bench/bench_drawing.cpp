@@ -266,7 +266,7 @@ BENCHMARK(BM_SvgText)->Unit(benchmark::kMicrosecond);
 // separate runs, and from the paired runs that alternate both sides. Medians when repetitions
 // are asked for, otherwise the single runs.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
@@ -290,7 +290,7 @@ public:
               "BM_DrawAllPairedRects");
     }
 
-private:
+  private:
     struct Time {
         double Cpu = 0, Real = 0, PairedRatio = 0;
         bool FromMedian = false;

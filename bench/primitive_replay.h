@@ -38,7 +38,7 @@ struct Primitive {
 // A canvas that paints nothing and keeps every primitive that ImageCanvas would paint. Lines
 // of no length and empty ellipses are left out, as ImageCanvas paints nothing for them.
 class PrimitiveRecorder : public Canvas {
-public:
+  public:
     PrimitiveRecorder(int width, int height) : width_(width), height_(height) {}
 
     std::vector<Primitive> Primitives;
@@ -58,7 +58,7 @@ public:
     int Width() const override { return width_; }
     int Height() const override { return height_; }
 
-private:
+  private:
     Primitive Current(Primitive::Kind what) const;
 
     int width_, height_;
@@ -82,14 +82,14 @@ PrimitiveCounts Count(const std::vector<Primitive>& primitives);
 // The recording turned into ready-made Qt values once, so that replaying it costs only the
 // QPainter calls and the changes of pen, brush and font between them.
 class RawReplay {
-public:
+  public:
     // With `axisLinesAsRects`, thin solid axis-parallel lines are filled as one-pixel-wide
     // rectangles, as ImageCanvas does, instead of drawn as lines: the same pixels either way.
     explicit RawReplay(const std::vector<Primitive>& primitives, bool axisLinesAsRects = false);
     // Paints every primitive on `image` with one QPainter.
     void Paint(QImage& image) const;
 
-private:
+  private:
     struct Op {
         Primitive::Kind What;
         int Pen;    // into pens_

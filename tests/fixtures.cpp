@@ -19,7 +19,8 @@ std::unique_ptr<Document> EmptyDocument() {
 int AddLine(Document& doc, bool power, std::vector<std::pair<float, float>> points, LineEnd origin,
             LineEnd end) {
     std::vector<LinePoint> at;
-    for (const auto& [x, y] : points) at.push_back({x, y});
+    for (const auto& [x, y] : points)
+        at.push_back({x, y});
     const int n = power ? AddPowerLine(doc, at, origin, end) : AddControlLine(doc, at, origin, end);
     // As a run leaves them, so that the drawings show colours.
     (power ? doc.PowerLines[n] : doc.ControlLines[n]).LineState =
@@ -43,7 +44,8 @@ std::unique_ptr<Document> SampleDiagram() {
     const int cyl = AddCylinder(d, CylinderKind::DoubleActing, 300, 100);
     d.Cylinders[cyl].RodPosition = 5;
     d.Cylinders[cyl].PortState[0] = PressureState::Pressure;
-    const int valve = AddValve(d, ValveType::V52, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 2, 250, 300);
+    const int valve =
+        AddValve(d, ValveType::V52, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 2, 250, 300);
     d.ValveActuators[d.Valves[valve].LeftActuator].SpoolPosition = 2;
     d.Valves[valve].PortStateAt(-1) = PressureState::Pressure;
     d.Valves[valve].PortStateAt(4) = PressureState::Blocked;
@@ -74,11 +76,10 @@ std::unique_ptr<Document> SampleDiagram() {
             At(ElementKind::ControlJunction, 1, 0));
     AddLine(d, false, {{60, 500}, {60, 424}, {162, 424}}, At(ElementKind::ControlJunction, 1, 0),
             At(ElementKind::SignalDevice, cell, 1));
-    AddLine(d, false, {{364, 607.2f}, {364, 650}, {589.2f, 650}}, At(ElementKind::Memory, memory, 1),
-            At(ElementKind::Sequencer, seq, 17));
+    AddLine(d, false, {{364, 607.2f}, {364, 650}, {589.2f, 650}},
+            At(ElementKind::Memory, memory, 1), At(ElementKind::Sequencer, seq, 17));
     return doc;
 }
-
 
 DrawState DrawOn(Canvas& canvas, float zoom) {
     DrawState g;
@@ -112,7 +113,8 @@ std::vector<std::uint8_t> ReadAll(const std::string& path) {
 
 void WriteAll(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string ReadText(const std::string& path) {

@@ -34,13 +34,13 @@ std::vector<std::string> CallsStartingWith(const RecordingCanvas& canvas, const 
 
 // A folder of its own under the system's temporary folder, removed at destruction.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     std::string File(const std::string& name) const { return (path_ / name).string(); }
     const std::filesystem::path& Path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

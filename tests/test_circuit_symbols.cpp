@@ -31,8 +31,9 @@ TEST(CircuitSymbols, PowerLineIsRedOnlyUnderPressureAndAlwaysTwoPixelsWide) {
         Color color;
     };
     const Case cases[] = {
-        {PressureState::Pressure, false, kRed},       {PressureState::Vented, false, kBlack},  {PressureState::Blocked, false, kBlack},
-        {PressureState::Undetermined, false, kBlack}, {PressureState::Pressure, true, kBlack},
+        {PressureState::Pressure, false, kRed},  {PressureState::Vented, false, kBlack},
+        {PressureState::Blocked, false, kBlack}, {PressureState::Undetermined, false, kBlack},
+        {PressureState::Pressure, true, kBlack},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(CodeOf(c.state)) + (c.monochrome ? " monochrome" : " colour"));
@@ -58,8 +59,9 @@ TEST(CircuitSymbols, ControlLineColourByState) {
         Color color;
     };
     const Case cases[] = {
-        {PressureState::Vented, false, kBlack},  {PressureState::Pressure, false, kMagenta}, {PressureState::Undetermined, false, kGrey},
-        {PressureState::Blocked, false, kGreen}, {PressureState{7}, false, kGreen},          {PressureState::Pressure, true, kGreen},
+        {PressureState::Vented, false, kBlack},      {PressureState::Pressure, false, kMagenta},
+        {PressureState::Undetermined, false, kGrey}, {PressureState::Blocked, false, kGreen},
+        {PressureState{7}, false, kGreen},           {PressureState::Pressure, true, kGreen},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(CodeOf(c.state)) + (c.monochrome ? " monochrome" : " colour"));

@@ -48,9 +48,12 @@ TEST(Cli, FailuresTouchNoOutputFile) {
     WriteText(dir.File("bad.json"), R"({"memories": [{"X": 1}]})");
     WriteText(dir.File("old.json"), "ancien");
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{"convert", dir.File("absent.zrw"), dir.File("new.json")}, "absent.zrw : Fichier introuvable"},
-        {{"convert", dir.File("bad.zrw"), dir.File("new.json")}, "Lecture au-delà de la fin de fichier"},
-        {{"convert", dir.File("bad.zrw"), dir.File("old.json")}, "Lecture au-delà de la fin de fichier"},
+        {{"convert", dir.File("absent.zrw"), dir.File("new.json")},
+         "absent.zrw : Fichier introuvable"},
+        {{"convert", dir.File("bad.zrw"), dir.File("new.json")},
+         "Lecture au-delà de la fin de fichier"},
+        {{"convert", dir.File("bad.zrw"), dir.File("old.json")},
+         "Lecture au-delà de la fin de fichier"},
         {{"convert", dir.File("bad.json"), dir.File("new.zrw")}, "clé « Y » : valeur manquante"},
         {{"convert", dir.File("bad.json"), dir.File("new.txt")}, "format de sortie inconnu"},
         {{"convert", dir.File("old.json"), dir.File("new.zrw")}, "JSON illisible"},
@@ -116,13 +119,15 @@ TEST(Cli, PicturesOfADiagram) {
     EXPECT_GT(grown.height(), 900);
 
     ASSERT_EQ(Cli({"convert", dir.File("a.zrw"), dir.File("b.png"), "--size", "320x200", "--mono",
-                   "--zoom", "2"}).status, 0);
+                   "--zoom", "2"})
+                  .status,
+              0);
     QImage small(QString::fromStdString(dir.File("b.png")));
     EXPECT_EQ(small.size(), QSize(320, 200));
 
     const std::vector<std::vector<std::string>> refused = {
-        {"--zoom", "0"}, {"--zoom", "abc"}, {"--zoom"}, {"--size", "10x"}, {"--size", "0x5"},
-        {"--size", "99999x10"}, {"--couleur"},
+        {"--zoom", "0"},   {"--zoom", "abc"},      {"--zoom"},    {"--size", "10x"},
+        {"--size", "0x5"}, {"--size", "99999x10"}, {"--couleur"},
     };
     for (const auto& extra : refused) {
         std::vector<std::string> args = {"convert", dir.File("a.zrw"), dir.File("c.png")};

@@ -41,18 +41,30 @@ TEST(Constructors, ValvePortsForEveryType) {
     };
     const float X = 100, Y = 200;
     const std::vector<Case> cases = {
-        {ValveType::V32, {{"-1", -1, 82, 200}, {"0", 0, 226, 200}, {"1", 1, 143.2f, 218}, {"2", 2, 164.8f, 218},
-                   {"3", 3, 164.8f, 182}, {"4", 4, 143.2f, 182}, {"5", 5, 154, 218}}, 172},
+        {ValveType::V32,
+         {{"-1", -1, 82, 200},
+          {"0", 0, 226, 200},
+          {"1", 1, 143.2f, 218},
+          {"2", 2, 164.8f, 218},
+          {"3", 3, 164.8f, 182},
+          {"4", 4, 143.2f, 182},
+          {"5", 5, 154, 218}},
+         172},
         {ValveType::V52, {{"1", 1, 154, 218}, {"5", 5, 143.2f, 218}, {"4", 4, 143.2f, 182}}, 172},
         {ValveType::V22Closed, {{"1", 1, 154, 218}, {"5", 5, 154, 218}, {"4", 4, 154, 182}}, 172},
         {ValveType::V22Open, {{"1", 1, 154, 218}, {"5", 5, 154, 218}, {"4", 4, 154, 182}}, 172},
-        {ValveType::V43, {{"-1", -1, 46, 200}, {"0", 0, 262, 200}, {"1", 1, 143.2f, 218}, {"5", 5, 154, 218}}, 208},
-        {ValveType::V53, {{"-1", -1, 46, 200}, {"0", 0, 262, 200}, {"1", 1, 154, 218}, {"5", 5, 143.2f, 218}}, 208},
+        {ValveType::V43,
+         {{"-1", -1, 46, 200}, {"0", 0, 262, 200}, {"1", 1, 143.2f, 218}, {"5", 5, 154, 218}},
+         208},
+        {ValveType::V53,
+         {{"-1", -1, 46, 200}, {"0", 0, 262, 200}, {"1", 1, 154, 218}, {"5", 5, 143.2f, 218}},
+         208},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("ValveType " + std::to_string(CodeOf(c.type)));
         auto doc = EmptyDocument();
-        const int n = AddValve(*doc, c.type, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 1, X, Y);
+        const int n =
+            AddValve(*doc, c.type, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 1, X, Y);
         const ValveRecord& v = doc->Valves[n];
         for (const PortCase& p : c.ports) {
             SCOPED_TRACE(std::string("port ") + p.name);
@@ -66,7 +78,8 @@ TEST(Constructors, ValvePortsForEveryType) {
 TEST(Constructors, ValveOwnsTwoActuatorRecords) {
     auto doc = EmptyDocument();
     AddValve(*doc, ValveType::V32, ActuatorKind::PushButton, ActuatorKind::Detent, 1, 10, 10);
-    const int n = AddValve(*doc, ValveType::V53, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 3, 608, 85);
+    const int n = AddValve(*doc, ValveType::V53, ActuatorKind::PilotLeft, ActuatorKind::PilotRight,
+                           3, 608, 85);
     const ValveRecord& v = doc->Valves[n];
     EXPECT_EQ(v.PortXAt(-1), 554);
     EXPECT_EQ(v.PortXAt(0), 770);
@@ -180,19 +193,22 @@ TEST(Constructors, LabelTextIsLengthPrefixed) {
 
 TEST(ValveActuatorTable, ReclaimsRecordsOfErasedValves) {
     auto doc = EmptyDocument();
-    for (int i = 0; i < 35; ++i) AddValve(*doc, ValveType::V32, ActuatorKind::PushButton, ActuatorKind::Detent, 1, i, 0);
+    for (int i = 0; i < 35; ++i)
+        AddValve(*doc, ValveType::V32, ActuatorKind::PushButton, ActuatorKind::Detent, 1, i, 0);
     EXPECT_EQ(doc->ValveActuators.Count, 70);
     EXPECT_FALSE(ValveFits(*doc));  // valve table full
 
     // Erase valves 1 and 2 the way the erase tool does: shift down, leave the actuators.
     for (int k = 0; k < 2; ++k) {
-        for (int i = 1; i < doc->Valves.Count; ++i) doc->Valves[i] = doc->Valves[i + 1];
+        for (int i = 1; i < doc->Valves.Count; ++i)
+            doc->Valves[i] = doc->Valves[i + 1];
         --doc->Valves.Count;
     }
     EXPECT_EQ(UnownedValveActuatorCount(*doc), 4);
     EXPECT_TRUE(ValveFits(*doc));
 
-    const int n = AddValve(*doc, ValveType::V53, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 1, 500, 500);
+    const int n = AddValve(*doc, ValveType::V53, ActuatorKind::PilotLeft, ActuatorKind::PilotRight,
+                           1, 500, 500);
     EXPECT_EQ(doc->ValveActuators.Count, 68);
     EXPECT_EQ(UnownedValveActuatorCount(*doc), 0);
     for (int i = 1; i <= doc->Valves.Count; ++i) {
@@ -209,8 +225,10 @@ TEST(ValveActuatorTable, ReclaimsRecordsOfErasedValves) {
 TEST(ValveActuatorTable, RoomCountsWhatReclaimingWouldFree) {
     auto doc = EmptyDocument();
     EXPECT_EQ(ValveRoom(*doc), 35);
-    for (int i = 0; i < 30; ++i) AddValve(*doc, ValveType::V32, ActuatorKind::PushButton, ActuatorKind::Detent, 1, i, 0);
-    for (int i = 0; i < 10; ++i) AddValveActuator(*doc, ActuatorKind::Spring, 0, 0);  // left by erased valves
+    for (int i = 0; i < 30; ++i)
+        AddValve(*doc, ValveType::V32, ActuatorKind::PushButton, ActuatorKind::Detent, 1, i, 0);
+    for (int i = 0; i < 10; ++i)
+        AddValveActuator(*doc, ActuatorKind::Spring, 0, 0);  // left by erased valves
     EXPECT_EQ(doc->ValveActuators.Room(), 0);
     EXPECT_EQ(ValveRoom(*doc), 5);
     // A valve naming a record that does not exist owns nothing.
@@ -253,10 +271,13 @@ TEST(Document, ClearGivesCleanSlots) {
         EXPECT_EQ(l.Origin.EndKind, kNotAttached);
         EXPECT_EQ(l.End.EndKind, kNotAttached);
     }
-    for (const auto& l : doc->ControlLines.Slots) EXPECT_EQ(l.LineState, PressureState::Undetermined);
+    for (const auto& l : doc->ControlLines.Slots)
+        EXPECT_EQ(l.LineState, PressureState::Undetermined);
     for (const auto& v : doc->Valves.Slots)
-        for (auto s : v.PortState) EXPECT_EQ(s, PressureState::Vented);
-    for (const auto& s : doc->SignalDevices.Slots) EXPECT_EQ(s.Actuated, 0);
+        for (auto s : v.PortState)
+            EXPECT_EQ(s, PressureState::Vented);
+    for (const auto& s : doc->SignalDevices.Slots)
+        EXPECT_EQ(s.Actuated, 0);
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ TEST(Cp1252, ConvertsBothWays) {
         {"\x80", "€"},
         {"\x9c\x8c", "œŒ"},
         {"\x85\x96\x99", "…–™"},
-        {"\x81\x8d\x8f\x90\x9d", "\xc2\x81\xc2\x8d\xc2\x8f\xc2\x90\xc2\x9d"},  // undefined bytes kept
+        {"\x81\x8d\x8f\x90\x9d",
+         "\xc2\x81\xc2\x8d\xc2\x8f\xc2\x90\xc2\x9d"},  // undefined bytes kept
         {"\xa0\xff", "\xc2\xa0ÿ"},
     };
     for (const auto& [cp, utf8] : cases) {
@@ -25,15 +26,16 @@ TEST(Cp1252, ConvertsBothWays) {
 
 TEST(Cp1252, EveryByteSurvivesTheRoundTrip) {
     std::string all;
-    for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+    for (int b = 1; b < 256; ++b)
+        all += static_cast<char>(b);
     std::string back;
     ASSERT_TRUE(Utf8ToCp1252(Cp1252ToUtf8(all), back));
     EXPECT_EQ(back, all);
 }
 
 TEST(Cp1252, RefusesWhatItCannotHold) {
-    for (const std::string bad : {"日本", "Ω", "😀", "\xc3", "\xc3\x28", "\xe2\x82", "\xc0\xaf", "\xed\xa0\x80",
-                                  "\xff"}) {
+    for (const std::string bad :
+         {"日本", "Ω", "😀", "\xc3", "\xc3\x28", "\xe2\x82", "\xc0\xaf", "\xed\xa0\x80", "\xff"}) {
         std::string out;
         EXPECT_FALSE(Utf8ToCp1252(bad, out)) << bad;
     }

@@ -11,7 +11,8 @@ namespace {
 
 std::string AllText(const std::vector<Problem>& problems) {
     std::string text;
-    for (const Problem& p : problems) text += p.Text() + "\n";
+    for (const Problem& p : problems)
+        text += p.Text() + "\n";
     return text;
 }
 
@@ -31,8 +32,7 @@ TEST(DiagramCheck, ReportsWhatIsWrong) {
         {"line end on a missing record", [](Document& d) { d.PowerLines[1].End.EndIndex = 4; },
          "ligne de puissance 1 : extrémité : distributeur 4 (inexistant) ne prend pas de ligne de "
          "puissance ici\n"},
-        {"port the valve does not have",
-         [](Document& d) { d.PowerLines[1].End.EndPort = 0; },
+        {"port the valve does not have", [](Document& d) { d.PowerLines[1].End.EndPort = 0; },
          "ligne de puissance 1 : extrémité : distributeur 1, orifice 0, ne prend pas de ligne de "
          "puissance ici\n"},
         {"control line on a power port", [](Document& d) { d.ControlLines[1].End.EndPort = 3; },
@@ -43,26 +43,33 @@ TEST(DiagramCheck, ReportsWhatIsWrong) {
              d.Cylinders[1].CylinderKind = CylinderKind::SpringReturn;
              d.PowerLines[2].End.EndPort = 2;
          },
-         "ligne de puissance 2 : extrémité : vérin 1, orifice 2, ne prend pas de ligne de puissance "
+         "ligne de puissance 2 : extrémité : vérin 1, orifice 2, ne prend pas de ligne de "
+         "puissance "
          "ici\n"},
-        {"sequencer port of a missing step", [](Document& d) { d.ControlLines[4].End.EndPort = 12; },
+        {"sequencer port of a missing step",
+         [](Document& d) { d.ControlLines[4].End.EndPort = 12; },
          "ligne de commande 4 : extrémité : séquenceur 1, orifice 12, ne prend pas de ligne de "
          "commande ici\n"},
-        {"end attached to nothing", [](Document& d) { d.ControlLines[2].Origin.EndKind = kNotAttached; },
+        {"end attached to nothing",
+         [](Document& d) { d.ControlLines[2].Origin.EndKind = kNotAttached; },
          "ligne de commande 2 : origine raccordée à rien\n"},
-        {"unknown element code", [](Document& d) { d.ControlLines[2].Origin.EndKind = ElementKind::Clock; },
-         "ligne de commande 2 : origine : le code d'élément 14 ne prend pas de ligne de commande ici\n"},
+        {"unknown element code",
+         [](Document& d) { d.ControlLines[2].Origin.EndKind = ElementKind::Clock; },
+         "ligne de commande 2 : origine : le code d'élément 14 ne prend pas de ligne de commande "
+         "ici\n"},
         {"actuator number outside the table", [](Document& d) { d.Valves[1].RightActuator = 9; },
          "distributeur 1 : commande droite n° 9 inexistante (la table en compte 2)\n"},
         {"actuator kind differs",
          [](Document& d) { d.ValveActuators[1].ActuatorKind = ActuatorKind::PushButton; },
-         "distributeur 1 : commande gauche : type 4 dans le distributeur, 0 dans la commande n° 1\n"},
+         "distributeur 1 : commande gauche : type 4 dans le distributeur, 0 dans la commande n° "
+         "1\n"},
         {"actuator position differs", [](Document& d) { d.ValveActuators[2].SpoolPosition = 1; },
          "distributeur 1 : commande droite : position 1 au lieu de 2 (commande n° 2)\n"},
         {"both ends on one actuator record", [](Document& d) { d.Valves[1].RightActuator = 1; },
          "distributeur 1 : commande droite : type 5 dans le distributeur, 4 dans la commande n° 1\n"
          "distributeur 1 : commande droite n° 1 déjà utilisée par le distributeur 1\n"},
-        {"spool beyond a two-position valve", [](Document& d) {
+        {"spool beyond a two-position valve",
+         [](Document& d) {
              d.Valves[1].SpoolPosition = 3;
              d.ValveActuators[1].SpoolPosition = d.ValveActuators[2].SpoolPosition = 3;
          },

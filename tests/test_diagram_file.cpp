@@ -191,7 +191,8 @@ TEST(DiagramFile, DamagedFilesAreRefusedAndChangeNothing) {
         auto bytes = good;
         c.damage(bytes);
         auto doc = SampleDiagram();
-        AddCylinder(*doc, CylinderKind::Vertical, 1, 1);  // differs from the file, so a partial read would show
+        AddCylinder(*doc, CylinderKind::Vertical, 1,
+                    1);  // differs from the file, so a partial read would show
         const auto before = ImageOf(*doc);
         const Status s = DecodeDiagram(bytes, *doc);
         ASSERT_FALSE(s);

@@ -41,9 +41,10 @@ TEST(DiagramJson, RoundTripGivesTheSameFileBytes) {
 TEST(DiagramJson, ShapeOfTheText) {
     auto doc = SampleDiagram();
     const std::string text = ToJson(*doc);
-    const char* keys[] = {"cylinders", "valves", "valveActuators", "powerLines", "controlLines",
-                          "powerSupplies", "signalDevices", "controlSupplies", "powerJunctions",
-                          "controlJunctions", "memories", "sequencers", "textLabels"};
+    const char* keys[] = {"cylinders",      "valves",           "valveActuators", "powerLines",
+                          "controlLines",   "powerSupplies",    "signalDevices",  "controlSupplies",
+                          "powerJunctions", "controlJunctions", "memories",       "sequencers",
+                          "textLabels"};
     std::size_t at = 0;
     for (const char* k : keys) {
         const auto found = text.find(std::string("\"") + k + "\": [", at);
@@ -63,8 +64,9 @@ TEST(DiagramJson, ShapeOfTheText) {
 
 TEST(DiagramJson, EveryFloatSurvivesExactly) {
     std::mt19937 random(12345);
-    std::vector<float> values = {0.0f, -0.0f, 1e-45f, -1e-45f, 1.17549435e-38f, 3.4028235e38f,
-                                 -3.4028235e38f, 0.1f, 7.8f, 532.0f, 16777217.0f, 1.0f / 3};
+    std::vector<float> values = {0.0f,          -0.0f,          1e-45f, -1e-45f, 1.17549435e-38f,
+                                 3.4028235e38f, -3.4028235e38f, 0.1f,   7.8f,    532.0f,
+                                 16777217.0f,   1.0f / 3};
     for (int i = 0; i < 20000; ++i) {
         std::uint32_t bits = random();
         float f;
@@ -92,9 +94,10 @@ TEST(DiagramJson, NonFiniteCoordinatesCannotBeWritten) {
     std::string text = "unchanged";
     const Status s = WriteDiagramJson(*doc, text);
     ASSERT_FALSE(s);
-    EXPECT_EQ(s.Message(),
-              "Table « memories », enregistrement 1, clé « PortY » : valeur non finie, que le JSON ne "
-              "peut pas représenter.");
+    EXPECT_EQ(
+        s.Message(),
+        "Table « memories », enregistrement 1, clé « PortY » : valeur non finie, que le JSON ne "
+        "peut pas représenter.");
     EXPECT_EQ(text, "unchanged");
 }
 
@@ -115,7 +118,8 @@ TEST(DiagramJson, LeftOutFieldsGetWhatTheConstructorsGive) {
 
     auto expected = EmptyDocument();
     AddCylinder(*expected, CylinderKind::Vertical, 300, 400);
-    AddValve(*expected, ValveType::V53, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 1, 608, 85);
+    AddValve(*expected, ValveType::V53, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 1, 608,
+             85);
     AddSignalDevice(*expected, SignalKind::RollerVertical, 1, 100, 200);
     AddControlJunction(*expected, 1, 2);
     AddPowerJunction(*expected, 1, 2);
@@ -127,7 +131,9 @@ TEST(DiagramJson, LeftOutFieldsGetWhatTheConstructorsGive) {
     expected->ControlLines[1].LineState = PressureState::Pressure;
     auto& label = expected->TextLabels[1];
     label.X = 3, label.Y = 4, label.HeightFactor = 1;
-    SetLabelText(label, "C\x9c" "ur");
+    SetLabelText(label,
+                 "C\x9c"
+                 "ur");
     expected->TextLabels.Count = 1;
 
     EXPECT_EQ(ToJson(*doc), ToJson(*expected));
@@ -167,7 +173,8 @@ TEST(DiagramJson, RefusalsNameTableRecordAndKey) {
         {"not JSON", "{\n  \"cylinders\": [\n    {,}\n]}", "JSON illisible (ligne 3, colonne"},
         {"not an object", "[1, 2]", "Le JSON d'un schéma doit être un objet, pas un tableau."},
         {"unknown table", R"({"cylindres": []})", "Clé inconnue « cylindres » au premier niveau."},
-        {"table not an array", R"({"memories": {}})", "Table « memories » : un tableau est attendu, pas un objet."},
+        {"table not an array", R"({"memories": {}})",
+         "Table « memories » : un tableau est attendu, pas un objet."},
         {"record not an object", R"({"memories": [{"X":1,"Y":1}, 3]})",
          "Table « memories », enregistrement 2 : un objet est attendu, pas un nombre."},
         {"unknown key", R"({"cylinders": [{)" + cyl + R"(, "Couleur": 1}]})",
@@ -175,49 +182,68 @@ TEST(DiagramJson, RefusalsNameTableRecordAndKey) {
         {"missing key", R"({"cylinders": [{"X": 1, "Y": 2}]})",
          "Table « cylinders », enregistrement 1, clé « CylinderKind » : valeur manquante."},
         {"wrong type", R"({"powerSupplies": [{"X": "1", "Y": 2}]})",
-         "Table « powerSupplies », enregistrement 1, clé « X » : un nombre est attendu, pas un texte."},
+         "Table « powerSupplies », enregistrement 1, clé « X » : un nombre est attendu, pas un "
+         "texte."},
         {"fraction for an integer", R"({"cylinders": [{)" + cyl + R"(, "RodPosition": 2.5}]})",
          "clé « RodPosition » : un nombre entier est attendu, pas un nombre décimal."},
         {"out of range", R"({"cylinders": [{)" + cyl + R"(, "RodPosition": 10}]})",
          "Table « cylinders », enregistrement 1, clé « RodPosition » : valeur 10 hors de 2 à 9."},
         {"negative byte", R"({"cylinders": [{)" + cyl + R"(, "PortState": [0, -1]}]})",
          "clé « PortState[1] » : valeur -1 hors de 0 à 3."},
-        {"huge integer", R"({"cylinders": [{)" + cyl + R"(, "RodPosition": 18446744073709551615}]})",
+        {"huge integer",
+         R"({"cylinders": [{)" + cyl + R"(, "RodPosition": 18446744073709551615}]})",
          "clé « RodPosition » : valeur 18446744073709551615 hors de 2 à 9."},
         {"float too large", R"({"powerSupplies": [{"X": 1e39, "Y": 2}]})",
          "clé « X » : nombre hors des valeurs possibles."},
         {"short port array", R"({"cylinders": [{)" + cyl + R"(, "PortX": [1]}]})",
          "clé « PortX » : 1 valeurs au lieu de 2."},
-        {"long point array", R"({"powerLines": [{"PointX": [1,1,1,1,1,1,1,1,1,1,1,1], "PointY": [1]}]})",
+        {"long point array",
+         R"({"powerLines": [{"PointX": [1,1,1,1,1,1,1,1,1,1,1,1], "PointY": [1]}]})",
          "Table « powerLines », enregistrement 1, clé « PointX » : 12 valeurs au lieu de 11."},
-        {"point count beyond the points", R"({"powerLines": [{"PointCount": 3, "PointX": [1,1], "PointY": [1,2]}]})",
+        {"point count beyond the points",
+         R"({"powerLines": [{"PointCount": 3, "PointX": [1,1], "PointY": [1,2]}]})",
          "clé « PointCount » : 3 points annoncés mais 2 donnés dans PointX et PointY."},
-        {"end kind that names nothing", R"({"controlLines": [{"PointX": [1], "PointY": [1], "End": {"EndKind": 14}}]})",
+        {"end kind that names nothing",
+         R"({"controlLines": [{"PointX": [1], "PointY": [1], "End": {"EndKind": 14}}]})",
          "clé « End.EndKind » : le code 14 ne désigne aucun élément."},
-        {"end without kind", R"({"controlLines": [{"PointX": [1], "PointY": [1], "Origin": {"EndIndex": 1}}]})",
+        {"end without kind",
+         R"({"controlLines": [{"PointX": [1], "PointY": [1], "Origin": {"EndIndex": 1}}]})",
          "clé « Origin.EndKind » : valeur manquante."},
-        {"unknown end key", R"({"controlLines": [{"PointX": [1], "PointY": [1], "Origin": {"EndKind": 6, "Port": 1}}]})",
+        {"unknown end key",
+         R"({"controlLines": [{"PointX": [1], "PointY": [1], "Origin": {"EndKind": 6, "Port": 1}}]})",
          "clé « Origin.Port » : clé inconnue."},
-        {"spool beyond the valve", R"({"valves": [{"X":0,"Y":0,"ValveType":2,"LeftActuatorKind":4,"RightActuatorKind":5,"SpoolPosition":3}]})",
-         "Table « valves », enregistrement 1, clé « SpoolPosition » : position 3 sur un distributeur à 2 positions."},
-        {"step beyond the sequencer", R"({"sequencers": [{"X":0,"Y":0,"StepCount":3,"CurrentStep":4}]})",
+        {"spool beyond the valve",
+         R"({"valves": [{"X":0,"Y":0,"ValveType":2,"LeftActuatorKind":4,"RightActuatorKind":5,"SpoolPosition":3}]})",
+         "Table « valves », enregistrement 1, clé « SpoolPosition » : position 3 sur un "
+         "distributeur à 2 positions."},
+        {"step beyond the sequencer",
+         R"({"sequencers": [{"X":0,"Y":0,"StepCount":3,"CurrentStep":4}]})",
          "clé « CurrentStep » : étape 4 sur un séquenceur de 3 étapes."},
         {"text too long", R"({"textLabels": [{"X":0,"Y":0,"Text":"éééééééééééééééééé"}]})",
-         "Table « textLabels », enregistrement 1, clé « Text » : texte de 18 caractères (au plus 16)."},
+         "Table « textLabels », enregistrement 1, clé « Text » : texte de 18 caractères (au plus "
+         "16)."},
         {"text outside Windows-1252", R"({"textLabels": [{"X":0,"Y":0,"Text":"Ω"}]})",
          "clé « Text » : caractère que la page de code Windows-1252 ne peut pas représenter."},
-        {"too many records", R"({"sequencers": [)" + [] {
-             std::string s;
-             for (int i = 0; i < 6; ++i) s += std::string(i ? "," : "") + R"({"X":0,"Y":0,"StepCount":2})";
-             return s;
-         }() + "]}",
+        {"too many records",
+         R"({"sequencers": [)" +
+             [] {
+                 std::string s;
+                 for (int i = 0; i < 6; ++i)
+                     s += std::string(i ? "," : "") + R"({"X":0,"Y":0,"StepCount":2})";
+                 return s;
+             }() +
+             "]}",
          "Table « sequencers » : 6 enregistrements, au plus 5."},
-        {"no room for the valves' actuators", [] {
+        {"no room for the valves' actuators",
+         [] {
              std::string s = R"({"valveActuators": [)";
-             for (int i = 0; i < 69; ++i) s += std::string(i ? "," : "") + R"({"X":0,"Y":0,"ActuatorKind":2})";
-             return s + R"(], "valves": [{"X":0,"Y":0,"ValveType":0,"LeftActuatorKind":0,"RightActuatorKind":6}]})";
+             for (int i = 0; i < 69; ++i)
+                 s += std::string(i ? "," : "") + R"({"X":0,"Y":0,"ActuatorKind":2})";
+             return s +
+                    R"(], "valves": [{"X":0,"Y":0,"ValveType":0,"LeftActuatorKind":0,"RightActuatorKind":6}]})";
          }(),
-         "Table « valves », enregistrement 1, clé « RightActuator » : plus de place dans la table « valveActuators » (70 au plus)."},
+         "Table « valves », enregistrement 1, clé « RightActuator » : plus de place dans la table "
+         "« valveActuators » (70 au plus)."},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);

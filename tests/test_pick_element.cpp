@@ -178,7 +178,8 @@ TEST(PickElement, HitRadiiAreSurfacePixelsAtEveryZoom) {
         SCOPED_TRACE(testing::Message() << c.Zoom << " " << c.ClickX);
         ScriptedSession t;
         t.S->Draw.ZoomFactor = c.Zoom;
-        AddValve(t.Doc(), ValveType::V52, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 1, 200, 300);
+        AddValve(t.Doc(), ValveType::V52, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 1, 200,
+                 300);
         const int y = static_cast<int>(300 * c.Zoom);
         // Far from the anchor, so that no snapping helps.
         t.Host.Click(c.ClickX, y).RightClickAt(0, 0);
@@ -189,7 +190,8 @@ TEST(PickElement, HitRadiiAreSurfacePixelsAtEveryZoom) {
 
 TEST(PickElement, ExecutionStillHitsUnmarkedValvesAndSensors) {
     ScriptedSession t;
-    AddValve(t.Doc(), ValveType::V52, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 1, 200, 300);
+    AddValve(t.Doc(), ValveType::V52, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 1, 200,
+             300);
     AddSignalDevice(t.Doc(), SignalKind::RollerHorizontal, 1, 400, 300);
     EXPECT_EQ(MarkerCentres(t.Recording).size(), 0u);
     t.Host.Click(212, 300).Click(400, 312);
@@ -203,7 +205,8 @@ TEST(PickElement, ExecutionStillHitsUnmarkedValvesAndSensors) {
 TEST(PickElement, ArmedClockIsTriedBeforeEverything) {
     for (const std::uint8_t armed : {1, 0}) {
         ScriptedSession t;
-        AddValve(t.Doc(), ValveType::V32, ActuatorKind::PushButton, ActuatorKind::Spring, 1, 24, 30);
+        AddValve(t.Doc(), ValveType::V32, ActuatorKind::PushButton, ActuatorKind::Spring, 1, 24,
+                 30);
         t.Input().ClockArmed = armed;
         t.Host.Click(21, 30);
         const PickResult r = PickElement(*t.S, t.Host, PickMode::Execution, kBlue);
@@ -233,9 +236,9 @@ TEST(PickElement, ExecutionRefreshesTheClockOnEachPass) {
 
 TEST(PickElement, HitOrderDiffersFromSnappingOrder) {
     ScriptedSession t;
-    AddCylinder(t.Doc(), CylinderKind::DoubleActing, 100, 100);    // marked third
-    AddPowerJunction(t.Doc(), 100, 104);  // marked sixth, hit-tested third
-    AddControlSupply(t.Doc(), 100, 108);  // marked second, hit-tested fifth
+    AddCylinder(t.Doc(), CylinderKind::DoubleActing, 100, 100);  // marked third
+    AddPowerJunction(t.Doc(), 100, 104);                         // marked sixth, hit-tested third
+    AddControlSupply(t.Doc(), 100, 108);                         // marked second, hit-tested fifth
     t.Host.Click(100, 106);
     const PickResult r = PickElement(*t.S, t.Host, PickMode::Everything, kBlue);
     EXPECT_EQ(t.Input().MouseY, 108) << "snapped to the control supply";
@@ -291,8 +294,9 @@ TEST(PickElement, BeyondTwoHundredAnchorsTheLastOneTakesEntry200) {
         const float x = 20.0f * (i % 40), y = 20.0f * (i / 40);
         test::AddLine(d, false, {{x, y}, {x, y + 4}}, Loose(), Loose());  // anchor (x, y + 2)
     }
-    AddPowerSupply(d, 0, 400);                                              // marked first
-    AddValve(d, ValveType::V32, ActuatorKind::PushButton, ActuatorKind::Spring, 1, 300, 400);  // anchor 202
+    AddPowerSupply(d, 0, 400);  // marked first
+    AddValve(d, ValveType::V32, ActuatorKind::PushButton, ActuatorKind::Spring, 1, 300,
+             400);  // anchor 202
     // Line 199 is anchor 200 and gets overwritten by line 200, then by the valve.
     const int line199X = 20 * (198 % 40), line199Y = 20 * (198 / 40) + 2;
     const int line198X = 20 * (197 % 40), line198Y = 20 * (197 / 40) + 2;

@@ -11,12 +11,27 @@ namespace {
 
 TEST(SvgText, Numbers) {
     const std::vector<std::pair<float, std::string>> cases = {
-        {0.0f, "0"},     {-0.0f, "0"},       {12.5f, "12.5"},  {100.0f, "100"},  {0.25f, "0.25"},
-        {3.004f, "3"},   {-0.001f, "-0"},    {7.0f, "7"},      {-2.5f, "-2.5"},  {0.125f, "0.13"},
-        {-0.375f, "-0.38"}, {307.8f, "307.8"}, {130.6f, "130.6"}, {0.005f, "0"} /* 0.004999... */, {1e10f, "10000000000"},
-        {0.1f, "0.1"},   {99.995f, "100"},   {3.4028235e38f, "340282346638528859811704183484516925440"},
+        {0.0f, "0"},
+        {-0.0f, "0"},
+        {12.5f, "12.5"},
+        {100.0f, "100"},
+        {0.25f, "0.25"},
+        {3.004f, "3"},
+        {-0.001f, "-0"},
+        {7.0f, "7"},
+        {-2.5f, "-2.5"},
+        {0.125f, "0.13"},
+        {-0.375f, "-0.38"},
+        {307.8f, "307.8"},
+        {130.6f, "130.6"},
+        {0.005f, "0"} /* 0.004999... */,
+        {1e10f, "10000000000"},
+        {0.1f, "0.1"},
+        {99.995f, "100"},
+        {3.4028235e38f, "340282346638528859811704183484516925440"},
     };
-    for (const auto& [v, text] : cases) EXPECT_EQ(SvgNumber(v), text) << v;
+    for (const auto& [v, text] : cases)
+        EXPECT_EQ(SvgNumber(v), text) << v;
 }
 
 TEST(SvgText, IntegersKeepTheLow16Bits) {
@@ -37,7 +52,7 @@ TEST(ViewTransform, RoundsHalvesToEven) {
     EXPECT_EQ(ToPixel(2.5f, 1.0f), 2);
     EXPECT_EQ(ToPixel(3.5f, 1.0f), 4);
     EXPECT_EQ(ToPixel(-2.5f, 1.0f), -2);
-    EXPECT_EQ(ToPixel(100.0f, 1.1f), 110);  // 1.1f is slightly above 1.1
+    EXPECT_EQ(ToPixel(100.0f, 1.1f), 110);     // 1.1f is slightly above 1.1
     EXPECT_EQ(ToPixel(3e38f, 3.0f), 1 << 30);  // far outside any surface: clamped
 }
 
@@ -72,13 +87,20 @@ TEST(Primitives, FilledSquaresArePaintedWhileRecording) {
     FillSquare(r.g, kRed, 10, 20);
     FillSmallSquare(r.g, kMagenta, 10.5f, 20);
     EXPECT_TRUE(r.g.SvgLines.empty());
-    const std::vector<std::string> expected = {
-        "PenColor ff0000", "FontColor ff0000", "Brush solid ff0000",
-        "Polygon 8 22 12 22 12 18 8 18 brush ff0000", "Brush clear ff0000",
-        "PenColor 000000", "FontColor 000000",
-        "PenColor ff00ff", "FontColor ff00ff", "Brush solid ff00ff",
-        "Polygon 10 21 12 21 12 19 10 19 brush ff00ff", "Brush clear ff00ff",
-        "PenColor 000000", "FontColor 000000"};
+    const std::vector<std::string> expected = {"PenColor ff0000",
+                                               "FontColor ff0000",
+                                               "Brush solid ff0000",
+                                               "Polygon 8 22 12 22 12 18 8 18 brush ff0000",
+                                               "Brush clear ff0000",
+                                               "PenColor 000000",
+                                               "FontColor 000000",
+                                               "PenColor ff00ff",
+                                               "FontColor ff00ff",
+                                               "Brush solid ff00ff",
+                                               "Polygon 10 21 12 21 12 19 10 19 brush ff00ff",
+                                               "Brush clear ff00ff",
+                                               "PenColor 000000",
+                                               "FontColor 000000"};
     EXPECT_EQ(r.canvas.Calls, expected);
 }
 
@@ -116,7 +138,8 @@ TEST(Primitives, ArcOfTwentySegmentsCounterClockwise) {
     const auto lines = r.canvas.Lines();
     ASSERT_EQ(lines.size(), 20u);
     EXPECT_EQ(lines.front().substr(0, 9), "110 100 1");  // starts to the right
-    EXPECT_NE(lines.back().find(" 100 90 000000"), std::string::npos) << lines.back();  // ends above
+    EXPECT_NE(lines.back().find(" 100 90 000000"), std::string::npos)
+        << lines.back();  // ends above
 }
 
 TEST(Primitives, DashDotLineRestoresTheSolidPen) {
@@ -131,7 +154,10 @@ TEST(Primitives, DashDotLineRestoresTheSolidPen) {
 struct Surface {
     ImageCanvas canvas{60, 40};
     DrawState g;
-    Surface() { g.ActiveCanvas = &canvas; g.ZoomFactor = 1.0f; }
+    Surface() {
+        g.ActiveCanvas = &canvas;
+        g.ZoomFactor = 1.0f;
+    }
     QRgb At(int x, int y) { return canvas.Image().pixel(x, y) & 0xFFFFFF; }
 };
 
@@ -181,10 +207,10 @@ TEST(ImageCanvasPixels, FreshCanvasFillsCirclesUntilTheFirstSquare) {
     Surface s;
     s.canvas.Resize(60, 40);
     SetInk(s.g, kBlack);
-    DrawLine(s.g, 0, 20, 60, 20);           // a line under the circle
-    DrawCircle(s.g, 20, 20, 8);             // solid white brush: covers the line
+    DrawLine(s.g, 0, 20, 60, 20);  // a line under the circle
+    DrawCircle(s.g, 20, 20, 8);    // solid white brush: covers the line
     EXPECT_EQ(s.At(20, 20), 0xFFFFFFu);
-    FillSmallSquare(s.g, kRed, 55, 5);      // from here on, hollow
+    FillSmallSquare(s.g, kRed, 55, 5);  // from here on, hollow
     DrawCircle(s.g, 40, 20, 8);
     EXPECT_EQ(s.At(40, 20), 0x000000u);
     EXPECT_EQ(s.At(55, 5), 0xFF0000u);

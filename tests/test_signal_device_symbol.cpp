@@ -87,7 +87,8 @@ TEST(SignalDeviceSymbol, InkIsTheArgumentInBothModesAndBlackAfter) {
     // The placement check redraws a sensor in red with monochrome set: it must still be red.
     for (const Case& c : {Case{kWhite, false}, Case{kRed, true}, Case{kBlack, true}}) {
         SCOPED_TRACE(c.ink.Hex() + (c.monochrome ? " monochrome" : " colour"));
-        for (SignalKind kind : {SignalKind::PushButton, SignalKind::RollerVertical, SignalKind::Or}) {
+        for (SignalKind kind :
+             {SignalKind::PushButton, SignalKind::RollerVertical, SignalKind::Or}) {
             auto doc = EmptyDocument();
             const int n = AddSignalDevice(*doc, kind, 1, 200, 100);
             RecordingCanvas canvas;
@@ -137,9 +138,10 @@ TEST(SignalDeviceSymbol, CellSignsAndTheFontLeftBehind) {
         {"AND zoom 2", SignalKind::And, 2.0f, "TextOut 348 856 & height 24 colour 000000", 8},
         {"AND zoom 3", SignalKind::And, 3.0f, "TextOut 522 1284 & height 48 colour 000000", 8},
         {"OR zoom 1", SignalKind::Or, 1.0f, "TextOut 178 428 1 height 16 colour 000000", 16},
-        {"OR below zoom 1", SignalKind::Or, 0.9091f, "TextOut 162 389 1 height 10 colour 000000", 10},
-        {"inhibition zoom 1.9", SignalKind::Inhibition, 1.9f, "TextOut 331 813 & height 16 colour 000000",
-         16},
+        {"OR below zoom 1", SignalKind::Or, 0.9091f, "TextOut 162 389 1 height 10 colour 000000",
+         10},
+        {"inhibition zoom 1.9", SignalKind::Inhibition, 1.9f,
+         "TextOut 331 813 & height 16 colour 000000", 16},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

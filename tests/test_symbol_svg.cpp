@@ -46,7 +46,8 @@ TEST(SymbolSvg, EachFamilyWritesItsExpectedLines) {
         {"push_button_actuated",
          [](S& g, D& d) { Device(g, d, SignalKind::PushButton, 2, 100.305f, 200.705f); }},
         // A slot cleared by "Nouveau" holds Actuated 0: at rest, short spring.
-        {"push_button_cleared", [](S& g, D& d) { Device(g, d, SignalKind::PushButton, 0, 64, 48); }},
+        {"push_button_cleared",
+         [](S& g, D& d) { Device(g, d, SignalKind::PushButton, 0, 64, 48); }},
         {"push_button_detent",
          [](S& g, D& d) { Device(g, d, SignalKind::PushButtonDetent, 2, 250, 120.6f); }},
         {"roller_sensor_rest",
@@ -60,7 +61,8 @@ TEST(SymbolSvg, EachFamilyWritesItsExpectedLines) {
         // Sign positions at .5 round to the even pixel.
         {"and_cell", [](S& g, D& d) { Device(g, d, SignalKind::And, 1, 180.5f, 420.5f); }},
         {"or_cell", [](S& g, D& d) { Device(g, d, SignalKind::Or, 1, 180.5f, 420.5f); }},
-        {"inhibition_cell", [](S& g, D& d) { Device(g, d, SignalKind::Inhibition, 1, 93.3f, 61.9f); }},
+        {"inhibition_cell",
+         [](S& g, D& d) { Device(g, d, SignalKind::Inhibition, 1, 93.3f, 61.9f); }},
         {"memory",
          [](S& g, D& d) { DrawMemory(g, d, AddMemory(d, 2, 400.115f, 600.905f), kBlack, false); }},
         {"sequencer_2_steps", [](S& g, D& d) { Sequencer(g, d, 2, 1, 600, 600); }},

@@ -86,7 +86,8 @@ TEST(ValveSymbol, SvgLinesOfEveryTypeAndPosition) {
     for (const SvgCase& c : cases) {
         SCOPED_TRACE(c.file);
         auto doc = EmptyDocument();
-        const int n = AddValve(*doc, c.type, ActuatorKind{c.leftKind}, ActuatorKind{c.rightKind}, c.position, c.x, c.y);
+        const int n = AddValve(*doc, c.type, ActuatorKind{c.leftKind}, ActuatorKind{c.rightKind},
+                               c.position, c.x, c.y);
         if (c.damage) c.damage(*doc, doc->Valves[n]);
         Drawing run(true);
         DrawValve(run.g, *doc, n, kBlack, false);
@@ -99,7 +100,8 @@ TEST(ValveSymbol, ActuatorReferencesOutsideTheTableAreSkipped) {
     for (const int bad : {-32768, -1, 0, 3, 69, 70, 71, 32767}) {
         SCOPED_TRACE("actuator " + std::to_string(bad));
         auto doc = EmptyDocument();
-        const int n = AddValve(*doc, ValveType::V32, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 2, kX, kY);
+        const int n = AddValve(*doc, ValveType::V32, ActuatorKind::PilotLeft,
+                               ActuatorKind::PilotRight, 2, kX, kY);
         ASSERT_EQ(doc->ValveActuators.Count, 2);
         doc->Valves[n].LeftActuator = static_cast<std::int16_t>(bad);
         doc->Valves[n].RightActuator = static_cast<std::int16_t>(bad);
@@ -124,7 +126,7 @@ std::vector<std::string> LinesOfColour(const RecordingCanvas& canvas, const std:
 
 struct LinkCase {
     ValveType type;
-        std::uint8_t position;
+    std::uint8_t position;
     std::vector<std::string> links;  // at (100, 200), as "x1 y1 x2 y2"
 };
 
@@ -139,9 +141,11 @@ TEST(ValveSymbol, PilotLinksInMagentaWhiteOrBlack) {
         {ValveType::V53, 3, {"46 200 46 200", "190 200 262 200"}},
     };
     for (const LinkCase& c : cases) {
-        SCOPED_TRACE("type " + std::to_string(CodeOf(c.type)) + " position " + std::to_string(c.position));
+        SCOPED_TRACE("type " + std::to_string(CodeOf(c.type)) + " position " +
+                     std::to_string(c.position));
         auto doc = EmptyDocument();
-        const int n = AddValve(*doc, c.type, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, c.position, 100, 200);
+        const int n = AddValve(*doc, c.type, ActuatorKind::PilotLeft, ActuatorKind::PilotRight,
+                               c.position, 100, 200);
         auto with = [&c](const std::string& colour) {
             std::vector<std::string> out;
             for (const std::string& l : c.links)
@@ -176,7 +180,8 @@ TEST(ValveSymbol, PilotLinksOnlyWhereTheValveNamesAPilot) {
          {Case{0, 6, 0}, Case{4, 2, 1}, Case{0, 5, 1}, Case{5, 4, 2}, Case{1, 3, 0}}) {
         SCOPED_TRACE(std::to_string(c.left) + "/" + std::to_string(c.right));
         auto doc = EmptyDocument();
-        const int n = AddValve(*doc, ValveType::V32, ActuatorKind{c.left}, ActuatorKind{c.right}, 2, 100, 200);
+        const int n = AddValve(*doc, ValveType::V32, ActuatorKind{c.left}, ActuatorKind{c.right}, 2,
+                               100, 200);
         Drawing run;
         DrawValve(run.g, *doc, n, kBlack, false);
         EXPECT_EQ(LinesOfColour(run.canvas, "ff00ff").size(), c.links);
@@ -267,9 +272,11 @@ TEST(ValveSymbol, CentringSpringsCompressedAndReleased) {
         {ValveType::V53, 1, 164, 200, 308, 344},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("type " + std::to_string(CodeOf(c.type)) + " position " + std::to_string(c.position));
+        SCOPED_TRACE("type " + std::to_string(CodeOf(c.type)) + " position " +
+                     std::to_string(c.position));
         auto doc = EmptyDocument();
-        const int n = AddValve(*doc, c.type, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, c.position, 200, 100);
+        const int n = AddValve(*doc, c.type, ActuatorKind::PilotLeft, ActuatorKind::PilotRight,
+                               c.position, 200, 100);
         Drawing run(true);
         DrawValve(run.g, *doc, n, kBlack, false);
         const auto segments = SvgSegments(run.g.SvgLines);
@@ -282,7 +289,8 @@ TEST(ValveSymbol, CentringSpringsCompressedAndReleased) {
     }
     // Two-position valves have no centring springs.
     auto doc = EmptyDocument();
-    const int n = AddValve(*doc, ValveType::V42, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 1, 200, 100);
+    const int n = AddValve(*doc, ValveType::V42, ActuatorKind::PilotLeft, ActuatorKind::PilotRight,
+                           1, 200, 100);
     Drawing run(true);
     DrawValve(run.g, *doc, n, kBlack, false);
     for (const SvgSegment& s : SvgSegments(run.g.SvgLines)) {
@@ -306,15 +314,21 @@ TEST(ValveSymbol, ExhaustMarksFixedOrMoving) {
         std::vector<double> xs;
     };
     const Case cases[] = {
-        {ValveType::V32, 1, {164.8}},        {ValveType::V32, 2, {164.8}},         // stays at X + 64.8
-        {ValveType::V52, 1, {164.8, 143.2}}, {ValveType::V52, 2, {200.8, 179.2}},  // moves with the boxes
-        {ValveType::V53, 3, {164.8, 143.2}}, {ValveType::V43, 2, {164.8}},
-        {ValveType::V22Closed, 2, {}},       {ValveType::V22Open, 1, {}},
+        {ValveType::V32, 1, {164.8}},
+        {ValveType::V32, 2, {164.8}},  // stays at X + 64.8
+        {ValveType::V52, 1, {164.8, 143.2}},
+        {ValveType::V52, 2, {200.8, 179.2}},  // moves with the boxes
+        {ValveType::V53, 3, {164.8, 143.2}},
+        {ValveType::V43, 2, {164.8}},
+        {ValveType::V22Closed, 2, {}},
+        {ValveType::V22Open, 1, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("type " + std::to_string(CodeOf(c.type)) + " position " + std::to_string(c.position));
+        SCOPED_TRACE("type " + std::to_string(CodeOf(c.type)) + " position " +
+                     std::to_string(c.position));
         auto doc = EmptyDocument();
-        const int n = AddValve(*doc, c.type, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, c.position, 100, 200);
+        const int n = AddValve(*doc, c.type, ActuatorKind::PilotLeft, ActuatorKind::PilotRight,
+                               c.position, 100, 200);
         Drawing run(true);
         DrawValve(run.g, *doc, n, kBlack, false);
         const std::vector<double> xs = ExhaustXs(run.g.SvgLines, 200);
@@ -326,7 +340,8 @@ TEST(ValveSymbol, ExhaustMarksFixedOrMoving) {
 
 TEST(ValveSymbol, ThreeTwoInPositionTwoHasPatternCUnderThePorts) {
     auto doc = EmptyDocument();
-    const int n = AddValve(*doc, ValveType::V32, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 2, 100, 200);
+    const int n = AddValve(*doc, ValveType::V32, ActuatorKind::PilotLeft, ActuatorKind::PilotRight,
+                           2, 100, 200);
     Drawing run(true);
     DrawValve(run.g, *doc, n, kBlack, false);
     const auto segments = SvgSegments(run.g.SvgLines);
@@ -374,7 +389,8 @@ TEST(ValveSymbol, ActuatorInkAndMonochrome) {
 
 TEST(ValveSymbol, GroupLinesOnlyWhileRecordingAndBadIndexDrawsNothing) {
     auto doc = EmptyDocument();
-    const int n = AddValve(*doc, ValveType::V52, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 1, 100, 200);
+    const int n = AddValve(*doc, ValveType::V52, ActuatorKind::PilotLeft, ActuatorKind::PilotRight,
+                           1, 100, 200);
     Drawing run;
     DrawValve(run.g, *doc, n, kBlack, false);
     EXPECT_TRUE(run.g.SvgLines.empty());

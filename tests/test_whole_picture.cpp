@@ -18,12 +18,14 @@ namespace {
 std::unique_ptr<Document> EveryKind() {
     auto doc = test::SampleDiagram();
     Document& d = *doc;
-    for (int kind = 0; kind <= 8; ++kind) AddCylinder(d, static_cast<CylinderKind>(kind), 40.0f * kind, 700);
+    for (int kind = 0; kind <= 8; ++kind)
+        AddCylinder(d, static_cast<CylinderKind>(kind), 40.0f * kind, 700);
     for (int type = 0; type <= 6; ++type) {
         const int positions = IsThreePosition(static_cast<ValveType>(type)) ? 3 : 2;
         for (int pos = 1; pos <= positions; ++pos)
-            AddValve(d, static_cast<ValveType>(type), ActuatorKind::PushButton, ActuatorKind::Spring,
-                     static_cast<std::uint8_t>(pos), 150.0f * pos, 100.0f * type);
+            AddValve(d, static_cast<ValveType>(type), ActuatorKind::PushButton,
+                     ActuatorKind::Spring, static_cast<std::uint8_t>(pos), 150.0f * pos,
+                     100.0f * type);
     }
     AddValve(d, ValveType::V42, ActuatorKind::None1, ActuatorKind::Detent, 1, 900, 50);
     AddValve(d, ValveType::V42, ActuatorKind::None3, ActuatorKind::PilotRight, 2, 900, 150);

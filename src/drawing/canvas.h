@@ -18,7 +18,7 @@ struct CanvasPoint {
 };
 
 class Canvas {
-public:
+  public:
     virtual ~Canvas() = default;
 
     virtual void SetPenColor(Color color) = 0;

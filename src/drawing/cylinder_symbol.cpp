@@ -86,7 +86,8 @@ void DrawCylinder(DrawState& g, const Document& doc, int index, Color ink, bool 
         case CylinderKind::Cushioned:
             DrawCapWall(g, r);
             DrawCylinderBody(g, r, p, kind == CylinderKind::Cushioned, false);
-            if (kind == CylinderKind::DoubleActingExhaustMark) DrawTriangleDown(g, F32(X + 148.2L), F32(Y + 30.6L));
+            if (kind == CylinderKind::DoubleActingExhaustMark)
+                DrawTriangleDown(g, F32(X + 148.2L), F32(Y + 30.6L));
             break;
         case CylinderKind::SpringReturn: {
             const LD s = (LD(p) - 1) * kStep;

@@ -16,7 +16,7 @@ namespace {
 
 // A canvas that paints nothing and remembers how far right and down the drawing reached.
 class ExtentCanvas : public Canvas {
-public:
+  public:
     int Right = 0, Bottom = 0;
 
     void SetPenColor(Color) override {}
@@ -30,7 +30,8 @@ public:
     void LineTo(int x, int y) override { Reach(x, y); }
     void Ellipse(int, int, int x2, int y2) override { Reach(x2, y2); }
     void Polygon(std::span<const CanvasPoint> points) override {
-        for (const CanvasPoint& p : points) Reach(p.X, p.Y);
+        for (const CanvasPoint& p : points)
+            Reach(p.X, p.Y);
     }
     // Text reaches about two thirds of its height per character to the right.
     void TextOut(int x, int y, std::string_view text) override {
@@ -39,7 +40,7 @@ public:
     int Width() const override { return 0; }
     int Height() const override { return 0; }
 
-private:
+  private:
     void Reach(int x, int y) {
         Right = std::max(Right, x);
         Bottom = std::max(Bottom, y);
@@ -57,7 +58,8 @@ QSize PictureSize(const Document& doc, float zoom, QSize minimum) {
     DrawAll(g, doc, false);
     constexpr int kMargin = 20;
     const int w = std::clamp(std::max(minimum.width(), extent.Right + kMargin), 1, kMaxPictureSide);
-    const int h = std::clamp(std::max(minimum.height(), extent.Bottom + kMargin), 1, kMaxPictureSide);
+    const int h =
+        std::clamp(std::max(minimum.height(), extent.Bottom + kMargin), 1, kMaxPictureSide);
     return {w, h};
 }
 
@@ -75,9 +77,9 @@ Status SaveImage(const QImage& image, const std::string& path, const char* forma
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, format)) return Status::Fail("Impossible de coder l'image");
-    return WriteFileAtomically(
-        path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                        static_cast<std::size_t>(bytes.size())));
+    return WriteFileAtomically(path,
+                               std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                         static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace zarn

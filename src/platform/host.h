@@ -15,7 +15,7 @@ enum class MessageIcon { Information, Warning, Error };
 
 // Texts here are UTF-8; document texts are converted at this edge.
 class Host {
-public:
+  public:
     virtual ~Host() = default;
 
     // Returns after at least one input event (mouse, key, timer tick, close request) has been
