@@ -28,16 +28,6 @@ int AddLine(Document& doc, bool power, std::vector<std::pair<float, float>> poin
     return n;
 }
 
-namespace {
-LineEnd At(ElementKind kind, int index, int port) {
-    LineEnd e;
-    e.EndKind = kind;
-    e.EndIndex = static_cast<std::int16_t>(index);
-    e.EndPort = static_cast<std::int16_t>(port);
-    return e;
-}
-}  // namespace
-
 std::unique_ptr<Document> SampleDiagram() {
     auto doc = EmptyDocument();
     Document& d = *doc;
@@ -66,18 +56,23 @@ std::unique_ptr<Document> SampleDiagram() {
     const auto& v = d.Valves[valve];
     const auto& c = d.Cylinders[cyl];
     AddLine(d, true, {{304, 400}, {304, 318}, {v.PortXAt(1), 318}},
-            At(ElementKind::PowerSupply, supply, 0), At(ElementKind::Valve, valve, 1));
+            AttachedTo(ElementKind::PowerSupply, supply, 0),
+            AttachedTo(ElementKind::Valve, valve, 1));
     AddLine(d, true, {{v.PortXAt(4), v.PortYAt(4)}, {v.PortXAt(4), 130.6f}, {c.PortXAt(1), 130.6f}},
-            At(ElementKind::Valve, valve, 4), At(ElementKind::Cylinder, cyl, 1));
+            AttachedTo(ElementKind::Valve, valve, 4), AttachedTo(ElementKind::Cylinder, cyl, 1));
     const auto& b = d.SignalDevices[button];
     AddLine(d, false, {{b.PortXAt(3), b.PortYAt(3)}, {b.PortXAt(3), 300}, {v.PortXAt(-1), 300}},
-            At(ElementKind::SignalDevice, button, 3), At(ElementKind::Valve, valve, -1));
-    AddLine(d, false, {{80, 560}, {80, 500}, {60, 500}}, At(ElementKind::ControlSupply, 1, 0),
-            At(ElementKind::ControlJunction, 1, 0));
-    AddLine(d, false, {{60, 500}, {60, 424}, {162, 424}}, At(ElementKind::ControlJunction, 1, 0),
-            At(ElementKind::SignalDevice, cell, 1));
+            AttachedTo(ElementKind::SignalDevice, button, 3),
+            AttachedTo(ElementKind::Valve, valve, -1));
+    AddLine(d, false, {{80, 560}, {80, 500}, {60, 500}},
+            AttachedTo(ElementKind::ControlSupply, 1, 0),
+            AttachedTo(ElementKind::ControlJunction, 1, 0));
+    AddLine(d, false, {{60, 500}, {60, 424}, {162, 424}},
+            AttachedTo(ElementKind::ControlJunction, 1, 0),
+            AttachedTo(ElementKind::SignalDevice, cell, 1));
     AddLine(d, false, {{364, 607.2f}, {364, 650}, {589.2f, 650}},
-            At(ElementKind::Memory, memory, 1), At(ElementKind::Sequencer, seq, 17));
+            AttachedTo(ElementKind::Memory, memory, 1),
+            AttachedTo(ElementKind::Sequencer, seq, 17));
     return doc;
 }
 

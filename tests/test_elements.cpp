@@ -14,14 +14,6 @@ namespace {
 
 using test::EmptyDocument;
 
-LineEnd At(ElementKind kind, int index, int port) {
-    LineEnd e;
-    e.EndKind = kind;
-    e.EndIndex = static_cast<std::int16_t>(index);
-    e.EndPort = static_cast<std::int16_t>(port);
-    return e;
-}
-
 // One element of each kind that takes lines, record 1 of its table.
 std::unique_ptr<Document> OneOfEach() {
     auto doc = EmptyDocument();
@@ -47,36 +39,36 @@ TEST(Elements, WhichPortTakesWhichLine) {
         bool power, control;
     };
     const Case cases[] = {
-        {"spring-extend cylinder, port 1", At(ElementKind::Cylinder, 1, 1), false, false},
-        {"spring-extend cylinder, port 2", At(ElementKind::Cylinder, 1, 2), true, false},
-        {"3/2 supply port", At(ElementKind::Valve, 1, 1), true, false},
-        {"3/2 has no port 3", At(ElementKind::Valve, 1, 3), false, false},
-        {"3/2 has no port 5", At(ElementKind::Valve, 1, 5), false, false},
-        {"left pilot, whatever the actuator", At(ElementKind::Valve, 1, -1), false, true},
-        {"right pilot", At(ElementKind::Valve, 2, 0), false, true},
-        {"2/2 output", At(ElementKind::Valve, 2, 4), true, false},
-        {"2/2 has no port 2", At(ElementKind::Valve, 2, 2), false, false},
-        {"valve below the pilots", At(ElementKind::Valve, 1, -2), false, false},
-        {"missing valve", At(ElementKind::Valve, 3, 1), false, false},
-        {"power supply", At(ElementKind::PowerSupply, 1, 0), true, false},
-        {"power supply, port 1", At(ElementKind::PowerSupply, 1, 1), false, false},
-        {"control supply", At(ElementKind::ControlSupply, 1, 0), false, true},
-        {"power junction", At(ElementKind::PowerJunction, 1, 0), true, false},
-        {"control junction", At(ElementKind::ControlJunction, 1, 0), false, true},
-        {"OR cell output", At(ElementKind::SignalDevice, 1, 3), false, true},
-        {"OR cell, port 4", At(ElementKind::SignalDevice, 1, 4), false, false},
-        {"memory supply", At(ElementKind::Memory, 1, 4), false, true},
-        {"memory, port 5", At(ElementKind::Memory, 1, 5), false, false},
-        {"sequencer, step 3 output", At(ElementKind::Sequencer, 1, 11), false, true},
-        {"sequencer, step 4 output", At(ElementKind::Sequencer, 1, 12), false, false},
-        {"sequencer, step 4 transition", At(ElementKind::Sequencer, 1, 4), false, false},
-        {"sequencer end of cycle", At(ElementKind::Sequencer, 1, 22), false, true},
-        {"sequencer, port 23", At(ElementKind::Sequencer, 1, 23), false, false},
-        {"text label", At(ElementKind::TextLabel, 1, 0), false, false},
-        {"a line", At(ElementKind::PowerLine, 1, 0), false, false},
-        {"the clock", At(ElementKind::Clock, 1, 0), false, false},
-        {"nothing", At(ElementKind::Nothing, 1, 0), false, false},
-        {"unassigned code", At(ElementKind{2}, 1, 0), false, false},
+        {"spring-extend cylinder, port 1", AttachedTo(ElementKind::Cylinder, 1, 1), false, false},
+        {"spring-extend cylinder, port 2", AttachedTo(ElementKind::Cylinder, 1, 2), true, false},
+        {"3/2 supply port", AttachedTo(ElementKind::Valve, 1, 1), true, false},
+        {"3/2 has no port 3", AttachedTo(ElementKind::Valve, 1, 3), false, false},
+        {"3/2 has no port 5", AttachedTo(ElementKind::Valve, 1, 5), false, false},
+        {"left pilot, whatever the actuator", AttachedTo(ElementKind::Valve, 1, -1), false, true},
+        {"right pilot", AttachedTo(ElementKind::Valve, 2, 0), false, true},
+        {"2/2 output", AttachedTo(ElementKind::Valve, 2, 4), true, false},
+        {"2/2 has no port 2", AttachedTo(ElementKind::Valve, 2, 2), false, false},
+        {"valve below the pilots", AttachedTo(ElementKind::Valve, 1, -2), false, false},
+        {"missing valve", AttachedTo(ElementKind::Valve, 3, 1), false, false},
+        {"power supply", AttachedTo(ElementKind::PowerSupply, 1, 0), true, false},
+        {"power supply, port 1", AttachedTo(ElementKind::PowerSupply, 1, 1), false, false},
+        {"control supply", AttachedTo(ElementKind::ControlSupply, 1, 0), false, true},
+        {"power junction", AttachedTo(ElementKind::PowerJunction, 1, 0), true, false},
+        {"control junction", AttachedTo(ElementKind::ControlJunction, 1, 0), false, true},
+        {"OR cell output", AttachedTo(ElementKind::SignalDevice, 1, 3), false, true},
+        {"OR cell, port 4", AttachedTo(ElementKind::SignalDevice, 1, 4), false, false},
+        {"memory supply", AttachedTo(ElementKind::Memory, 1, 4), false, true},
+        {"memory, port 5", AttachedTo(ElementKind::Memory, 1, 5), false, false},
+        {"sequencer, step 3 output", AttachedTo(ElementKind::Sequencer, 1, 11), false, true},
+        {"sequencer, step 4 output", AttachedTo(ElementKind::Sequencer, 1, 12), false, false},
+        {"sequencer, step 4 transition", AttachedTo(ElementKind::Sequencer, 1, 4), false, false},
+        {"sequencer end of cycle", AttachedTo(ElementKind::Sequencer, 1, 22), false, true},
+        {"sequencer, port 23", AttachedTo(ElementKind::Sequencer, 1, 23), false, false},
+        {"text label", AttachedTo(ElementKind::TextLabel, 1, 0), false, false},
+        {"a line", AttachedTo(ElementKind::PowerLine, 1, 0), false, false},
+        {"the clock", AttachedTo(ElementKind::Clock, 1, 0), false, false},
+        {"nothing", AttachedTo(ElementKind::Nothing, 1, 0), false, false},
+        {"unassigned code", AttachedTo(ElementKind{2}, 1, 0), false, false},
     };
     const auto doc = OneOfEach();
     for (const Case& c : cases) {
@@ -128,7 +120,14 @@ TEST(Elements, CodesAndTables) {
         EXPECT_EQ(IsLineEndCode(code), assigned);
         EXPECT_EQ(TableOf(static_cast<ElementKind>(code)).has_value(), assigned && code != 6);
     }
-    EXPECT_EQ(TableOf(ElementKind::SignalDevice), TableId::SignalDevices);
+    for (int t = 0; t < kTableCount; ++t) {
+        const auto table = static_cast<TableId>(t);
+        if (table == TableId::ValveActuators) {
+            EXPECT_EQ(KindOfTable(table), ElementKind::Nothing);
+        } else {
+            EXPECT_EQ(TableOf(KindOfTable(table)), table) << TableKey(table);
+        }
+    }
     EXPECT_STREQ(ElementNameFr(*TableOf(ElementKind::ControlJunction)), "jonction de commande");
     EXPECT_EQ(PortCircuit(ElementKind::Valve, 0), Circuit::Control);
     EXPECT_EQ(PortCircuit(ElementKind::Valve, 1), Circuit::Power);
@@ -142,7 +141,8 @@ TEST(DocumentOperations, LinesAreClearedThenFilledAsTheLineToolLeavesThem) {
     // Whatever the slot held before must not survive.
     std::memset(static_cast<void*>(&doc->ControlLines[1]), 0xAB, sizeof(LineRecord));
     const LinePoint points[] = {{10, 20}, {10, 50}, {40, 50}};
-    const LineEnd from = At(ElementKind::ControlSupply, 1, 0), to = At(ElementKind::Memory, 2, 1);
+    const LineEnd from = AttachedTo(ElementKind::ControlSupply, 1, 0),
+                  to = AttachedTo(ElementKind::Memory, 2, 1);
     ASSERT_EQ(AddControlLine(*doc, points, from, to), 1);
     const LineRecord& r = doc->ControlLines[1];
     EXPECT_EQ(doc->ControlLines.Count, 1);

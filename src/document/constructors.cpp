@@ -248,6 +248,14 @@ int AppendLine(TableT& table, std::span<const LinePoint> points, LineEnd origin,
 
 }  // namespace
 
+LineEnd AttachedTo(ElementKind kind, int index, int port) {
+    LineEnd e;
+    e.EndKind = kind;
+    e.EndIndex = static_cast<std::int16_t>(index);
+    e.EndPort = static_cast<std::int16_t>(port);
+    return e;
+}
+
 int AddPowerLine(Document& doc, std::span<const LinePoint> points, LineEnd origin, LineEnd end) {
     return AppendLine(doc.PowerLines, points, origin, end);
 }

@@ -47,6 +47,8 @@ float RightActuatorX(ValveType valveType, float x);
 struct LinePoint {
     float X = 0, Y = 0;
 };
+// A line end on port `port` of record `index` of the element table of `kind`.
+LineEnd AttachedTo(ElementKind kind, int index, int port);
 int AddPowerLine(Document& doc, std::span<const LinePoint> points, LineEnd origin, LineEnd end);
 int AddControlLine(Document& doc, std::span<const LinePoint> points, LineEnd origin, LineEnd end);
 

@@ -107,27 +107,10 @@ class Checker {
   private:
     template <typename R>
     void CheckFields(R r, TableId id) {
-        FieldChecker fields(KindOf(id));
+        FieldChecker fields(KindOfTable(id));
         VisitFields(fields, r);
         for (std::string& m : fields.Messages())
             Report(std::move(m));
-    }
-
-    static ElementKind KindOf(TableId id) {
-        switch (id) {
-            case TableId::Cylinders:
-                return ElementKind::Cylinder;
-            case TableId::Valves:
-                return ElementKind::Valve;
-            case TableId::SignalDevices:
-                return ElementKind::SignalDevice;
-            case TableId::Memories:
-                return ElementKind::Memory;
-            case TableId::Sequencers:
-                return ElementKind::Sequencer;
-            default:
-                return ElementKind::Nothing;  // no port states
-        }
     }
 
     void Report(std::string message) { problems_.push_back({table_, record_, std::move(message)}); }

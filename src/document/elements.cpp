@@ -35,6 +35,38 @@ std::optional<TableId> TableOf(ElementKind kind) {
     }
 }
 
+ElementKind KindOfTable(TableId table) {
+    switch (table) {
+        case TableId::Cylinders:
+            return ElementKind::Cylinder;
+        case TableId::Valves:
+            return ElementKind::Valve;
+        case TableId::ValveActuators:
+            return ElementKind::Nothing;
+        case TableId::PowerLines:
+            return ElementKind::PowerLine;
+        case TableId::ControlLines:
+            return ElementKind::ControlLine;
+        case TableId::PowerSupplies:
+            return ElementKind::PowerSupply;
+        case TableId::SignalDevices:
+            return ElementKind::SignalDevice;
+        case TableId::ControlSupplies:
+            return ElementKind::ControlSupply;
+        case TableId::PowerJunctions:
+            return ElementKind::PowerJunction;
+        case TableId::ControlJunctions:
+            return ElementKind::ControlJunction;
+        case TableId::Memories:
+            return ElementKind::Memory;
+        case TableId::Sequencers:
+            return ElementKind::Sequencer;
+        case TableId::TextLabels:
+            return ElementKind::TextLabel;
+    }
+    return ElementKind::Nothing;
+}
+
 bool IsLineEndCode(int code) {
     if (code < 0 || code > 255) return false;
     const auto kind = static_cast<ElementKind>(code);

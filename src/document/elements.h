@@ -140,6 +140,9 @@ inline constexpr int kTableCount = 13;
 
 // The table holding an element kind; nothing for Nothing, the clock and unassigned codes.
 std::optional<TableId> TableOf(ElementKind kind);
+// The element kind of a table's records; Nothing for the valve actuators, which are part of a
+// valve.
+ElementKind KindOfTable(TableId table);
 // True for the codes a line end may hold: an element kind with a table, or Nothing.
 bool IsLineEndCode(int code);
 
