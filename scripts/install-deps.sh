@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config python3
   qt6-base-dev qt6-svg-dev libgl-dev
   libjpeg62-turbo-dev libuemf-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
