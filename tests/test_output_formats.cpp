@@ -23,6 +23,8 @@ TEST(OutputFormats, EachRowWritesItsOwnKindOfFile) {
         {".json", "Fichier JSON|*.json", "{\n  \""},
         {".svg", "Fichier .SVG|*.svg", "<?xml version =\"1.0\" encoding=\"ISO-8859-1\""},
         {".png", "Images PNG (*.png)|*.png", "\x89PNG\r\n\x1a\n"},
+        {".jpg", "Bitmaps (*.jpg)|*.jpg", "\xff\xd8\xff"},
+        {".bmp", "Bitmaps (*.bmp)|*.bmp", "BM"},
     };
     auto doc = test::SampleDiagram();
     const std::vector<std::uint8_t> zrw = EncodeDiagram(*doc);
@@ -45,7 +47,7 @@ TEST(OutputFormats, EachRowWritesItsOwnKindOfFile) {
         ASSERT_GE(bytes.size(), magic.size());
         EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + magic.size()), magic);
     }
-    EXPECT_EQ(OutputExtensionsText(), ".zrw, .json, .svg ou .png");
+    EXPECT_EQ(OutputExtensionsText(), ".zrw, .json, .svg, .png, .jpg ou .bmp");
 }
 
 TEST(OutputFormats, RowFoundByExtensionInAnyCaseAndOnlyThere) {
@@ -62,8 +64,9 @@ TEST(OutputFormats, UnknownExtensionIsRefusedByTheCli) {
     test::WriteAll(dir.File("a.zrw"), EncodeDiagram(*test::SampleDiagram()));
     std::ostringstream out, err;
     EXPECT_EQ(RunCli({"convert", dir.File("a.zrw"), dir.File("a.txt")}, out, err), 2);
-    EXPECT_EQ(err.str(), "zarn-cli : " + dir.File("a.txt") +
-                             " : format de sortie inconnu (.zrw, .json, .svg ou .png attendu)\n");
+    EXPECT_EQ(err.str(),
+              "zarn-cli : " + dir.File("a.txt") +
+                  " : format de sortie inconnu (.zrw, .json, .svg, .png, .jpg ou .bmp attendu)\n");
 }
 
 TEST(FileNames, ExtensionOfFollowsTheRuleOfWithExtension) {

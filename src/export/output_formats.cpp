@@ -8,6 +8,7 @@
 #include "document/file_io.h"
 #include "document/json_codec.h"
 #include "drawing/image_canvas.h"
+#include "export/jpeg_writer.h"
 #include "export/surface_picture.h"
 #include "export/svg_export.h"
 
@@ -39,10 +40,24 @@ Status WriteSvg(const Document& doc, const PictureOptions& options, const std::s
     return ExportSvg(g, doc, path, time);
 }
 
-Status WritePng(const Document& doc, const PictureOptions& options, const std::string& path) {
+QImage Picture(const Document& doc, const PictureOptions& options) {
+    if (options.Picture != nullptr) return *options.Picture;
     const QSize size =
         options.SizeGiven ? options.Size : PictureSize(doc, options.Zoom, options.Size);
-    return SaveImage(RenderSurface(doc, options.Zoom, options.Monochrome, size), path, "PNG");
+    return RenderSurface(doc, options.Zoom, options.Monochrome, size);
+}
+
+Status WritePng(const Document& doc, const PictureOptions& options, const std::string& path) {
+    return SaveImage(Picture(doc, options), path, "PNG");
+}
+
+Status WriteJpg(const Document& doc, const PictureOptions& options, const std::string& path) {
+    return WriteJpeg(Picture(doc, options), path);
+}
+
+// 24-bit colour: Qt writes opaque pictures without their alpha byte.
+Status WriteBmp(const Document& doc, const PictureOptions& options, const std::string& path) {
+    return SaveImage(Picture(doc, options).convertToFormat(QImage::Format_RGB32), path, "BMP");
 }
 
 constexpr std::array kFormats = {
@@ -50,6 +65,8 @@ constexpr std::array kFormats = {
     OutputFormat{".json", "Fichier JSON|*.json", WriteJson},
     OutputFormat{".svg", "Fichier .SVG|*.svg", WriteSvg},
     OutputFormat{".png", "Images PNG (*.png)|*.png", WritePng},
+    OutputFormat{".jpg", "Bitmaps (*.jpg)|*.jpg", WriteJpg},
+    OutputFormat{".bmp", "Bitmaps (*.bmp)|*.bmp", WriteBmp},
 };
 
 }  // namespace

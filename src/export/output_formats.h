@@ -3,6 +3,7 @@
 // that a new picture format is one new row.
 #pragma once
 
+#include <QImage>
 #include <QSize>
 #include <span>
 #include <string>
@@ -21,8 +22,10 @@ struct PictureOptions {
     DrawState* Draw = nullptr;
     // The time of day in the SVG's comment; empty: now.
     std::string TimeText;
-    // Raster pictures: zoom, colours and size. The surface is grown to hold the whole diagram
-    // unless the size was given.
+    // Raster pictures: the screen as shown, written as it is; null: a fresh surface drawn at the
+    // zoom, in the colours and at the size below, grown to hold the whole diagram unless the size
+    // was given.
+    const QImage* Picture = nullptr;
     float Zoom = 1.0f;
     bool Monochrome = false;
     QSize Size{800, 600};
