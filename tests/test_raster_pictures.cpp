@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <jpeglib.h>
 #include <QImage>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <jpeglib.h>
 #include <sstream>
 
 #include "cli/cli.h"
@@ -31,7 +31,9 @@ struct JumpingErrors {
     std::jmp_buf Jump;
 };
 
-void Jump(j_common_ptr info) { std::longjmp(reinterpret_cast<JumpingErrors*>(info->err)->Jump, 1); }
+void Jump(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<JumpingErrors*>(info->err)->Jump, 1);
+}
 
 DecodedJpeg Decode(const std::vector<std::uint8_t>& bytes) {
     DecodedJpeg out;
@@ -71,13 +73,14 @@ double MeanDifference(const QImage& a, const QImage& b) {
     for (int row = 0; row < x.height(); ++row) {
         const uchar* p = x.constScanLine(row);
         const uchar* q = y.constScanLine(row);
-        for (int i = 0; i < x.width() * 3; ++i) sum += std::abs(int(p[i]) - int(q[i]));
+        for (int i = 0; i < x.width() * 3; ++i)
+            sum += std::abs(int(p[i]) - int(q[i]));
     }
     return sum / (double(x.width()) * x.height() * 3);
 }
 
 class RasterPictures : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         test::WriteAll(dir.File("a.zrw"), EncodeDiagram(*test::SampleDiagram()));
     }
