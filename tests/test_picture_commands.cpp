@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 #include <filesystem>
 
 #include "document/constructors.h"
@@ -100,6 +103,111 @@ TEST(ColourCommands, RedrawTheWholeSurface) {
         EXPECT_EQ(t.S->Surface.Image(), white);
         EXPECT_EQ(t.Host.Repaints, 1);
     }
+}
+
+}  // namespace
+}  // namespace zarn
+
+namespace zarn {
+namespace {
+
+// A session whose screen shows the sample diagram in black and white at zoom 1.3.
+struct ScreenScene {
+    TempDir Dir;
+    ScriptedSession T{ScriptedSession::Surface::Image};
+    ScreenScene() {
+        T.S->Doc = *test::SampleDiagram();
+        T.S->DocumentPath = Dir.File("schema.zrw");
+        T.S->Draw.ZoomFactor = 1.3f;
+        RedrawMonochrome(*T.S, T.Host);
+    }
+    QImage Screen() {
+        T.S->Surface.Finish();
+        return T.S->Surface.Image().convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+TEST(ScreenPictures, ClipboardGetsThePictureAsShown) {
+    ScreenScene sc;
+    CopyScreenToClipboard(*sc.T.S);
+    const QImage copied = QGuiApplication::clipboard()->image();
+    EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32), sc.Screen());
+    EXPECT_EQ(sc.T.S->DocumentPath, sc.Dir.File("schema.zrw"));
+}
+
+TEST(ScreenPictures, JpegDialogKeepsTheLastNameAndTheFileIsTheScreen) {
+    ScreenScene sc;
+    sc.T.Host.AnswerSavePath(sc.Dir.File("vue.txt"))
+        .AnswerSavePath(std::nullopt)
+        .AnswerSavePath(sc.Dir.File("absent/vue.jpg"));
+    SaveScreenJpg(*sc.T.S, sc.T.Host);
+    ASSERT_EQ(sc.T.Host.Dialogs.size(), 1u);
+    EXPECT_EQ(sc.T.Host.Dialogs[0].Filter, "Bitmaps (*.jpg)|*.jpg");
+    EXPECT_EQ(sc.T.Host.Dialogs[0].Proposed, "");
+    EXPECT_EQ(sc.T.S->DocumentPath, sc.Dir.File("vue.jpg"));
+    const QImage written(QString::fromStdString(sc.Dir.File("vue.jpg")), "JPG");
+    EXPECT_EQ(written.size(), sc.Screen().size());
+
+    // Cancelled: nothing changes; the next dialog still proposes the last name.
+    SaveScreenJpg(*sc.T.S, sc.T.Host);
+    EXPECT_EQ(sc.T.Host.Dialogs[1].Proposed, sc.Dir.File("vue.txt"));
+    EXPECT_EQ(sc.T.S->DocumentPath, sc.Dir.File("vue.jpg"));
+
+    // A folder that does not exist: said in French, nothing written.
+    SaveScreenJpg(*sc.T.S, sc.T.Host);
+    ASSERT_EQ(sc.T.Host.Messages.size(), 1u);
+    EXPECT_NE(sc.T.Host.Messages[0].Text.find("Impossible de créer le fichier"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(sc.Dir.File("absent")));
+    EXPECT_TRUE(sc.T.Host.AnswersUsed());
+}
+
+// The bitmap for printing goes to a folder of the user's own under the runtime folder.
+class PrintBitmap : public testing::Test {
+  protected:
+    void SetUp() override {
+        saved_ = qgetenv("XDG_RUNTIME_DIR");
+        std::filesystem::permissions(runtime_.Path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace);
+        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime_.Path().string()));
+    }
+    void TearDown() override {
+        if (saved_.isNull())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", saved_);
+    }
+    std::string Folder() const { return runtime_.File("zarn"); }
+    TempDir runtime_;
+    QByteArray saved_;
+};
+
+TEST_F(PrintBitmap, WrittenInAPrivateFolderThenOpened) {
+    ScreenScene sc;
+    // An earlier folder left open to others is closed again.
+    std::filesystem::create_directory(Folder());
+    std::filesystem::permissions(Folder(), std::filesystem::perms::all);
+    test::WriteAll(Folder() + "/Temporaire.bmp", {1, 2, 3});
+
+    PrintScreenBmp(*sc.T.S, sc.T.Host);
+    const std::string bmp = Folder() + "/Temporaire.bmp";
+    EXPECT_EQ(sc.T.S->DocumentPath, bmp);
+    EXPECT_EQ(sc.T.Host.OpenedPictures, std::vector<std::string>{bmp});
+    EXPECT_EQ(std::filesystem::status(Folder()).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+    const QImage written(QString::fromStdString(bmp), "BMP");
+    EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), sc.Screen());
+    EXPECT_TRUE(sc.T.Host.Messages.empty());
+}
+
+TEST_F(PrintBitmap, AFolderThatIsALinkIsRefused) {
+    ScreenScene sc;
+    TempDir elsewhere;
+    std::filesystem::create_directory_symlink(elsewhere.Path(), Folder());
+    PrintScreenBmp(*sc.T.S, sc.T.Host);
+    EXPECT_TRUE(sc.T.Host.OpenedPictures.empty());
+    ASSERT_EQ(sc.T.Host.Messages.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(elsewhere.File("Temporaire.bmp")));
+    EXPECT_EQ(sc.T.S->DocumentPath, sc.Dir.File("schema.zrw"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/qt_host.h"
 
 #include <QCursor>
+#include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTime>
+#include <QUrl>
 
 namespace zarn {
 
@@ -165,6 +167,11 @@ void QtHost::PauseOneSecond() {
     prompt_.repaint();
     surface_.repaint();
     QThread::msleep(1000);
+}
+
+void QtHost::OpenInImageEditor(const std::string& path) {
+    // The desktop's own association, started without a shell.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(path.c_str())));
 }
 
 double QtHost::TimeOfDay() {

@@ -37,6 +37,7 @@ class QtHost : public Host {
                                            const std::string& proposed) override;
 
     void PauseOneSecond() override;
+    void OpenInImageEditor(const std::string& path) override;
     double TimeOfDay() override;
     bool LeftButtonDown() override;
 

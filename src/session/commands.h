@@ -58,5 +58,15 @@ void RedrawColour(Session& s, Host& host);
 void SaveScreenAs(Session& s, Host& host, const OutputFormat& format);
 // "Sauver l'écran (.SVG)".
 void SaveScreenSvg(Session& s, Host& host);
+// "Presse papier": the picture as shown on the screen, to the clipboard.
+void CopyScreenToClipboard(Session& s);
+// "Sauver l'écran (.Jpg)": the picture as shown on the screen, as a JPEG file.
+void SaveScreenJpg(Session& s, Host& host);
+// "Mspaint (.Bmp) (Pour imprimer)": the picture as shown, written as "Temporaire.bmp" in a folder
+// of the user's own, then opened in the desktop's image application.
+void PrintScreenBmp(Session& s, Host& host);
+// The folder of the printing bitmap: private to the user (owner-only rights), created if need be;
+// nothing when it cannot be had safely.
+std::optional<std::string> PrivatePictureFolder();
 
 }  // namespace zarn

@@ -1,3 +1,11 @@
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
 #include "document/file_io.h"
 #include "drawing/redraw.h"
 #include "export/output_formats.h"
@@ -36,6 +44,79 @@ void SaveScreenAs(Session& s, Host& host, const OutputFormat& format) {
 
 void SaveScreenSvg(Session& s, Host& host) {
     SaveScreenAs(s, host, *FindOutputFormat(".svg"));
+}
+
+namespace {
+
+// The picture as the window shows it, its painter flushed.
+const QImage& ScreenPicture(Session& s) {
+    s.Surface.Finish();
+    return s.Surface.Image();
+}
+
+void ReportWriteFailure(Host& host, const std::string& path, const Status& failure) {
+    host.ShowMessage("Zarn",
+                     "Impossible de créer le fichier « " + path + " ».\n" + failure.Message(),
+                     MessageIcon::Error);
+}
+
+}  // namespace
+
+void CopyScreenToClipboard(Session& s) {
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setImage(ScreenPicture(s));
+}
+
+void SaveScreenJpg(Session& s, Host& host) {
+    const OutputFormat& jpeg = *FindOutputFormat(".jpg");
+    const std::optional<std::string> chosen =
+        host.AskSavePath(std::string(jpeg.DialogFilter), s.LastJpegName);
+    if (!chosen) return;
+    s.LastJpegName = *chosen;
+    s.DocumentPath = WithExtension(*chosen, ".jpg");
+    PictureOptions options;
+    options.Picture = &ScreenPicture(s);
+    if (const Status written = jpeg.Write(s.Doc, options, s.DocumentPath); !written)
+        ReportWriteFailure(host, s.DocumentPath, written);
+}
+
+std::optional<std::string> PrivatePictureFolder() {
+    // The runtime folder is the user's own by definition; below it, a folder of ours with
+    // owner-only rights, so that nobody can put a link where the fixed name will be written.
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (base.isEmpty()) return std::nullopt;
+    const QString folder = base + QStringLiteral("/zarn");
+    if (!QDir().mkpath(folder) || QFileInfo(folder).isSymLink()) return std::nullopt;
+    if (!QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return std::nullopt;
+    const QFileInfo info(folder);
+    if (!info.isDir() || info.isSymLink()) return std::nullopt;
+    // Owned by whoever runs the program: a file made in it now has the same owner.
+    QTemporaryFile probe(folder + QStringLiteral("/sonde-XXXXXX"));
+    if (!probe.open() || QFileInfo(probe.fileName()).ownerId() != info.ownerId())
+        return std::nullopt;
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                        QFile::WriteOther | QFile::ExeOther;
+    if (info.permissions() & others) return std::nullopt;
+    return QFile::encodeName(folder).toStdString();
+}
+
+void PrintScreenBmp(Session& s, Host& host) {
+    const std::optional<std::string> folder = PrivatePictureFolder();
+    if (!folder) {
+        host.ShowMessage("Zarn",
+                         "Impossible de préparer un dossier personnel pour l'image à imprimer.",
+                         MessageIcon::Error);
+        return;
+    }
+    s.DocumentPath = *folder + "/Temporaire.bmp";
+    PictureOptions options;
+    options.Picture = &ScreenPicture(s);
+    if (const Status written = FindOutputFormat(".bmp")->Write(s.Doc, options, s.DocumentPath);
+        !written) {
+        ReportWriteFailure(host, s.DocumentPath, written);
+        return;
+    }
+    host.OpenInImageEditor(s.DocumentPath);
 }
 
 }  // namespace zarn

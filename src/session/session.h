@@ -33,6 +33,8 @@ struct Session : DocumentState {
     // writes the document without the samples and with the labels.
     bool PaletteShown = false;
     std::int16_t HeldTextLabelCount = 0;
+    // The JPEG dialog proposes the name chosen last during the run.
+    std::string LastJpegName;
 };
 
 }  // namespace zarn

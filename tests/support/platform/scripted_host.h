@@ -83,6 +83,7 @@ class ScriptedHost : public Host {
     int Repaints = 0;
     int Waits = 0;
     int Pauses = 0;
+    std::vector<std::string> OpenedPictures;
 
     void WaitForInput() override;
     void Repaint() override { ++Repaints; }
@@ -100,6 +101,7 @@ class ScriptedHost : public Host {
     std::optional<std::string> AskSavePath(const std::string& filter,
                                            const std::string& proposed) override;
     void PauseOneSecond() override { ++Pauses; }
+    void OpenInImageEditor(const std::string& path) override { OpenedPictures.push_back(path); }
     double TimeOfDay() override { return Time; }
     bool LeftButtonDown() override { return leftDown_; }
 
