@@ -58,6 +58,7 @@ TEST(WholePicture, SvgOfEveryKindParsesAndRenders) {
     const std::string text = test::ReadText(path);
     EXPECT_NE(text.find(">&lt;&amp;&gt;&apos;&quot;</text>"), std::string::npos);
     EXPECT_NE(text.find("&#8364; &#339;"), std::string::npos);
+    EXPECT_NE(text.find(">tab\tcr&#13;lf&#10;</text>\r\n"), std::string::npos);
     EXPECT_EQ(std::system(("xmllint --noout " + path).c_str()), 0);
     EXPECT_EQ(std::system(("rsvg-convert -o " + dir.File("tout.png") + " " + path).c_str()), 0);
 }
