@@ -139,6 +139,17 @@ TEST(Cli, PicturesOfADiagram) {
     }
 }
 
+TEST(Cli, MonochromePictureOfControlLinesAlone) {
+    TempDir dir;
+    auto doc = test::EmptyDocument();
+    test::AddLine(*doc, false, {{100, 100}, {300, 100}, {300, 250}}, {}, {});
+    WriteAll(dir.File("a.zrw"), EncodeDiagram(*doc));
+    ASSERT_EQ(Cli({"convert", dir.File("a.zrw"), dir.File("a.png"), "--mono"}).status, 0);
+    const QImage image(QString::fromStdString(dir.File("a.png")));
+    for (const auto& [x, y] : {std::pair{100, 100}, {200, 100}, {300, 200}})
+        EXPECT_EQ(image.pixel(x, y) & 0xFFFFFF, 0x000000u) << x << "," << y;
+}
+
 TEST(Cli, ExamplesAreSound) {
     int seen = 0;
     for (const auto& e : std::filesystem::directory_iterator(ZARN_EXAMPLES_DIR)) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <utility>
 
 #include "drawing/image_canvas.h"
 #include "drawing/primitives.h"
@@ -182,6 +186,136 @@ TEST(ImageCanvasPixels, LineLeavesItsEndPixel) {
     EXPECT_EQ(s.At(40, 10), 0x000000u);
     EXPECT_EQ(s.At(43, 13), 0x000000u);
     EXPECT_EQ(s.At(44, 14), 0xFFFFFFu);
+}
+
+// ---- One line on a fresh canvas, in every direction ----
+
+using Pixel = std::pair<int, int>;
+
+constexpr int kSide = 32, kMid = 16;
+
+std::set<Pixel> PixelsNotWhite(const QImage& image) {
+    std::set<Pixel> out;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) out.insert({x, y});
+    return out;
+}
+
+// The pixels of one black LineTo from the middle of a white surface.
+std::set<Pixel> LinePixels(int dx, int dy, PenStyle style = PenStyle::Solid, int width = 1,
+                           PenMode mode = PenMode::Copy, int passes = 1) {
+    ImageCanvas canvas{kSide, kSide};
+    canvas.SetPenColor(kBlack);
+    canvas.SetPenStyle(style, width);
+    canvas.SetPenMode(mode);
+    for (int pass = 0; pass < passes; ++pass) {
+        canvas.MoveTo(kMid, kMid);
+        canvas.LineTo(kMid + dx, kMid + dy);
+    }
+    return PixelsNotWhite(canvas.Image());
+}
+
+std::vector<Pixel> Directions() {
+    std::vector<Pixel> out;
+    for (int dx = -6; dx <= 6; ++dx)
+        for (int dy = -6; dy <= 6; ++dy)
+            if (dx != 0 || dy != 0) out.push_back({dx, dy});
+    return out;
+}
+
+bool Touch(Pixel a, Pixel b) {
+    return std::abs(a.first - b.first) <= 1 && std::abs(a.second - b.second) <= 1;
+}
+
+TEST(ImageCanvasPixels, EveryDirectionPaintsItsStartAndNotItsEnd) {
+    for (const auto& [dx, dy] : Directions()) {
+        SCOPED_TRACE(testing::Message() << "dx " << dx << " dy " << dy);
+        const Pixel start{kMid, kMid}, end{kMid + dx, kMid + dy};
+        std::set<Pixel> left = LinePixels(dx, dy);
+        EXPECT_TRUE(left.count(start));
+        EXPECT_FALSE(left.count(end));
+        ASSERT_EQ(static_cast<int>(left.size()), std::max(std::abs(dx), std::abs(dy)));
+        // One 8-neighbour path from the start that ends next to the end pixel.
+        Pixel at = start;
+        left.erase(at);
+        while (!left.empty()) {
+            const auto next =
+                std::find_if(left.begin(), left.end(), [&](Pixel p) { return Touch(p, at); });
+            ASSERT_NE(next, left.end()) << "gap after " << at.first << "," << at.second;
+            at = *next;
+            left.erase(next);
+        }
+        EXPECT_TRUE(Touch(at, end));
+        // A line and its reverse share every pixel but their ends.
+        std::set<Pixel> forward = LinePixels(dx, dy), backward;
+        for (const auto& [x, y] : LinePixels(-dx, -dy))
+            backward.insert({x + dx, y + dy});
+        forward.insert(end);
+        backward.insert(start);
+        EXPECT_EQ(forward, backward);
+    }
+}
+
+TEST(ImageCanvasPixels, InvertedLinesInvertEachPixelOnce) {
+    for (const auto& [dx, dy] : Directions()) {
+        SCOPED_TRACE(testing::Message() << "dx " << dx << " dy " << dy);
+        EXPECT_EQ(LinePixels(dx, dy, PenStyle::Solid, 1, PenMode::Invert), LinePixels(dx, dy));
+        EXPECT_TRUE(LinePixels(dx, dy, PenStyle::Solid, 1, PenMode::Invert, 2).empty());
+        EXPECT_TRUE(LinePixels(dx, dy, PenStyle::Dotted, 1, PenMode::Invert, 2).empty());
+        EXPECT_TRUE(LinePixels(dx, dy, PenStyle::Solid, 2, PenMode::Invert, 2).empty());
+    }
+}
+
+TEST(ImageCanvasPixels, DashesCountFromTheStartBothWays) {
+    struct Case {
+        PenStyle style;
+        int dx, dy;
+        std::vector<int> onSteps;  // pixels from the start, along the major axis
+    };
+    const Case cases[] = {
+        {PenStyle::Dotted, 12, 0, {0, 3, 6, 9}},
+        {PenStyle::Dotted, -12, 0, {0, 3, 6, 9}},
+        {PenStyle::Dotted, 0, -12, {0, 3, 6, 9}},
+        {PenStyle::Dotted, -12, 4, {0, 3, 6, 9}},
+        {PenStyle::Dotted, 4, -12, {0, 3, 6, 9}},
+        {PenStyle::DashDot, 12, 12, {0, 1, 2, 3, 6, 9, 10, 11}},
+        {PenStyle::DashDot, -12, -12, {0, 1, 2, 3, 6, 9, 10, 11}},
+        {PenStyle::DashDot, -3, -12, {0, 1, 2, 3, 6, 9, 10, 11}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "dx " << c.dx << " dy " << c.dy);
+        const bool shallow = std::abs(c.dx) >= std::abs(c.dy);
+        const int sign = (shallow ? c.dx : c.dy) > 0 ? 1 : -1;
+        std::vector<int> steps;
+        for (const auto& [x, y] : LinePixels(c.dx, c.dy, c.style))
+            steps.push_back(((shallow ? x : y) - kMid) * sign);
+        std::sort(steps.begin(), steps.end());
+        EXPECT_EQ(steps, c.onSteps);
+    }
+}
+
+TEST(ImageCanvasPixels, TwoPixelPenStaysWide) {
+    // The two-pixel pen of power lines keeps its square ends, whichever way it runs.
+    for (const auto& [dx, dy] : {Pixel{6, 0}, Pixel{-6, 0}, Pixel{-6, 3}, Pixel{2, -6}}) {
+        SCOPED_TRACE(testing::Message() << "dx " << dx << " dy " << dy);
+        const std::set<Pixel> wide = LinePixels(dx, dy, PenStyle::Solid, 2);
+        EXPECT_GE(wide.size(), 2 * LinePixels(dx, dy).size());
+        EXPECT_TRUE(wide.count({kMid, kMid}));
+        EXPECT_TRUE(wide.count({kMid + dx, kMid + dy}));
+    }
+}
+
+TEST(ImageCanvasPixels, LineFromFarOffTheSurfaceKeepsItsDashes) {
+    // Only the pixels on the surface are stepped, with the pattern still counted from the start.
+    ImageCanvas canvas{kSide, kSide};
+    canvas.SetPenStyle(PenStyle::Dotted, 1);
+    canvas.MoveTo(1 << 30, kMid);
+    canvas.LineTo(-(1 << 30), kMid);
+    std::set<Pixel> dots;
+    for (int x = 0; x < kSide; ++x)
+        if (((1 << 30) - x) % 3 == 0) dots.insert({x, kMid});
+    EXPECT_EQ(PixelsNotWhite(canvas.Image()), dots);
 }
 
 TEST(ImageCanvasPixels, InvertTwiceRestoresThePicture) {

@@ -85,9 +85,9 @@ TEST(SvgRecordingScope, RecordsAtItsZoomAndPutsEverythingBackOnEveryExit) {
 }
 
 TEST(SvgExport, TextOutsideIso88591BecomesReferences) {
+    // A tab is a plain character in XML text; line breaks would split the element line.
     const std::vector<std::string> lines = {"   <text>Co\x9bt \x80 \x9c\xe9\x01\x1f\t\n\r</text>"};
-    EXPECT_EQ(SvgFileText(lines),
-              "   <text>Co&#8250;t &#8364; &#339;\xe9&#9;&#10;&#13;</text>\r\n");
+    EXPECT_EQ(SvgFileText(lines), "   <text>Co&#8250;t &#8364; &#339;\xe9\t&#10;&#13;</text>\r\n");
 }
 
 TEST(SvgExport, OutputNameTakesTheSvgExtension) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <random>
+#include <utility>
 
 #include "document/constructors.h"
 #include "document/diagram_file.h"
@@ -58,6 +59,7 @@ TEST(WholePicture, SvgOfEveryKindParsesAndRenders) {
     const std::string text = test::ReadText(path);
     EXPECT_NE(text.find(">&lt;&amp;&gt;&apos;&quot;</text>"), std::string::npos);
     EXPECT_NE(text.find("&#8364; &#339;"), std::string::npos);
+    EXPECT_NE(text.find(">tab\tcr&#13;lf&#10;</text>\r\n"), std::string::npos);
     EXPECT_EQ(std::system(("xmllint --noout " + path).c_str()), 0);
     EXPECT_EQ(std::system(("rsvg-convert -o " + dir.File("tout.png") + " " + path).c_str()), 0);
 }
@@ -114,6 +116,38 @@ TEST(WholePicture, RedrawPaintsOnTheSurface) {
             const QRgb p = mono.pixel(x, y);
             ASSERT_TRUE(qRed(p) == qGreen(p) && qGreen(p) == qBlue(p)) << x << "," << y;
         }
+}
+
+// Black and white leaves a control line the ink it finds, and the wipe leaves white ink: without
+// a power line drawn before it, the line would be white on white.
+TEST(WholePicture, ControlLinesAloneAreBlackInAFullRedraw) {
+    struct Case {
+        const char* name;
+        bool monochrome, wipe;
+        PressureState state;
+    };
+    const Case cases[] = {
+        {"black and white", true, true, PressureState::Pressure},
+        {"blocked, in colour", false, true, PressureState::Blocked},
+        {"export pass after white ink", true, false, PressureState::Vented},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto doc = test::EmptyDocument();
+        const int n = test::AddLine(*doc, false, {{10, 20}, {60, 20}, {60, 80}}, {}, {});
+        doc->ControlLines[n].LineState = c.state;
+        ImageCanvas canvas(100, 100);
+        DrawState g = test::DrawOn(canvas);
+        if (c.wipe) {
+            Redraw(g, *doc, c.monochrome);
+        } else {
+            canvas.SetPenColor(kWhite);
+            DrawAll(g, *doc, c.monochrome);
+        }
+        const QImage& image = canvas.Image();
+        for (const auto& [x, y] : {std::pair{10, 20}, {35, 20}, {60, 50}, {60, 79}})
+            EXPECT_EQ(image.pixel(x, y) & 0xFFFFFF, 0x000000u) << x << "," << y;
+    }
 }
 
 }  // namespace

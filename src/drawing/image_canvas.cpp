@@ -5,6 +5,8 @@
 #include <QPolygon>
 #include <QString>
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "document/cp1252.h"
@@ -35,6 +37,28 @@ QFont TextFont(int height) {
     font.setPixelSize(std::max(std::abs(height), 1));
     font.setStyleStrategy(QFont::NoAntialias);
     return font;
+}
+
+// Qt orders a one-pixel line's ends along its major axis (x when |dx| >= |dy|) and leaves out
+// the pixel of the later one, which is the line's own end only when the line runs that way.
+bool QtLeavesTheEnd(std::int64_t dx, std::int64_t dy) {
+    return std::abs(dx) >= std::abs(dy) ? dx > 0 : dy > 0;
+}
+
+// Whether the pixel `step` pixels from the start of a line falls on a dash. Qt's one-pixel pens
+// move their pattern on by one unit per pixel of the major axis, starting with a dash.
+bool OnDash(PenStyle style, std::int64_t step) {
+    switch (style) {
+        case PenStyle::Dotted:
+            return step % 3 == 0;  // 1 on, 2 off
+        case PenStyle::DashDot: {
+            const std::int64_t at = step % 9;  // 4 on, 2 off, 1 on, 2 off
+            return at < 4 || at == 6;
+        }
+        case PenStyle::Solid:
+            break;
+    }
+    return true;
 }
 
 }  // namespace
@@ -157,10 +181,59 @@ void ImageCanvas::LineTo(int x, int y) {
     } else if (x != x_ || y != y_) {
         QPainter& p = Painter();
         ApplyPen(p);
-        p.drawLine(x_, y_, x, y);
+        // Wide pens keep Qt's square ends, which cover both end pixels.
+        if (penWidth_ == 1 && !QtLeavesTheEnd(std::int64_t{x} - x_, std::int64_t{y} - y_)) {
+            StepBackwardLine(p, x, y);
+        } else {
+            p.drawLine(x_, y_, x, y);
+        }
     }
     x_ = x;
     y_ = y;
+}
+
+void ImageCanvas::StepBackwardLine(QPainter& p, int x, int y) {
+    using I64 = std::int64_t;
+    const bool shallow = std::abs(I64{x} - x_) >= std::abs(I64{y} - y_);
+    // Along the major axis the start (a) lies after the end (b). The pixels in between are the
+    // ones Qt would choose, with its 16.16 fixed-point slope, so that the line and its reverse
+    // differ only in their end pixels.
+    const I64 aMajor = shallow ? x_ : y_, aMinor = shallow ? y_ : x_;
+    const I64 bMajor = shallow ? x : y, bMinor = shallow ? y : x;
+    const I64 length = aMajor - bMajor;
+    const I64 slope = (aMinor - bMinor) * 65536 / length;
+    const I64 minor0 = bMinor * 65536 + (slope > 0 ? slope / 2 : 0);
+    auto minorAt = [&](I64 k) { return k == length ? aMinor : (minor0 + k * slope) >> 16; };
+
+    // Only the pixels of the surface are stepped, each once: the invert mode relies on it.
+    const I64 extent = shallow ? Width() : Height();
+    const I64 first = std::max<I64>(1, -bMajor), last = std::min<I64>(length, extent - 1 - bMajor);
+    const QColor color = ToQColor(penColor_);
+    auto fill = [&](I64 from, I64 to, I64 minor) {
+        // The minor coordinate lies between those of the two ends, so it fits an int.
+        const int m0 = static_cast<int>(bMajor + from), m1 = static_cast<int>(bMajor + to);
+        const int n = static_cast<int>(minor);
+        p.fillRect(
+            shallow ? QRect(QPoint(m0, n), QPoint(m1, n)) : QRect(QPoint(n, m0), QPoint(n, m1)),
+            color);
+    };
+    // Runs of dash pixels on one row (column) go out as one rectangle.
+    I64 runFrom = 0, runMinor = 0;
+    bool inRun = false;
+    for (I64 k = first; k <= last; ++k) {
+        const bool on = OnDash(penStyle_, length - k);
+        const I64 minor = minorAt(k);
+        if (inRun && (!on || minor != runMinor)) {
+            fill(runFrom, k - 1, runMinor);
+            inRun = false;
+        }
+        if (on && !inRun) {
+            runFrom = k;
+            runMinor = minor;
+            inRun = true;
+        }
+    }
+    if (inRun) fill(runFrom, last, runMinor);
 }
 
 void ImageCanvas::Ellipse(int x1, int y1, int x2, int y2) {

@@ -42,6 +42,8 @@ class ImageCanvas : public Canvas {
     QPainter& Painter();
     void ApplyPen(QPainter& p);
     QBrush Brush() const;
+    // A one-pixel line that Qt would draw with the wrong end pixel, stepped pixel by pixel.
+    void StepBackwardLine(QPainter& p, int x, int y);
 
     QImage image_;
     std::unique_ptr<QPainter> painter_;

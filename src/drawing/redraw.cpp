@@ -22,6 +22,9 @@ void Each(const TableT& table, F&& draw) {
 
 void DrawAll(DrawState& g, const Document& doc, bool mono) {
     g.ActiveCanvas->SetFontHeight(kDefaultFontHeight);
+    // Control lines drawn in black and white, or in a state without a colour, keep the current
+    // ink; after the wipe, with no power line before them, that would be white on white.
+    SetInk(g, kBlack);
     // Lines first, so that every symbol is painted over the lines reaching it; texts last.
     Each(doc.PowerLines, [&](int i) { DrawPowerLine(g, doc, i, mono); });
     Each(doc.ControlLines, [&](int i) { DrawControlLine(g, doc, i, mono); });

@@ -6,7 +6,7 @@
 
 namespace zarn {
 
-// Draws every record of every table, without clearing.
+// Draws every record of every table, without clearing, starting with black ink.
 void DrawAll(DrawState& g, const Document& doc, bool monochrome);
 // Wipes the surface, then draws everything.
 void Redraw(DrawState& g, const Document& doc, bool monochrome);

@@ -24,14 +24,17 @@ std::string LongTimeText() {
 namespace {
 
 // The file declares ISO-8859-1. Windows-1252's extra characters (€, œ, …) are not in that set
-// and go out as character references; controls that XML forbids are left out; tab, line feed
-// and carriage return become references so that every element stays on its own line.
+// and go out as character references; controls that XML forbids are left out; a tab is kept as
+// it is, while line feed and carriage return become references so that every element stays on
+// its own line.
 std::string ToIso88591(const std::string& cp1252) {
     std::string out;
     out.reserve(cp1252.size());
     for (const char ch : cp1252) {
         const auto b = static_cast<unsigned char>(ch);
-        if (b == '\t' || b == '\n' || b == '\r') {
+        if (b == '\t') {
+            out += ch;
+        } else if (b == '\n' || b == '\r') {
             out += "&#" + std::to_string(b) + ";";
         } else if (b < 0x20) {
             continue;
