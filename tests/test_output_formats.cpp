@@ -25,6 +25,8 @@ TEST(OutputFormats, EachRowWritesItsOwnKindOfFile) {
         {".png", "Images PNG (*.png)|*.png", "\x89PNG\r\n\x1a\n"},
         {".jpg", "Bitmaps (*.jpg)|*.jpg", "\xff\xd8\xff"},
         {".bmp", "Bitmaps (*.bmp)|*.bmp", "BM"},
+        // The header record (type 1) first; " EMF" 40 bytes in.
+        {".emf", "Métafichiers évolués (*.emf)|*.emf", std::string("\x01\0\0\0", 4)},
     };
     auto doc = test::SampleDiagram();
     const std::vector<std::uint8_t> zrw = EncodeDiagram(*doc);
@@ -46,8 +48,12 @@ TEST(OutputFormats, EachRowWritesItsOwnKindOfFile) {
             row.magic.empty() ? std::string(zrw.begin(), zrw.begin() + 30) : row.magic;
         ASSERT_GE(bytes.size(), magic.size());
         EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + magic.size()), magic);
+        if (row.extension == ".emf") {
+            ASSERT_GE(bytes.size(), 44u);
+            EXPECT_EQ(std::string(bytes.begin() + 40, bytes.begin() + 44), " EMF");
+        }
     }
-    EXPECT_EQ(OutputExtensionsText(), ".zrw, .json, .svg, .png, .jpg ou .bmp");
+    EXPECT_EQ(OutputExtensionsText(), ".zrw, .json, .svg, .png, .jpg, .bmp ou .emf");
 }
 
 TEST(OutputFormats, RowFoundByExtensionInAnyCaseAndOnlyThere) {
@@ -64,9 +70,10 @@ TEST(OutputFormats, UnknownExtensionIsRefusedByTheCli) {
     test::WriteAll(dir.File("a.zrw"), EncodeDiagram(*test::SampleDiagram()));
     std::ostringstream out, err;
     EXPECT_EQ(RunCli({"convert", dir.File("a.zrw"), dir.File("a.txt")}, out, err), 2);
-    EXPECT_EQ(err.str(),
-              "zarn-cli : " + dir.File("a.txt") +
-                  " : format de sortie inconnu (.zrw, .json, .svg, .png, .jpg ou .bmp attendu)\n");
+    EXPECT_EQ(
+        err.str(),
+        "zarn-cli : " + dir.File("a.txt") +
+            " : format de sortie inconnu (.zrw, .json, .svg, .png, .jpg, .bmp ou .emf attendu)\n");
 }
 
 TEST(FileNames, ExtensionOfFollowsTheRuleOfWithExtension) {

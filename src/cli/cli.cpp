@@ -18,8 +18,8 @@ namespace {
 constexpr const char* kUsage =
     "Utilisation :\n"
     "  zarn-cli convert ENTRÉE SORTIE [options]\n"
-    "      convertit un schéma (.zrw, .json) en .zrw, .json, .svg, .png, .jpg ou .bmp\n"
-    "      options des images .png, .jpg et .bmp :\n"
+    "      convertit un schéma (.zrw, .json) en .zrw, .json, .svg, .png, .jpg, .bmp ou .emf\n"
+    "      options des images .png, .jpg, .bmp et .emf (toujours en noir et blanc) :\n"
     "        --zoom Z       facteur de zoom (1.0 par défaut)\n"
     "        --mono         noir et blanc\n"
     "        --size LxH     taille en pixels (800x600 par défaut, agrandie si le schéma déborde)\n"

@@ -8,6 +8,7 @@
 #include "document/file_io.h"
 #include "document/json_codec.h"
 #include "drawing/image_canvas.h"
+#include "export/emf_export.h"
 #include "export/jpeg_writer.h"
 #include "export/surface_picture.h"
 #include "export/svg_export.h"
@@ -60,6 +61,17 @@ Status WriteBmp(const Document& doc, const PictureOptions& options, const std::s
     return SaveImage(Picture(doc, options).convertToFormat(QImage::Format_RGB32), path, "BMP");
 }
 
+// Always black and white, drawn afresh as vectors; one row more than the surface, as the
+// screen's export does.
+Status WriteEmfFile(const Document& doc, const PictureOptions& options, const std::string& path) {
+    QSize size;
+    if (options.Picture != nullptr)
+        size = options.Picture->size();
+    else
+        size = options.SizeGiven ? options.Size : PictureSize(doc, options.Zoom, options.Size);
+    return WriteEmf(doc, options.Zoom, size.width(), size.height() + 1, path);
+}
+
 constexpr std::array kFormats = {
     OutputFormat{".zrw", "Fichier Zarn|*.zrw", WriteZrw},
     OutputFormat{".json", "Fichier JSON|*.json", WriteJson},
@@ -67,6 +79,7 @@ constexpr std::array kFormats = {
     OutputFormat{".png", "Images PNG (*.png)|*.png", WritePng},
     OutputFormat{".jpg", "Bitmaps (*.jpg)|*.jpg", WriteJpg},
     OutputFormat{".bmp", "Bitmaps (*.bmp)|*.bmp", WriteBmp},
+    OutputFormat{".emf", "Métafichiers évolués (*.emf)|*.emf", WriteEmfFile},
 };
 
 }  // namespace

@@ -62,6 +62,10 @@ void SaveScreenSvg(Session& s, Host& host);
 void CopyScreenToClipboard(Session& s);
 // "Sauver l'écran (.Jpg)": the picture as shown on the screen, as a JPEG file.
 void SaveScreenJpg(Session& s, Host& host);
+// "Sauver l'écran (.EMF)": the diagram drawn afresh in black and white at the current zoom, as an
+// enhanced metafile the size of the surface plus one row; the chosen name, given the extension
+// ".EMF", becomes DocumentPath.
+void SaveScreenEmf(Session& s, Host& host);
 // "Mspaint (.Bmp) (Pour imprimer)": the picture as shown, written as "Temporaire.bmp" in a folder
 // of the user's own, then opened in the desktop's image application.
 void PrintScreenBmp(Session& s, Host& host);

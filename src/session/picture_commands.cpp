@@ -8,6 +8,7 @@
 
 #include "document/file_io.h"
 #include "drawing/redraw.h"
+#include "export/emf_export.h"
 #include "export/output_formats.h"
 #include "session/commands.h"
 
@@ -76,6 +77,21 @@ void SaveScreenJpg(Session& s, Host& host) {
     PictureOptions options;
     options.Picture = &ScreenPicture(s);
     if (const Status written = jpeg.Write(s.Doc, options, s.DocumentPath); !written)
+        ReportWriteFailure(host, s.DocumentPath, written);
+}
+
+void SaveScreenEmf(Session& s, Host& host) {
+    const OutputFormat& emf = *FindOutputFormat(".emf");
+    const std::optional<std::string> chosen =
+        host.AskSavePath(std::string(emf.DialogFilter),
+                         s.DocumentPath.empty() ? "" : WithExtension(s.DocumentPath, ".EMF"));
+    if (!chosen) return;
+    s.DocumentPath = WithExtension(*chosen, ".EMF");
+    // Recorded through a drawing state of its own, so the screen stays the session's canvas
+    // whatever happens.
+    if (const Status written = WriteEmf(s.Doc, s.Draw.ZoomFactor, s.Surface.Width(),
+                                        s.Surface.Height() + 1, s.DocumentPath);
+        !written)
         ReportWriteFailure(host, s.DocumentPath, written);
 }
 

@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "document/cp1252.h"
+#include "drawing/draw_state.h"
+#include "drawing/recording_canvas.h"
+#include "drawing/redraw.h"
+#include "export/emf_canvas.h"
+#include "export/emf_export.h"
+#include "fixtures.h"
+#include "scripted_session.h"
+#include "session/commands.h"
+
+namespace zarn {
+namespace {
+
+// Record types of the metafile format.
+constexpr std::uint32_t kHeader = 1, kEof = 14, kSetBkMode = 18, kSetRop2 = 20, kSetTextColor = 24,
+                        kMoveToEx = 27, kSelectObject = 37, kCreatePen = 38, kCreateBrush = 39,
+                        kDeleteObject = 40, kEllipse = 42, kLineTo = 54, kExtTextOutW = 84,
+                        kPolygon16 = 86;
+
+// A small reader of the file's record list, independent of the library that wrote it.
+struct EmfFile {
+    struct Record {
+        std::uint32_t Type, Size;
+        std::size_t At;
+    };
+    std::vector<std::uint8_t> Bytes;
+    std::vector<Record> Records;
+    bool WalkedToTheEnd = false;
+
+    explicit EmfFile(std::vector<std::uint8_t> bytes) : Bytes(std::move(bytes)) {
+        std::size_t at = 0;
+        while (at + 8 <= Bytes.size()) {
+            const std::uint32_t size = U32(at + 4);
+            if (size < 8 || size % 4 != 0 || at + size > Bytes.size()) return;
+            Records.push_back({U32(at), size, at});
+            at += size;
+        }
+        WalkedToTheEnd = at == Bytes.size();
+    }
+    std::uint32_t U32(std::size_t at) const {
+        return std::uint32_t{Bytes[at]} | std::uint32_t{Bytes[at + 1]} << 8 |
+               std::uint32_t{Bytes[at + 2]} << 16 | std::uint32_t{Bytes[at + 3]} << 24;
+    }
+    std::int32_t I32(std::size_t at) const { return static_cast<std::int32_t>(U32(at)); }
+    std::vector<Record> Of(std::uint32_t type) const {
+        std::vector<Record> found;
+        for (const Record& r : Records)
+            if (r.Type == type) found.push_back(r);
+        return found;
+    }
+    // The UTF-16 text of an EXTTEXTOUTW record, as UTF-8.
+    std::string Text(const Record& r) const {
+        const std::size_t emrText = r.At + 36;
+        const std::uint32_t count = U32(emrText + 8), offset = U32(emrText + 12);
+        std::string utf8;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::size_t at = r.At + offset + 2 * i;
+            const char32_t unit = Bytes[at] | Bytes[at + 1] << 8;
+            const int byte = UnicodeToCp1252(unit);
+            utf8 += Cp1252ToUtf8(std::string(1, static_cast<char>(byte)));
+        }
+        return utf8;
+    }
+};
+
+std::vector<std::string> CallsNamed(const RecordingCanvas& canvas, const std::string& name) {
+    std::vector<std::string> calls;
+    for (const std::string& call : canvas.Calls)
+        if (call.rfind(name + " ", 0) == 0) calls.push_back(call);
+    return calls;
+}
+
+// The sample diagram written at zoom 1.3 on an 800 by 601 picture, and the same drawing as a
+// recording lists it.
+struct EmfScene {
+    test::TempDir Dir;
+    std::unique_ptr<Document> Doc = test::SampleDiagram();
+    RecordingCanvas Recording{800, 601};
+    EmfScene() {
+        DrawState g;
+        g.ActiveCanvas = &Recording;
+        g.ZoomFactor = 1.3f;
+        DrawAll(g, *Doc, true);
+    }
+    EmfFile Write(const std::string& name = "schema.emf") {
+        const std::string path = Dir.File(name);
+        EXPECT_TRUE(WriteEmf(*Doc, 1.3f, 800, 601, path));
+        return EmfFile(test::ReadAll(path));
+    }
+};
+
+TEST(EmfExport, HeaderAndRecordListAgreeWithTheFile) {
+    EmfScene sc;
+    const EmfFile emf = sc.Write();
+    ASSERT_TRUE(emf.WalkedToTheEnd);
+    ASSERT_GE(emf.Records.size(), 2u);
+    EXPECT_EQ(emf.Records.front().Type, kHeader);
+    EXPECT_EQ(std::string(emf.Bytes.begin() + 40, emf.Bytes.begin() + 44), " EMF");
+    // Bounds in pixels and frame in hundredths of a millimetre at 96 dpi, both inclusive.
+    EXPECT_EQ(emf.I32(8), 0);
+    EXPECT_EQ(emf.I32(12), 0);
+    EXPECT_EQ(emf.I32(16), 799);
+    EXPECT_EQ(emf.I32(20), 600);
+    EXPECT_EQ(emf.I32(24), 0);
+    EXPECT_EQ(emf.I32(28), 0);
+    EXPECT_EQ(emf.I32(32), std::lround(800 * 2540.0 / 96) - 1);
+    EXPECT_EQ(emf.I32(36), std::lround(601 * 2540.0 / 96) - 1);
+    EXPECT_EQ(emf.U32(48), emf.Bytes.size()) << "nBytes";
+    EXPECT_EQ(emf.U32(52), emf.Records.size()) << "nRecords";
+    // Every object index used fits in the handle count (index 0 is the metafile's own).
+    std::uint32_t highest = 0;
+    for (const std::uint32_t type : {kCreatePen, kCreateBrush, kDeleteObject})
+        for (const auto& r : emf.Of(type))
+            highest = std::max(highest, emf.U32(r.At + 8));
+    EXPECT_GT(highest, 0u);
+    EXPECT_GT(emf.U32(56), highest) << "nHandles";
+
+    const EmfFile::Record& eof = emf.Records.back();
+    EXPECT_EQ(eof.Type, kEof);
+    EXPECT_EQ(emf.U32(eof.At + eof.Size - 4), eof.Size) << "the last field repeats the size";
+}
+
+TEST(EmfExport, HoldsTheDrawingPassCallForCall) {
+    EmfScene sc;
+    const EmfFile emf = sc.Write();
+    // Lines: one LINETO per line-to of the drawing, at the same points, in the same order.
+    std::vector<std::string> lines;
+    for (const auto& r : emf.Of(kLineTo))
+        lines.push_back("LineTo " + std::to_string(emf.I32(r.At + 8)) + " " +
+                        std::to_string(emf.I32(r.At + 12)));
+    EXPECT_FALSE(lines.empty());
+    EXPECT_EQ(lines, CallsNamed(sc.Recording, "LineTo"));
+    EXPECT_EQ(emf.Of(kMoveToEx).size(), CallsNamed(sc.Recording, "MoveTo").size());
+    // Filled squares as polygons, circles as ellipses, labels as wide text.
+    const auto squares = CallsNamed(sc.Recording, "Polygon");
+    const auto circles = CallsNamed(sc.Recording, "Ellipse");
+    const auto texts = CallsNamed(sc.Recording, "TextOut");
+    ASSERT_FALSE(squares.empty());
+    ASSERT_FALSE(circles.empty());
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(emf.Of(kPolygon16).size(), squares.size());
+    EXPECT_EQ(emf.Of(kEllipse).size(), circles.size());
+    const auto wide = emf.Of(kExtTextOutW);
+    ASSERT_EQ(wide.size(), texts.size());
+    bool label = false;
+    for (const auto& r : wide)
+        label = label || emf.Text(r) == "Vérin A €";
+    EXPECT_TRUE(label) << "the label, from Windows-1252 to UTF-16";
+    // No background: nothing is painted before the first figure of the drawing.
+    EXPECT_EQ(emf.Records[1].Type, 22u) << "text alignment, then the drawing itself";
+}
+
+TEST(EmfExport, BlackAndWhiteOnlyAndTheSameBytesEveryTime) {
+    EmfScene sc;
+    const EmfFile first = sc.Write("a.emf");
+    const EmfFile second = sc.Write("b.emf");
+    EXPECT_EQ(first.Bytes, second.Bytes) << "each export records afresh";
+    const auto blackOrWhite = [&](std::size_t at) {
+        const std::uint32_t rgb = first.U32(at) & 0xFFFFFF;
+        return rgb == 0 || rgb == 0xFFFFFF;
+    };
+    for (const auto& r : first.Of(kCreatePen))
+        EXPECT_TRUE(blackOrWhite(r.At + 24)) << "pen at " << r.At;
+    for (const auto& r : first.Of(kCreateBrush))
+        EXPECT_TRUE(blackOrWhite(r.At + 16)) << "brush at " << r.At;
+    for (const auto& r : first.Of(kSetTextColor))
+        EXPECT_TRUE(blackOrWhite(r.At + 8)) << "text at " << r.At;
+}
+
+// The canvas on its own: objects are made only when a figure needs a setting the file does not
+// hold yet, and the one replaced is deleted.
+TEST(EmfCanvas, WritesASettingOnlyWhenItChanges) {
+    EmfCanvas canvas(100, 50);
+    EXPECT_EQ(canvas.Width(), 100);
+    EXPECT_EQ(canvas.Height(), 50);
+    canvas.SetPenColor(kBlack);
+    canvas.MoveTo(0, 0);
+    canvas.LineTo(10, 0);
+    canvas.SetPenColor(kBlack);
+    canvas.SetPenStyle(PenStyle::Solid, 0);  // the thinnest pen is the one-pixel pen
+    canvas.LineTo(10, 10);
+    canvas.SetPenStyle(PenStyle::Dotted, 1);
+    canvas.SetPenMode(PenMode::Invert);
+    canvas.LineTo(20, 10);
+    canvas.SetPenStyle(PenStyle::Solid, 1);
+    canvas.SetPenMode(PenMode::Copy);
+    canvas.SetBrush(BrushStyle::Clear, kWhite);
+    canvas.Ellipse(1, 2, 3, 4);
+    canvas.SetFontHeight(12);
+    canvas.TextOut(5, 6, "a");
+    canvas.TextOut(7, 8, "b");
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(canvas.Finish(bytes));
+    const EmfFile emf(bytes);
+    ASSERT_TRUE(emf.WalkedToTheEnd);
+
+    const auto pens = emf.Of(kCreatePen);
+    ASSERT_EQ(pens.size(), 3u) << "solid, dotted, solid again";
+    EXPECT_EQ(emf.U32(pens[0].At + 12), 0u);
+    EXPECT_EQ(emf.U32(pens[1].At + 12), 2u) << "dotted";
+    EXPECT_EQ(emf.U32(pens[0].At + 16), 1u) << "one pixel wide";
+    const auto rop2 = emf.Of(kSetRop2);
+    ASSERT_EQ(rop2.size(), 3u) << "copy, invert, copy";
+    EXPECT_EQ(emf.U32(rop2[1].At + 8), 6u) << "R2_NOT";
+    EXPECT_EQ(emf.U32(rop2[2].At + 8), 13u) << "R2_COPYPEN";
+    const auto brushes = emf.Of(kCreateBrush);
+    ASSERT_EQ(brushes.size(), 1u);
+    EXPECT_EQ(emf.U32(brushes[0].At + 12), 1u) << "BS_NULL";
+    EXPECT_EQ(emf.Of(kSetBkMode).size(), 1u) << "transparent, once for both texts";
+    EXPECT_EQ(emf.Of(kSetTextColor).size(), 1u);
+    EXPECT_EQ(emf.Of(kExtTextOutW).size(), 2u);
+    // Each replaced pen deleted, then every object released before the end.
+    EXPECT_EQ(emf.Of(kDeleteObject).size(), 2u + 3u);
+    EXPECT_EQ(emf.Of(kSelectObject).size(), 3u + 1u + 1u + 3u);
+    const auto ellipse = emf.Of(kEllipse);
+    ASSERT_EQ(ellipse.size(), 1u);
+    EXPECT_EQ(std::vector<std::int32_t>({emf.I32(ellipse[0].At + 8), emf.I32(ellipse[0].At + 12),
+                                         emf.I32(ellipse[0].At + 16), emf.I32(ellipse[0].At + 20)}),
+              std::vector<std::int32_t>({1, 2, 3, 4}));
+}
+
+// The menu command, through a session whose screen is a recording canvas.
+struct EmfSessionScene {
+    test::TempDir Dir;
+    test::ScriptedSession T;
+    EmfSessionScene() {
+        T.S->Doc = *test::SampleDiagram();
+        T.S->DocumentPath = Dir.File("schema.zrw");
+        T.S->Draw.ZoomFactor = 1.3f;
+    }
+    void ScreenUntouched() {
+        EXPECT_EQ(T.S->Draw.ActiveCanvas, &T.Recording);
+        EXPECT_TRUE(T.Recording.Calls.empty()) << "nothing drawn on the screen";
+        EXPECT_EQ(T.S->Draw.ZoomFactor, 1.3f);
+    }
+};
+
+TEST(SaveScreenEmf, ProposesTheDocumentNameAndWritesTheSurfaceSizePlusOneRow) {
+    EmfSessionScene sc;
+    sc.T.Host.AnswerSavePath(sc.Dir.File("vue.txt"));
+    SaveScreenEmf(*sc.T.S, sc.T.Host);
+    ASSERT_EQ(sc.T.Host.Dialogs.size(), 1u);
+    EXPECT_EQ(sc.T.Host.Dialogs[0].Filter, "Métafichiers évolués (*.emf)|*.emf");
+    EXPECT_EQ(sc.T.Host.Dialogs[0].Proposed, sc.Dir.File("schema.EMF"));
+    EXPECT_EQ(sc.T.S->DocumentPath, sc.Dir.File("vue.EMF"));
+    EXPECT_FALSE(std::filesystem::exists(sc.Dir.File("vue.txt")));
+    EXPECT_TRUE(sc.T.Host.Messages.empty());
+    sc.ScreenUntouched();
+
+    // The same file as the export of the diagram at the session's zoom on 800 by 601 pixels.
+    ASSERT_TRUE(WriteEmf(sc.T.S->Doc, 1.3f, 800, 601, sc.Dir.File("direct.emf")));
+    EXPECT_EQ(test::ReadAll(sc.Dir.File("vue.EMF")), test::ReadAll(sc.Dir.File("direct.emf")));
+}
+
+TEST(SaveScreenEmf, CancelOrWriteFailureLeavesTheScreenTheActiveCanvas) {
+    EmfSessionScene sc;
+    const std::string absent = sc.Dir.File("absent/vue.emf");
+    sc.T.Host.AnswerSavePath(std::nullopt).AnswerSavePath(absent);
+    SaveScreenEmf(*sc.T.S, sc.T.Host);
+    EXPECT_EQ(sc.T.S->DocumentPath, sc.Dir.File("schema.zrw"));
+    EXPECT_TRUE(std::filesystem::is_empty(sc.Dir.Path()));
+    sc.ScreenUntouched();
+
+    SaveScreenEmf(*sc.T.S, sc.T.Host);
+    EXPECT_EQ(sc.T.S->DocumentPath, sc.Dir.File("absent/vue.EMF"));
+    ASSERT_EQ(sc.T.Host.Messages.size(), 1u);
+    EXPECT_EQ(sc.T.Host.Messages[0].Text, "Impossible de créer le fichier « " +
+                                              sc.Dir.File("absent/vue.EMF") +
+                                              " ».\nFichier introuvable");
+    EXPECT_TRUE(std::filesystem::is_empty(sc.Dir.Path()));
+    sc.ScreenUntouched();
+    EXPECT_TRUE(sc.T.Host.AnswersUsed());
+}
+
+}  // namespace
+}  // namespace zarn
