@@ -228,6 +228,33 @@ TEST(EmfCanvas, WritesASettingOnlyWhenItChanges) {
               std::vector<std::int32_t>({1, 2, 3, 4}));
 }
 
+TEST(EmfCanvas, PenStylesAndWidths) {
+    struct Case {
+        PenStyle Style;
+        int Width;
+        std::uint32_t Win32Style, Win32Width;
+    };
+    // Wide pens are geometric, with the square ends and mitred corners of the screen's.
+    const std::vector<Case> cases = {
+        {PenStyle::Solid, 0, 0x0, 1},
+        {PenStyle::Dotted, 1, 0x2, 1},
+        {PenStyle::DashDot, 0, 0x3, 1},
+        {PenStyle::Solid, 2, 0x10000 | 0x100 | 0x2000, 2},
+    };
+    for (const Case& c : cases) {
+        EmfCanvas canvas(10, 10);
+        canvas.SetPenStyle(c.Style, c.Width);
+        canvas.LineTo(5, 5);
+        std::vector<std::uint8_t> bytes;
+        ASSERT_TRUE(canvas.Finish(bytes));
+        const EmfFile emf(bytes);
+        const auto pens = emf.Of(kCreatePen);
+        ASSERT_EQ(pens.size(), 1u);
+        EXPECT_EQ(emf.U32(pens[0].At + 12), c.Win32Style) << c.Width;
+        EXPECT_EQ(emf.U32(pens[0].At + 16), c.Win32Width) << c.Width;
+    }
+}
+
 // The menu command, through a session whose screen is a recording canvas.
 struct EmfSessionScene {
     test::TempDir Dir;

@@ -45,7 +45,11 @@ U_RECTL Rect(int left, int top, int right, int bottom) {
     return r;
 }
 
-std::uint32_t Win32PenStyle(PenStyle style) {
+// The library's header says it: a pen wider than one pixel is a geometric one, and then only
+// solid. Its square ends and mitred corners are those of the screen's wide pens.
+std::uint32_t Win32PenStyle(PenStyle style, int width) {
+    if (width > 1 && style == PenStyle::Solid)
+        return U_PS_GEOMETRIC | U_PS_SOLID | U_PS_ENDCAP_SQUARE | U_PS_JOIN_MITER;
     switch (style) {
         case PenStyle::Dotted:
             return U_PS_DOT;
@@ -137,8 +141,8 @@ void EmfCanvas::SetBrush(BrushStyle style, Color color) {
 void EmfCanvas::ApplyPen() {
     if (failed_) return;
     if (penHandle_ == 0 || pen_ != writtenPen_) {
-        const U_LOGPEN pen = logpen_set(Win32PenStyle(pen_.Style), point32_set(pen_.Width, 0),
-                                        ColourRef(pen_.Colour));
+        const U_LOGPEN pen = logpen_set(Win32PenStyle(pen_.Style, pen_.Width),
+                                        point32_set(pen_.Width, 0), ColourRef(pen_.Colour));
         std::uint32_t created = 0;
         Replace(penHandle_, created, createpen_set(&created, file_->Handles, pen));
         writtenPen_ = pen_;
