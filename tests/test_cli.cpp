@@ -9,6 +9,7 @@
 #include "document/constructors.h"
 #include "document/diagram_file.h"
 #include "document/json_codec.h"
+#include "export/emf_export.h"
 #include "fixtures.h"
 
 namespace zarn {
@@ -136,6 +137,36 @@ TEST(Cli, PicturesOfADiagram) {
         EXPECT_EQ(r.status, 2) << extra[0];
         EXPECT_NE(r.err.find("zarn-cli : "), std::string::npos);
         EXPECT_FALSE(std::filesystem::exists(dir.File("c.png")));
+    }
+}
+
+// The metafile takes the zoom and the size like the bitmaps, one row taller, always in black and
+// white; without a size it grows to hold the diagram.
+TEST(Cli, MetafileOfADiagram) {
+    TempDir dir;
+    auto doc = test::SampleDiagram();
+    AddPowerSupply(*doc, 1500, 900);
+    WriteAll(dir.File("a.zrw"), EncodeDiagram(*doc));
+    const auto boundsOf = [](const std::vector<std::uint8_t>& emf) {
+        std::vector<int> bounds;
+        for (std::size_t at = 8; at < 24; at += 4)
+            bounds.push_back(emf[at] | emf[at + 1] << 8 | emf[at + 2] << 16 | emf[at + 3] << 24);
+        return bounds;
+    };
+
+    ASSERT_EQ(Cli({"convert", dir.File("a.zrw"), dir.File("a.emf")}).status, 0);
+    const std::vector<int> grown = boundsOf(ReadAll(dir.File("a.emf")));
+    EXPECT_GT(grown[2], 1500);
+    EXPECT_GT(grown[3], 900);
+
+    for (const bool mono : {false, true}) {
+        std::vector<std::string> args = {
+            "convert", dir.File("a.zrw"), dir.File("b.emf"), "--size", "320x200", "--zoom", "2"};
+        if (mono) args.push_back("--mono");
+        ASSERT_EQ(Cli(args).status, 0);
+        ASSERT_TRUE(WriteEmf(*doc, 2.0f, 320, 201, dir.File("c.emf")));
+        EXPECT_EQ(ReadAll(dir.File("b.emf")), ReadAll(dir.File("c.emf"))) << mono;
+        EXPECT_EQ(boundsOf(ReadAll(dir.File("b.emf"))), std::vector<int>({0, 0, 319, 200}));
     }
 }
 
