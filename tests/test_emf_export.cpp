@@ -305,6 +305,11 @@ TEST(SaveScreenEmf, CancelOrWriteFailureLeavesTheScreenTheActiveCanvas) {
                                               " ».\nFichier introuvable");
     EXPECT_TRUE(std::filesystem::is_empty(sc.Dir.Path()));
     sc.ScreenUntouched();
+
+    sc.T.S->DocumentPath.clear();  // a diagram never saved: no name to propose
+    sc.T.Host.AnswerSavePath(std::nullopt);
+    SaveScreenEmf(*sc.T.S, sc.T.Host);
+    EXPECT_EQ(sc.T.Host.Dialogs.back().Proposed, "");
     EXPECT_TRUE(sc.T.Host.AnswersUsed());
 }
 
