@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QThread>
 #include <QTime>
 
@@ -145,6 +146,10 @@ std::optional<std::string> QtHost::AskPath(bool save, const std::string& filter,
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilter(QtNameFilter(filter));
     dialog.setDefaultSuffix(FilterSuffix(filter));
+    // Qt's own dialog is born too small for its name, size, type and date columns.
+    QSize size(820, 520);
+    if (const QScreen* screen = window_.screen()) size = size.boundedTo(screen->availableSize());
+    dialog.resize(size);
     if (!lastFolder_.isEmpty()) dialog.setDirectory(lastFolder_);
     if (!proposed.empty()) {
         const QFileInfo name(QFile::decodeName(proposed.c_str()));

@@ -1,0 +1,18 @@
+// What the whole application shares before its first window opens: Qt's own texts in French and
+// the window font.
+#pragma once
+
+#include <QApplication>
+#include <QCoreApplication>
+
+namespace zarn {
+
+// Qt's own texts (the file dialogs' labels and buttons, the standard buttons, the question before
+// a file is replaced) in French, whatever the desktop's language. False when Qt's French catalogue
+// is not installed: those texts then stay Qt's defaults. Installs it once however often called.
+bool InstallQtFrench(QCoreApplication& app);
+
+// Everything above, for the program and for the tests that drive its window.
+void SetUpApplication(QApplication& app);
+
+}  // namespace zarn
