@@ -9,7 +9,7 @@ packages=(
   libjpeg62-turbo-dev libuemf-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool librsvg2-bin libxml2-utils
-  fonts-dejavu-core clang-format
+  fonts-dejavu-core fonts-liberation2 clang-format
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -83,6 +84,30 @@ TEST_F(WindowLook, FileDialogsAndTheReplaceQuestionReadInFrench) {
     }
     EXPECT_EQ(replaceButtons, QStringList({"&Non", "&Oui"}));
     EXPECT_EQ(saveButtons, QStringList({"&Enregistrer", "Annuler"}));
+}
+
+TEST_F(WindowLook, MenuBarPromptBarAndDialogsUseTheWindowFont) {
+    const QFont font = WindowFont();
+    EXPECT_EQ(font.pixelSize(), 14);
+    const QString family = QFontInfo(font).family();
+    EXPECT_TRUE(family == "MS Sans Serif" || family == "Liberation Sans")
+        << family.toStdString() << ": fonts-liberation2 is missing";
+    StartWindow();
+    for (const QWidget* widget : {static_cast<const QWidget*>(window->menuBar()),
+                                  static_cast<const QWidget*>(&window->Prompt()),
+                                  static_cast<const QWidget*>(window->Menu().Fichier1)}) {
+        SCOPED_TRACE(widget->metaObject()->className());
+        EXPECT_EQ(QFontInfo(widget->font()).family(), family);
+        EXPECT_EQ(QFontInfo(widget->font()).pixelSize(), 14);
+    }
+    QFont seen;
+    DialogScript script({[&](QDialog& dialog) {
+        seen = dialog.font();
+        dialog.reject();
+    }});
+    window->Host().ShowMessage("Zarn", "Texte", MessageIcon::Information);
+    EXPECT_EQ(QFontInfo(seen).family(), family);
+    EXPECT_EQ(QFontInfo(seen).pixelSize(), 14);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/application_setup.h"
 
+#include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -21,10 +22,27 @@ bool InstallQtFrench(QCoreApplication& app) {
     return QCoreApplication::installTranslator(translator);
 }
 
+QFont WindowFont() {
+    static const QString kWindowsFace = QStringLiteral("MS Sans Serif");
+    // Liberation Sans has Arial's metrics, which Windows' own sans-serif faces share closely;
+    // DejaVu Sans is a good deal wider and would push the last menu items off a small screen.
+    static const QString kFreeFace = QStringLiteral("Liberation Sans");
+    QFont font(QFontDatabase::hasFamily(kWindowsFace) ? kWindowsFace : kFreeFace);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(14);
+    return font;
+}
+
 void SetUpApplication(QApplication& app) {
     QApplication::setApplicationName(QStringLiteral("Zarn"));
     QApplication::setWindowIcon(AppIcon());
     InstallQtFrench(app);
+    // Every widget, the menus and the dialogs included; the menus are named too, since a platform
+    // theme may give them a font of their own.
+    const QFont font = WindowFont();
+    QApplication::setFont(font);
+    QApplication::setFont(font, "QMenuBar");
+    QApplication::setFont(font, "QMenu");
 }
 
 }  // namespace zarn

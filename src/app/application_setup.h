@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFont>
 
 namespace zarn {
 
@@ -11,6 +12,10 @@ namespace zarn {
 // a file is replaced) in French, whatever the desktop's language. False when Qt's French catalogue
 // is not installed: those texts then stay Qt's defaults. Installs it once however often called.
 bool InstallQtFrench(QCoreApplication& app);
+
+// The window font, 14 pixels high: "MS Sans Serif" where that family is installed, otherwise
+// "Liberation Sans".
+QFont WindowFont();
 
 // Everything above, for the program and for the tests that drive its window.
 void SetUpApplication(QApplication& app);
