@@ -9,7 +9,7 @@ packages=(
   libjpeg62-turbo-dev libuemf-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool librsvg2-bin libxml2-utils
-  fonts-dejavu-core fonts-liberation2 clang-format
+  fonts-dejavu-core fonts-liberation2 fonts-liberation clang-format
 )
 
 missing=()

@@ -6,8 +6,10 @@
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "app/application_setup.h"
 #include "fixtures.h"
@@ -93,8 +95,10 @@ TEST_F(WindowLook, MenuBarPromptBarAndDialogsUseTheWindowFont) {
     EXPECT_TRUE(family == "MS Sans Serif" || family == "Liberation Sans")
         << family.toStdString() << ": fonts-liberation2 is missing";
     StartWindow();
-    for (const QWidget* widget : {static_cast<const QWidget*>(window->menuBar()),
-                                  static_cast<const QWidget*>(&window->Prompt()),
+    EXPECT_EQ(QFontInfo(window->menuBar()->font()).family(), QFontInfo(MenuBarFont()).family());
+    EXPECT_TRUE(QFontInfo(window->menuBar()->font()).family().startsWith(family));
+    EXPECT_EQ(QFontInfo(window->menuBar()->font()).pixelSize(), 14);
+    for (const QWidget* widget : {static_cast<const QWidget*>(&window->Prompt()),
                                   static_cast<const QWidget*>(window->Menu().Fichier1)}) {
         SCOPED_TRACE(widget->metaObject()->className());
         EXPECT_EQ(QFontInfo(widget->font()).family(), family);
@@ -108,6 +112,27 @@ TEST_F(WindowLook, MenuBarPromptBarAndDialogsUseTheWindowFont) {
     window->Host().ShowMessage("Zarn", "Texte", MessageIcon::Information);
     EXPECT_EQ(QFontInfo(seen).family(), family);
     EXPECT_EQ(QFontInfo(seen).pixelSize(), 14);
+}
+
+TEST_F(WindowLook, EveryMenuBarItemShowsOnA1024PixelScreen) {
+    window->resize(1024, 768);
+    StartWindow();
+    QMenuBar* bar = window->menuBar();
+    ASSERT_EQ(bar->width(), 1024);
+    QStringList captions;
+    for (QAction* item : bar->actions()) {
+        SCOPED_TRACE(item->text().toStdString());
+        captions << item->text();
+        const QRect place = bar->actionGeometry(item);
+        EXPECT_FALSE(place.isEmpty());
+        EXPECT_GE(place.left(), 0);
+        EXPECT_LE(place.right(), bar->width() - 1);
+    }
+    EXPECT_EQ(captions.size(), 16);
+    EXPECT_EQ(captions.constLast(), "A propos");
+    // Qt's "»" button, which would hide the last items (and "Retour" with them).
+    auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+    EXPECT_TRUE(more == nullptr || !more->isVisible());
 }
 
 }  // namespace

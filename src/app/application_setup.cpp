@@ -22,8 +22,13 @@ bool InstallQtFrench(QCoreApplication& app) {
     return QCoreApplication::installTranslator(translator);
 }
 
+namespace {
+
+const QString kWindowsFace = QStringLiteral("MS Sans Serif");
+
+}  // namespace
+
 QFont WindowFont() {
-    static const QString kWindowsFace = QStringLiteral("MS Sans Serif");
     // Liberation Sans has Arial's metrics, which Windows' own sans-serif faces share closely;
     // DejaVu Sans is a good deal wider and would push the last menu items off a small screen.
     static const QString kFreeFace = QStringLiteral("Liberation Sans");
@@ -33,15 +38,25 @@ QFont WindowFont() {
     return font;
 }
 
+QFont MenuBarFont() {
+    QFont font = WindowFont();
+    // At 14 pixels Liberation Sans needs some 1020 pixels for the captions alone; its narrow cut,
+    // from fonts-liberation, keeps the height and leaves room for the items' padding.
+    static const QString kNarrowFace = QStringLiteral("Liberation Sans Narrow");
+    if (font.family() != kWindowsFace && QFontDatabase::hasFamily(kNarrowFace))
+        font.setFamily(kNarrowFace);
+    return font;
+}
+
 void SetUpApplication(QApplication& app) {
     QApplication::setApplicationName(QStringLiteral("Zarn"));
     QApplication::setWindowIcon(AppIcon());
     InstallQtFrench(app);
-    // Every widget, the menus and the dialogs included; the menus are named too, since a platform
-    // theme may give them a font of their own.
+    // Every widget, the menus and the dialogs included; the menus are named, since a platform theme
+    // may give them a font of their own.
     const QFont font = WindowFont();
     QApplication::setFont(font);
-    QApplication::setFont(font, "QMenuBar");
+    QApplication::setFont(MenuBarFont(), "QMenuBar");
     QApplication::setFont(font, "QMenu");
 }
 

@@ -17,6 +17,10 @@ bool InstallQtFrench(QCoreApplication& app);
 // "Liberation Sans".
 QFont WindowFont();
 
+// The menu bar's font: the window font where its sixteen captions fit on a 1024-pixel screen,
+// otherwise a narrower cut of the same face at the same height.
+QFont MenuBarFont();
+
 // Everything above, for the program and for the tests that drive its window.
 void SetUpApplication(QApplication& app);
 

@@ -35,6 +35,10 @@ MainWindow::MainWindow(QWidget* parent)
       host_(*this, router_, *image1_, *panel1_, menu_) {
     setWindowTitle(QStringLiteral("Zarn"));
     resize(1024, 720);
+    // With the style's own padding the sixteen items need more than 1024 pixels even in a narrow
+    // face; the last ones, "Retour" among them, would then hide behind the extension button.
+    menuBar()->setStyleSheet(
+        QStringLiteral("QMenuBar { spacing: 0px; } QMenuBar::item { padding: 3px 4px; }"));
 
     auto* client = new QWidget(this);
     auto* layout = new QVBoxLayout(client);
