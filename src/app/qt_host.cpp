@@ -5,12 +5,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QThread>
 #include <QTime>
+#include <QTreeView>
 
 namespace zarn {
 
@@ -150,6 +152,11 @@ std::optional<std::string> QtHost::AskPath(bool save, const std::string& filter,
     QSize size(820, 520);
     if (const QScreen* screen = window_.screen()) size = size.boundedTo(screen->availableSize());
     dialog.resize(size);
+    // Its columns keep their first widths whatever its size, the date's too narrow for a date.
+    if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
     if (!lastFolder_.isEmpty()) dialog.setDirectory(lastFolder_);
     if (!proposed.empty()) {
         const QFileInfo name(QFile::decodeName(proposed.c_str()));
