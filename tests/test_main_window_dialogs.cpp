@@ -88,7 +88,7 @@ TEST_F(MainWindowDialogs, SaveQuestionHasItsTitleIconAndThreeButtons) {
     EXPECT_EQ(window->Host().AskSaveChanges(), SaveAnswer::Cancel);
 }
 
-TEST_F(MainWindowDialogs, OuvrirLoadsTheChosenDiagramAndKeepsTheCaption) {
+TEST_F(MainWindowDialogs, OuvrirLoadsTheChosenDiagramAndNamesItInTheCaption) {
     TempDir dir;
     DocumentState state;
     state.Doc = *SampleDiagram();
@@ -104,7 +104,7 @@ TEST_F(MainWindowDialogs, OuvrirLoadsTheChosenDiagramAndKeepsTheCaption) {
     EXPECT_EQ(s.Doc.Cylinders.Count, 1);
     EXPECT_EQ(s.Draw.ZoomFactor, 1.0f);
     EXPECT_FALSE(s.Modified);
-    EXPECT_EQ(window->windowTitle(), "Zarn");
+    EXPECT_EQ(window->windowTitle(), "ZARN circuit.zrw");
 }
 
 TEST_F(MainWindowDialogs, OuvrirShowsWhyADamagedFileIsRefusedAndKeepsTheDiagram) {
@@ -137,7 +137,7 @@ TEST_F(MainWindowDialogs, EnregistrerSousGivesANameTypedBareTheZrwExtension) {
     }
     EXPECT_TRUE(std::filesystem::exists(dir.File("nouveau.zrw")));
     EXPECT_FALSE(s.Modified);
-    EXPECT_EQ(window->windowTitle(), "Zarn");
+    EXPECT_EQ(window->windowTitle(), "ZARN nouveau.zrw");
 }
 
 TEST_F(MainWindowDialogs, NouveauEmptiesTheDocumentOnceUnsavedWorkIsSettled) {
@@ -169,6 +169,61 @@ TEST_F(MainWindowDialogs, NouveauEmptiesTheDocumentOnceUnsavedWorkIsSettled) {
         EXPECT_EQ(s.Draw.ZoomFactor, c.emptied ? 1.0f : 1.1f);
         EXPECT_EQ(s.Modified, !c.emptied);
         EXPECT_EQ(window->windowTitle(), "ZARN ancien.ZRW");
+    }
+}
+
+TEST_F(MainWindowDialogs, CaptionNamesTheFileLastOpenedOrSaved) {
+    struct Case {
+        const char* name;
+        QAction* MainMenu::*item;
+        bool modified;
+        std::vector<DialogScript::Answer> answers;
+        const char* caption;
+    };
+    TempDir dir;
+    DocumentState good;
+    good.Doc = *SampleDiagram();
+    ASSERT_TRUE(SaveDiagram(good, dir.File("b.zrw")));
+    WriteAll(dir.File("abime.zrw"), {1, 0, 2});
+    const Case cases[] = {
+        {"opened", &MainMenu::Ouvrir1, false, {ChooseFile(dir.File("b.zrw"))}, "ZARN b.zrw"},
+        {"open cancelled", &MainMenu::Ouvrir1, false, {Dismiss()}, "ZARN a.ZRW"},
+        {"open failed",
+         &MainMenu::Ouvrir1,
+         false,
+         {ChooseFile(dir.File("abime.zrw")), Dismiss()},
+         "ZARN a.ZRW"},
+        {"saved before an open then cancelled",
+         &MainMenu::Ouvrir1,
+         true,
+         {Click("&Oui"), ChooseFile(dir.File("c")), Dismiss()},
+         "ZARN c.zrw"},
+        {"saved as",
+         &MainMenu::Enregregistersous1,
+         false,
+         {ChooseFile(dir.File("d"))},
+         "ZARN d.zrw"},
+        {"save cancelled", &MainMenu::Enregregistersous1, false, {Dismiss()}, "ZARN a.ZRW"},
+        {"save failed",
+         &MainMenu::Enregregistersous1,
+         false,
+         {ChooseFile(dir.File("absent/e.zrw")), Dismiss()},
+         "ZARN a.ZRW"},
+        {"new", &MainMenu::Nouveau1, false, {}, "ZARN a.ZRW"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window = std::make_unique<MainWindow>();
+        window->show();
+        ASSERT_TRUE(SaveDiagram(good, dir.File("a.ZRW")));
+        StartWindow({"zarn", QString::fromStdString(dir.File("a"))});
+        ASSERT_EQ(window->windowTitle(), "ZARN a.ZRW");
+        window->State().Modified = c.modified;
+        {
+            DialogScript script(c.answers);
+            (window->Menu().*c.item)->trigger();
+        }
+        EXPECT_EQ(window->windowTitle(), c.caption);
     }
 }
 

@@ -23,6 +23,11 @@ namespace {
 constexpr int kFreshWidgetWidth = 640;
 constexpr int kFreshWidgetHeight = 480;
 
+// "ZARN " and the file name of the document, without its folder.
+QString DocumentCaption(const std::string& path) {
+    return QStringLiteral("ZARN ") + QFileInfo(QFile::decodeName(path.c_str())).fileName();
+}
+
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent)
@@ -116,7 +121,8 @@ void MainWindow::OpenStartupDiagram(const QString& argument) {
         host_.ShowMessage("Zarn", status.Message(), MessageIcon::Error);
         return;
     }
-    setWindowTitle(QStringLiteral("ZARN ") + QFileInfo(name).fileName());
+    // The name as given, with ".ZRW", even when the file found has the dialogs' ".zrw".
+    setWindowTitle(DocumentCaption(QFile::encodeName(name).toStdString()));
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
@@ -150,17 +156,29 @@ void MainWindow::Timer1Timer() {
     router_.Timer1Tick(QGuiApplication::mouseButtons().testFlag(Qt::LeftButton));
 }
 
-// The caption names the file given at start-up; the document commands leave it as it is.
+// The caption names the document being edited: the file given at start-up, then the last one
+// opened or saved, also by the save that a command offers before unsaved work would be lost.
+// "Nouveau" keeps the name that a save would propose, and so the caption.
+void MainWindow::RunDocumentCommand(const std::function<bool()>& command) {
+    const std::string before = session_->DocumentPath;
+    const bool named = command();
+    if (named || session_->DocumentPath != before)
+        setWindowTitle(DocumentCaption(session_->DocumentPath));
+}
+
 void MainWindow::Nouveau1Click() {
-    NewDocument(*session_, host_);
+    RunDocumentCommand([this] {
+        NewDocument(*session_, host_);
+        return false;
+    });
 }
 
 void MainWindow::Ouvrir1Click() {
-    OpenDocument(*session_, host_);
+    RunDocumentCommand([this] { return OpenDocument(*session_, host_); });
 }
 
 void MainWindow::Enregregistersous1Click() {
-    SaveDocumentAs(*session_, host_);
+    RunDocumentCommand([this] { return SaveDocumentAs(*session_, host_); });
 }
 
 void MainWindow::Noiretblanc1Click() {
