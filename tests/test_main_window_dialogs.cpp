@@ -1,12 +1,14 @@
 // The window's dialogs and the commands that use them: the close query, the document commands,
 // the SVG export, the colour commands, the About box and the host's boxes.
 #include <QAbstractButton>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <filesystem>
 
 #include "document/constructors.h"
@@ -224,6 +226,60 @@ TEST_F(MainWindowDialogs, CaptionNamesTheFileLastOpenedOrSaved) {
             (window->Menu().*c.item)->trigger();
         }
         EXPECT_EQ(window->windowTitle(), c.caption);
+    }
+}
+
+TEST(DialogFolder, LastChoiceThenTheDocumentsFolderThenTheUsersDocuments) {
+    TempDir dir;
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo::exists(documents)) documents = QDir::homePath();
+    const QString here = QFile::decodeName(dir.Path().string().c_str());
+    EXPECT_EQ(DialogFolder("/ailleurs", dir.File("a.zrw")), "/ailleurs");
+    EXPECT_EQ(DialogFolder("", dir.File("a.zrw")), here);
+    EXPECT_EQ(DialogFolder("", ""), documents) << "no document yet";
+    EXPECT_EQ(DialogFolder("", ".svg"), documents) << "no name yet";
+    EXPECT_EQ(DialogFolder("", dir.File("parti/a.zrw")), documents) << "folder since removed";
+}
+
+TEST_F(MainWindowDialogs, FirstFileDialogOpensInTheDocumentsFolder) {
+    TempDir dir;
+    DocumentState state;
+    state.Doc = *SampleDiagram();
+    ASSERT_TRUE(SaveDiagram(state, dir.File("a.ZRW")));
+    const QString here =
+        QFileInfo(QFile::decodeName(dir.Path().string().c_str())).canonicalFilePath();
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo::exists(documents)) documents = QDir::homePath();
+    documents = QFileInfo(documents).canonicalFilePath();
+    QString seen;
+    const DialogScript::Answer look = [&](QDialog& dialog) {
+        seen = QFileInfo(qobject_cast<QFileDialog*>(&dialog)->directory().absolutePath())
+                   .canonicalFilePath();
+        dialog.reject();
+    };
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        QAction* MainMenu::*item;
+        QString folder;
+    };
+    const Case cases[] = {
+        {"open, document given", {"zarn", here + "/a"}, &MainMenu::Ouvrir1, here},
+        {"save, document given", {"zarn", here + "/a"}, &MainMenu::Enregregistersous1, here},
+        {"open, no document", {"zarn"}, &MainMenu::Ouvrir1, documents},
+        {"save, no document", {"zarn"}, &MainMenu::Enregregistersous1, documents},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window = std::make_unique<MainWindow>();
+        window->show();
+        StartWindow(c.arguments);
+        seen.clear();
+        {
+            DialogScript script({look});
+            (window->Menu().*c.item)->trigger();
+        }
+        EXPECT_EQ(seen, c.folder);
     }
 }
 

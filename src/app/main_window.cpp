@@ -37,7 +37,7 @@ MainWindow::MainWindow(QWidget* parent)
       panel1_(new PromptBar),
       image1_(new DrawingSurface(router_, session_->Surface)),
       menu_(MainMenu::Build(*menuBar())),
-      host_(*this, router_, *image1_, *panel1_, menu_) {
+      host_(*this, router_, *image1_, *panel1_, menu_, session_->DocumentPath) {
     setWindowTitle(QStringLiteral("Zarn"));
     resize(1024, 720);
     // With the style's own padding the sixteen items need more than 1024 pixels even in a narrow

@@ -1,6 +1,7 @@
 #include "app/qt_host.h"
 
 #include <QCursor>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QThread>
 #include <QTime>
 #include <QTreeView>
@@ -62,9 +64,23 @@ QString FilterSuffix(const std::string& filter) {
     return first.startsWith(QStringLiteral("*.")) ? first.mid(2) : QString();
 }
 
+QString DialogFolder(const QString& lastFolder, const std::string& documentPath) {
+    if (!lastFolder.isEmpty()) return lastFolder;
+    const QFileInfo document(QFile::decodeName(documentPath.c_str()));
+    if (!document.completeBaseName().isEmpty() && document.dir().exists())
+        return document.absolutePath();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo::exists(documents) ? documents : QDir::homePath();
+}
+
 QtHost::QtHost(QWidget& window, InputRouter& router, DrawingSurface& surface, PromptBar& prompt,
-               MainMenu& menu)
-    : window_(window), router_(router), surface_(surface), prompt_(prompt), menu_(menu) {}
+               MainMenu& menu, const std::string& documentPath)
+    : window_(window),
+      router_(router),
+      surface_(surface),
+      prompt_(prompt),
+      menu_(menu),
+      documentPath_(documentPath) {}
 
 void QtHost::WaitForInput() {
     // Whatever the command drew before waiting (markers, previews) shows while it waits.
@@ -157,14 +173,11 @@ std::optional<std::string> QtHost::AskPath(bool save, const std::string& filter,
         list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
         list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     }
-    if (!lastFolder_.isEmpty()) dialog.setDirectory(lastFolder_);
+    dialog.setDirectory(DialogFolder(lastFolder_, documentPath_));
     if (!proposed.empty()) {
         const QFileInfo name(QFile::decodeName(proposed.c_str()));
-        // Nothing before the extension (no document named yet): only the folder is proposed.
-        if (name.completeBaseName().isEmpty())
-            dialog.setDirectory(name.absolutePath());
-        else
-            dialog.selectFile(name.filePath());
+        // Nothing before the extension (no document named yet): no name to propose.
+        if (!name.completeBaseName().isEmpty()) dialog.selectFile(name.filePath());
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const QString chosen = dialog.selectedFiles().constFirst();
