@@ -5,11 +5,11 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config python3
-  qt6-base-dev qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n
   libjpeg62-turbo-dev libuemf-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool librsvg2-bin libxml2-utils
-  fonts-dejavu-core clang-format
+  fonts-dejavu-core fonts-liberation2 fonts-liberation clang-format
 )
 
 missing=()

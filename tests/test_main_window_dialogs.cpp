@@ -1,12 +1,14 @@
 // The window's dialogs and the commands that use them: the close query, the document commands,
 // the SVG export, the colour commands, the About box and the host's boxes.
 #include <QAbstractButton>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <filesystem>
 
 #include "document/constructors.h"
@@ -88,7 +90,7 @@ TEST_F(MainWindowDialogs, SaveQuestionHasItsTitleIconAndThreeButtons) {
     EXPECT_EQ(window->Host().AskSaveChanges(), SaveAnswer::Cancel);
 }
 
-TEST_F(MainWindowDialogs, OuvrirLoadsTheChosenDiagramAndKeepsTheCaption) {
+TEST_F(MainWindowDialogs, OuvrirLoadsTheChosenDiagramAndNamesItInTheCaption) {
     TempDir dir;
     DocumentState state;
     state.Doc = *SampleDiagram();
@@ -104,7 +106,7 @@ TEST_F(MainWindowDialogs, OuvrirLoadsTheChosenDiagramAndKeepsTheCaption) {
     EXPECT_EQ(s.Doc.Cylinders.Count, 1);
     EXPECT_EQ(s.Draw.ZoomFactor, 1.0f);
     EXPECT_FALSE(s.Modified);
-    EXPECT_EQ(window->windowTitle(), "Zarn");
+    EXPECT_EQ(window->windowTitle(), "ZARN circuit.zrw");
 }
 
 TEST_F(MainWindowDialogs, OuvrirShowsWhyADamagedFileIsRefusedAndKeepsTheDiagram) {
@@ -137,7 +139,7 @@ TEST_F(MainWindowDialogs, EnregistrerSousGivesANameTypedBareTheZrwExtension) {
     }
     EXPECT_TRUE(std::filesystem::exists(dir.File("nouveau.zrw")));
     EXPECT_FALSE(s.Modified);
-    EXPECT_EQ(window->windowTitle(), "Zarn");
+    EXPECT_EQ(window->windowTitle(), "ZARN nouveau.zrw");
 }
 
 TEST_F(MainWindowDialogs, NouveauEmptiesTheDocumentOnceUnsavedWorkIsSettled) {
@@ -169,6 +171,115 @@ TEST_F(MainWindowDialogs, NouveauEmptiesTheDocumentOnceUnsavedWorkIsSettled) {
         EXPECT_EQ(s.Draw.ZoomFactor, c.emptied ? 1.0f : 1.1f);
         EXPECT_EQ(s.Modified, !c.emptied);
         EXPECT_EQ(window->windowTitle(), "ZARN ancien.ZRW");
+    }
+}
+
+TEST_F(MainWindowDialogs, CaptionNamesTheFileLastOpenedOrSaved) {
+    struct Case {
+        const char* name;
+        QAction* MainMenu::*item;
+        bool modified;
+        std::vector<DialogScript::Answer> answers;
+        const char* caption;
+    };
+    TempDir dir;
+    DocumentState good;
+    good.Doc = *SampleDiagram();
+    ASSERT_TRUE(SaveDiagram(good, dir.File("b.zrw")));
+    WriteAll(dir.File("abime.zrw"), {1, 0, 2});
+    const Case cases[] = {
+        {"opened", &MainMenu::Ouvrir1, false, {ChooseFile(dir.File("b.zrw"))}, "ZARN b.zrw"},
+        {"open cancelled", &MainMenu::Ouvrir1, false, {Dismiss()}, "ZARN a.ZRW"},
+        {"open failed",
+         &MainMenu::Ouvrir1,
+         false,
+         {ChooseFile(dir.File("abime.zrw")), Dismiss()},
+         "ZARN a.ZRW"},
+        {"saved before an open then cancelled",
+         &MainMenu::Ouvrir1,
+         true,
+         {Click("&Oui"), ChooseFile(dir.File("c")), Dismiss()},
+         "ZARN c.zrw"},
+        {"saved as",
+         &MainMenu::Enregregistersous1,
+         false,
+         {ChooseFile(dir.File("d"))},
+         "ZARN d.zrw"},
+        {"save cancelled", &MainMenu::Enregregistersous1, false, {Dismiss()}, "ZARN a.ZRW"},
+        {"save failed",
+         &MainMenu::Enregregistersous1,
+         false,
+         {ChooseFile(dir.File("absent/e.zrw")), Dismiss()},
+         "ZARN a.ZRW"},
+        {"new", &MainMenu::Nouveau1, false, {}, "ZARN a.ZRW"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window = std::make_unique<MainWindow>();
+        window->show();
+        ASSERT_TRUE(SaveDiagram(good, dir.File("a.ZRW")));
+        StartWindow({"zarn", QString::fromStdString(dir.File("a"))});
+        ASSERT_EQ(window->windowTitle(), "ZARN a.ZRW");
+        window->State().Modified = c.modified;
+        {
+            DialogScript script(c.answers);
+            (window->Menu().*c.item)->trigger();
+        }
+        EXPECT_EQ(window->windowTitle(), c.caption);
+    }
+}
+
+TEST(DialogFolder, LastChoiceThenTheDocumentsFolderThenTheUsersDocuments) {
+    TempDir dir;
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo::exists(documents)) documents = QDir::homePath();
+    const QString here = QFile::decodeName(dir.Path().string().c_str());
+    EXPECT_EQ(DialogFolder("/ailleurs", dir.File("a.zrw")), "/ailleurs");
+    EXPECT_EQ(DialogFolder("", dir.File("a.zrw")), here);
+    EXPECT_EQ(DialogFolder("", ""), documents) << "no document yet";
+    EXPECT_EQ(DialogFolder("", ".svg"), documents) << "no name yet";
+    EXPECT_EQ(DialogFolder("", dir.File("parti/a.zrw")), documents) << "folder since removed";
+}
+
+TEST_F(MainWindowDialogs, FirstFileDialogOpensInTheDocumentsFolder) {
+    TempDir dir;
+    DocumentState state;
+    state.Doc = *SampleDiagram();
+    ASSERT_TRUE(SaveDiagram(state, dir.File("a.ZRW")));
+    const QString here =
+        QFileInfo(QFile::decodeName(dir.Path().string().c_str())).canonicalFilePath();
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo::exists(documents)) documents = QDir::homePath();
+    documents = QFileInfo(documents).canonicalFilePath();
+    QString seen;
+    const DialogScript::Answer look = [&](QDialog& dialog) {
+        seen = QFileInfo(qobject_cast<QFileDialog*>(&dialog)->directory().absolutePath())
+                   .canonicalFilePath();
+        dialog.reject();
+    };
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        QAction* MainMenu::*item;
+        QString folder;
+    };
+    const Case cases[] = {
+        {"open, document given", {"zarn", here + "/a"}, &MainMenu::Ouvrir1, here},
+        {"save, document given", {"zarn", here + "/a"}, &MainMenu::Enregregistersous1, here},
+        {"open, no document", {"zarn"}, &MainMenu::Ouvrir1, documents},
+        {"save, no document", {"zarn"}, &MainMenu::Enregregistersous1, documents},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window = std::make_unique<MainWindow>();
+        window->show();
+        StartWindow(c.arguments);
+        seen.clear();
+        {
+            DialogScript script({look});
+            (window->Menu().*c.item)->trigger();
+        }
+        EXPECT_EQ(seen, c.folder);
     }
 }
 

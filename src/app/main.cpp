@@ -1,13 +1,12 @@
 #include <QApplication>
 #include <QScreen>
 
-#include "app/about_box.h"
+#include "app/application_setup.h"
 #include "app/main_window.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Zarn"));
-    QApplication::setWindowIcon(zarn::AppIcon());
+    zarn::SetUpApplication(app);
     zarn::MainWindow window;
     // Where no window manager maximises it, the window still fills the screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen())

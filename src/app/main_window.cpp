@@ -23,6 +23,11 @@ namespace {
 constexpr int kFreshWidgetWidth = 640;
 constexpr int kFreshWidgetHeight = 480;
 
+// "ZARN " and the file name of the document, without its folder.
+QString DocumentCaption(const std::string& path) {
+    return QStringLiteral("ZARN ") + QFileInfo(QFile::decodeName(path.c_str())).fileName();
+}
+
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent)
@@ -32,9 +37,13 @@ MainWindow::MainWindow(QWidget* parent)
       panel1_(new PromptBar),
       image1_(new DrawingSurface(router_, session_->Surface)),
       menu_(MainMenu::Build(*menuBar())),
-      host_(*this, router_, *image1_, *panel1_, menu_) {
+      host_(*this, router_, *image1_, *panel1_, menu_, session_->DocumentPath) {
     setWindowTitle(QStringLiteral("Zarn"));
     resize(1024, 720);
+    // With the style's own padding the sixteen items need more than 1024 pixels even in a narrow
+    // face; the last ones, "Retour" among them, would then hide behind the extension button.
+    menuBar()->setStyleSheet(
+        QStringLiteral("QMenuBar { spacing: 0px; } QMenuBar::item { padding: 3px 4px; }"));
 
     auto* client = new QWidget(this);
     auto* layout = new QVBoxLayout(client);
@@ -112,7 +121,8 @@ void MainWindow::OpenStartupDiagram(const QString& argument) {
         host_.ShowMessage("Zarn", status.Message(), MessageIcon::Error);
         return;
     }
-    setWindowTitle(QStringLiteral("ZARN ") + QFileInfo(name).fileName());
+    // The name as given, with ".ZRW", even when the file found has the dialogs' ".zrw".
+    setWindowTitle(DocumentCaption(QFile::encodeName(name).toStdString()));
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
@@ -146,17 +156,29 @@ void MainWindow::Timer1Timer() {
     router_.Timer1Tick(QGuiApplication::mouseButtons().testFlag(Qt::LeftButton));
 }
 
-// The caption names the file given at start-up; the document commands leave it as it is.
+// The caption names the document being edited: the file given at start-up, then the last one
+// opened or saved, also by the save that a command offers before unsaved work would be lost.
+// "Nouveau" keeps the name that a save would propose, and so the caption.
+void MainWindow::RunDocumentCommand(const std::function<bool()>& command) {
+    const std::string before = session_->DocumentPath;
+    const bool named = command();
+    if (named || session_->DocumentPath != before)
+        setWindowTitle(DocumentCaption(session_->DocumentPath));
+}
+
 void MainWindow::Nouveau1Click() {
-    NewDocument(*session_, host_);
+    RunDocumentCommand([this] {
+        NewDocument(*session_, host_);
+        return false;
+    });
 }
 
 void MainWindow::Ouvrir1Click() {
-    OpenDocument(*session_, host_);
+    RunDocumentCommand([this] { return OpenDocument(*session_, host_); });
 }
 
 void MainWindow::Enregregistersous1Click() {
-    SaveDocumentAs(*session_, host_);
+    RunDocumentCommand([this] { return SaveDocumentAs(*session_, host_); });
 }
 
 void MainWindow::Noiretblanc1Click() {

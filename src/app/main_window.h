@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "app/drawing_surface.h"
@@ -40,6 +41,8 @@ class MainWindow : public QMainWindow {
     void ConnectMenu();
     void OpenStartupDiagram(const QString& argument);
     void Timer1Timer();
+    // Runs a document command, then names in the caption the file it opened or saved, if any.
+    void RunDocumentCommand(const std::function<bool()>& command);
 
     void Nouveau1Click();
     void Ouvrir1Click();

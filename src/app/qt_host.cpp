@@ -2,15 +2,20 @@
 
 #include <QCursor>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
 #include <QThread>
 #include <QTime>
+#include <QTreeView>
 #include <QUrl>
 
 namespace zarn {
@@ -61,9 +66,23 @@ QString FilterSuffix(const std::string& filter) {
     return first.startsWith(QStringLiteral("*.")) ? first.mid(2) : QString();
 }
 
+QString DialogFolder(const QString& lastFolder, const std::string& documentPath) {
+    if (!lastFolder.isEmpty()) return lastFolder;
+    const QFileInfo document(QFile::decodeName(documentPath.c_str()));
+    if (!document.completeBaseName().isEmpty() && document.dir().exists())
+        return document.absolutePath();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo::exists(documents) ? documents : QDir::homePath();
+}
+
 QtHost::QtHost(QWidget& window, InputRouter& router, DrawingSurface& surface, PromptBar& prompt,
-               MainMenu& menu)
-    : window_(window), router_(router), surface_(surface), prompt_(prompt), menu_(menu) {}
+               MainMenu& menu, const std::string& documentPath)
+    : window_(window),
+      router_(router),
+      surface_(surface),
+      prompt_(prompt),
+      menu_(menu),
+      documentPath_(documentPath) {}
 
 void QtHost::WaitForInput() {
     // Whatever the command drew before waiting (markers, previews) shows while it waits.
@@ -147,14 +166,20 @@ std::optional<std::string> QtHost::AskPath(bool save, const std::string& filter,
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilter(QtNameFilter(filter));
     dialog.setDefaultSuffix(FilterSuffix(filter));
-    if (!lastFolder_.isEmpty()) dialog.setDirectory(lastFolder_);
+    // Qt's own dialog is born too small for its name, size, type and date columns.
+    QSize size(820, 520);
+    if (const QScreen* screen = window_.screen()) size = size.boundedTo(screen->availableSize());
+    dialog.resize(size);
+    // Its columns keep their first widths whatever its size, the date's too narrow for a date.
+    if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
+    dialog.setDirectory(DialogFolder(lastFolder_, documentPath_));
     if (!proposed.empty()) {
         const QFileInfo name(QFile::decodeName(proposed.c_str()));
-        // Nothing before the extension (no document named yet): only the folder is proposed.
-        if (name.completeBaseName().isEmpty())
-            dialog.setDirectory(name.absolutePath());
-        else
-            dialog.selectFile(name.filePath());
+        // Nothing before the extension (no document named yet): no name to propose.
+        if (!name.completeBaseName().isEmpty()) dialog.selectFile(name.filePath());
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const QString chosen = dialog.selectedFiles().constFirst();

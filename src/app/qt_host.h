@@ -15,8 +15,9 @@ namespace zarn {
 
 class QtHost : public Host {
   public:
+    // `documentPath` is the session's: the file dialogs start in its folder.
     QtHost(QWidget& window, InputRouter& router, DrawingSurface& surface, PromptBar& prompt,
-           MainMenu& menu);
+           MainMenu& menu, const std::string& documentPath);
 
     void WaitForInput() override;
     void Repaint() override;
@@ -51,11 +52,17 @@ class QtHost : public Host {
     DrawingSurface& surface_;
     PromptBar& prompt_;
     MainMenu& menu_;
+    const std::string& documentPath_;
     CursorShape cursor_ = CursorShape::Arrow;
     bool pointerVisible_ = true;
     // The file dialogs open where the user last chose a file.
     QString lastFolder_;
 };
+
+// The folder a file dialog opens in: where the user last chose a file, else the folder of the
+// document, else the user's documents folder (the home folder while there is none); never the
+// working directory as such.
+QString DialogFolder(const QString& lastFolder, const std::string& documentPath);
 
 // "description|*.ext" as a Qt name filter, "description (*.ext)".
 QString QtNameFilter(const std::string& filter);

@@ -31,7 +31,8 @@ class CommandScope {
 // "Nouveau", "Ouvrir...", "Enregistrer sous..." and the close query. They never lose unsaved
 // work: when the user asked to save and the save did not complete, they stop.
 void NewDocument(Session& s, Host& host);
-void OpenDocument(Session& s, Host& host);
+// True when a diagram replaced the document.
+bool OpenDocument(Session& s, Host& host);
 // True when the file was written.
 bool SaveDocumentAs(Session& s, Host& host);
 // True when the window may close.

@@ -66,22 +66,23 @@ void NewDocument(Session& s, Host& host) {
     s.Modified = false;
 }
 
-void OpenDocument(Session& s, Host& host) {
-    if (!UnsavedChangesSettled(s, host)) return;
+bool OpenDocument(Session& s, Host& host) {
+    if (!UnsavedChangesSettled(s, host)) return false;
     const std::optional<std::string> chosen = host.AskOpenPath(kOpenFilter);
     if (!chosen) {
         RedrawColour(s, host);
-        return;
+        return false;
     }
     std::string path = *chosen;
     if (!HasExtension(path) && !std::filesystem::exists(path)) path += kDiagramExtension;
     // The loader replaces the document only when the whole file is good.
     if (const Status loaded = LoadDiagram(s, path); !loaded) {
         ShowFileError(host, "Impossible d'ouvrir le fichier", path, loaded);
-        return;
+        return false;
     }
     s.Draw.ZoomFactor = 1.0f;
     RedrawColour(s, host);
+    return true;
 }
 
 bool SaveDocumentAs(Session& s, Host& host) {
