@@ -1,6 +1,7 @@
 // The real main window, offscreen: its menu, the lock, keys, zoom and pan from the menu, the
 // prompt bar and the start-up.
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QMenuBar>
 #include <optional>
@@ -180,6 +181,17 @@ TEST_F(MainWindowMenu, ZoomLadderFromTheMenuStopsOneStepBeyondEachLimit) {
     EXPECT_NEAR(zoom, 0.8264f, 1e-4);
     window->Menu().Loupe2->trigger();
     EXPECT_NEAR(zoom, 0.8264f, 1e-4);
+}
+
+TEST_F(MainWindowMenu, PressePapierCopiesTheScreenAsShown) {
+    StartWindow();
+    Session& s = window->State();
+    s.Doc = *test::SampleDiagram();
+    window->Menu().Noiretblanc1->trigger();
+    window->Menu().Pressepapier1->trigger();
+    s.Surface.Finish();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+              s.Surface.Image().convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(MainWindowMenu, PanFromTheMenuStopsAtTheLimits) {

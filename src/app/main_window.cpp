@@ -80,6 +80,10 @@ void MainWindow::ConnectMenu() {
     wire(menu_.Noiretblanc1, &MainWindow::Noiretblanc1Click);
     wire(menu_.Couleur1, &MainWindow::Couleur1Click);
     wire(menu_.SauverlcranSVG1, &MainWindow::SauverlcranSVG1Click);
+    wire(menu_.Pressepapier1, &MainWindow::Pressepapier1Click);
+    wire(menu_.Sauverlimage1, &MainWindow::Sauverlimage1Click);
+    wire(menu_.SauverlimageEMF1, &MainWindow::SauverlimageEMF1Click);
+    wire(menu_.MspaintBmp1, &MainWindow::MspaintBmp1Click);
     connect(menu_.Quitter1, &QAction::triggered, this, &QWidget::close);
     wire(menu_.Loupe1, &MainWindow::Loupe1Click);
     wire(menu_.Loupe2, &MainWindow::Loupe2Click);
@@ -89,8 +93,8 @@ void MainWindow::ConnectMenu() {
     wire(menu_.Dessous1, &MainWindow::Dessous1Click);
     wire(menu_.sortir1, &MainWindow::sortir1Click);
     wire(menu_.Apropos1, &MainWindow::Apropos1Click);
-    // The editing tools, the execution and the picture exports have their items, which take part
-    // in the lock, but no handler yet.
+    // The editing tools and the execution have their items, which take part in the lock, but no
+    // handler yet.
 }
 
 void MainWindow::Start(const QStringList& arguments) {
@@ -189,6 +193,18 @@ void MainWindow::Couleur1Click() {
 }
 void MainWindow::SauverlcranSVG1Click() {
     SaveScreenSvg(*session_, host_);
+}
+void MainWindow::Pressepapier1Click() {
+    CopyScreenToClipboard(*session_);
+}
+void MainWindow::Sauverlimage1Click() {
+    SaveScreenJpg(*session_, host_);
+}
+void MainWindow::SauverlimageEMF1Click() {
+    SaveScreenEmf(*session_, host_);
+}
+void MainWindow::MspaintBmp1Click() {
+    PrintScreenBmp(*session_, host_);
 }
 void MainWindow::Loupe1Click() {
     ZoomIn(*session_, host_);

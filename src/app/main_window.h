@@ -50,6 +50,10 @@ class MainWindow : public QMainWindow {
     void Noiretblanc1Click();
     void Couleur1Click();
     void SauverlcranSVG1Click();
+    void Pressepapier1Click();
+    void Sauverlimage1Click();
+    void SauverlimageEMF1Click();
+    void MspaintBmp1Click();
     void Loupe1Click();
     void Loupe2Click();
     void Gauche1Click();
