@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "drawing/redraw.h"
 #include "export/emf_canvas.h"
 #include "export/emf_export.h"
+#include "export/surface_picture.h"
 #include "fixtures.h"
 #include "scripted_session.h"
 #include "session/commands.h"
@@ -311,6 +315,59 @@ TEST(SaveScreenEmf, CancelOrWriteFailureLeavesTheScreenTheActiveCanvas) {
     SaveScreenEmf(*sc.T.S, sc.T.Host);
     EXPECT_EQ(sc.T.Host.Dialogs.back().Proposed, "");
     EXPECT_TRUE(sc.T.Host.AnswersUsed());
+}
+
+}  // namespace
+}  // namespace zarn
+
+namespace zarn {
+namespace {
+
+// Inked pixels of `a` that have an inked pixel of `b` within `reach` pixels, as a fraction. A pixel
+// is inked when it is dark and at least `opacity` opaque: a reader that smooths its lines leaves
+// half-covered pixels of a one-pixel line only half opaque.
+double DarkCovered(const QImage& a, const QImage& b, int reach, int opacity = 128) {
+    auto dark = [opacity](const QImage& image, int x, int y) {
+        const QRgb p = image.pixel(x, y);
+        return qAlpha(p) > opacity && qGray(p) < 128;
+    };
+    long darkCount = 0, covered = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (!dark(a, x, y)) continue;
+            ++darkCount;
+            bool found = false;
+            for (int dy = -reach; dy <= reach && !found; ++dy)
+                for (int dx = -reach; dx <= reach && !found; ++dx) {
+                    const int u = x + dx, v = y + dy;
+                    found = u >= 0 && v >= 0 && u < b.width() && v < b.height() && dark(b, u, v);
+                }
+            covered += found;
+        }
+    }
+    return darkCount == 0 ? 0 : double(covered) / double(darkCount);
+}
+
+// A reader that is not ours: the metafile converted to SVG by emf2svg and drawn by librsvg shows
+// the lines of the black-and-white picture at the same zoom.
+TEST(EmfExport, ARealReaderShowsTheLinesOfTheBlackAndWhitePicture) {
+    test::TempDir dir;
+    auto doc = test::SampleDiagram();
+    const float zoom = 1.5f;
+    const QSize size = PictureSize(*doc, zoom, QSize(800, 600));
+    const std::string emf = dir.File("a.emf"), svg = dir.File("a.svg"), png = dir.File("a.png");
+    ASSERT_TRUE(WriteEmf(*doc, zoom, size.width(), size.height() + 1, emf));
+    ASSERT_EQ(std::system(("emf2svg-conv -i '" + emf + "' -o '" + svg + "'").c_str()), 0);
+    ASSERT_EQ(std::system(("rsvg-convert '" + svg + "' -o '" + png + "'").c_str()), 0);
+    const QImage shown(QString::fromStdString(png));
+    const QImage expected = RenderSurface(*doc, zoom, true, size);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_LE(std::abs(shown.width() - size.width()), 1);
+    EXPECT_LE(std::abs(shown.height() - size.height() - 1), 1);
+    const double seen = DarkCovered(expected, shown, 2, 48);
+    const double drawn = DarkCovered(shown, expected, 2);
+    EXPECT_GT(seen, 0.9) << "of the picture's black pixels, shown by the reader";
+    EXPECT_GT(drawn, 0.9) << "of the reader's black pixels, in the picture";
 }
 
 }  // namespace
