@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "app/application_setup.h"
+#include "app/qt_host.h"
 #include "fixtures.h"
 #include "test_main_window_helpers.h"
 
@@ -51,6 +52,17 @@ TEST(QtFrench, StandardButtonsReadInFrench) {
     EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), "Annuler");
     EXPECT_EQ(box.button(QDialogButtonBox::Yes)->text(), "&Oui");
     EXPECT_EQ(box.button(QDialogButtonBox::No)->text(), "&Non");
+}
+
+TEST(WindowLook, DialogFiltersShowTheirPatternsOnce) {
+    const std::vector<std::pair<std::string, QString>> cases = {
+        {"Fichier .SVG|*.svg", "Fichier .SVG (*.svg)"},
+        {"Bitmaps (*.jpg)|*.jpg", "Bitmaps (*.jpg)"},
+        {"Métafichiers évolués (*.emf)|*.emf", "Métafichiers évolués (*.emf)"},
+        {"Schémas|*.zrw;*.json|Tout|*", "Schémas (*.zrw *.json);;Tout (*)"},
+    };
+    for (const auto& [filter, shown] : cases)
+        EXPECT_EQ(QtNameFilter(filter), shown) << filter;
 }
 
 TEST_F(WindowLook, FileDialogsAndTheReplaceQuestionReadInFrench) {

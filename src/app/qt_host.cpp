@@ -55,8 +55,13 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon) {
 QString QtNameFilter(const std::string& filter) {
     const QStringList parts = FromUtf8(filter).split(QLatin1Char('|'));
     QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        filters << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(';', ' '));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString patterns = QString(parts[i + 1]).replace(';', ' ');
+        // A description that already shows its patterns ("Bitmaps (*.jpg)") keeps them once.
+        const QString shown = QStringLiteral("(%1)").arg(patterns);
+        filters << (parts[i].endsWith(shown) ? parts[i]
+                                             : QStringLiteral("%1 %2").arg(parts[i], shown));
+    }
     return filters.join(QStringLiteral(";;"));
 }
 
