@@ -54,7 +54,7 @@ TEST(QtFrench, StandardButtonsReadInFrench) {
     EXPECT_EQ(box.button(QDialogButtonBox::No)->text(), "&Non");
 }
 
-TEST(WindowLook, DialogFiltersShowTheirPatternsOnce) {
+TEST(DialogFilters, ShowTheirPatternsOnce) {
     const std::vector<std::pair<std::string, QString>> cases = {
         {"Fichier .SVG|*.svg", "Fichier .SVG (*.svg)"},
         {"Bitmaps (*.jpg)|*.jpg", "Bitmaps (*.jpg)"},
