@@ -1,0 +1,86 @@
+#include "simulation/circuit_state.h"
+
+#include <algorithm>
+
+#include "drawing/symbols.h"
+
+namespace zarn {
+
+void RedrawingObserver::BeforeChange(ElementKind kind, int index) {
+    Draw(kind, index, kWhite);
+}
+
+void RedrawingObserver::AfterChange(ElementKind kind, int index) {
+    Draw(kind, index, kBlack);
+}
+
+void RedrawingObserver::Draw(ElementKind kind, int index, Color ink) {
+    switch (kind) {
+        case ElementKind::Valve:
+            DrawValve(g_, doc_, index, ink, false);
+            break;
+        case ElementKind::SignalDevice:
+            DrawSignalDevice(g_, doc_, index, ink, false);
+            break;
+        case ElementKind::Cylinder:
+            DrawCylinder(g_, doc_, index, ink, false);
+            break;
+        default:
+            break;
+    }
+}
+
+namespace {
+
+template <std::size_t N>
+void Fill(PressureState (&states)[N], PressureState value) {
+    std::fill(std::begin(states), std::end(states), value);
+}
+
+}  // namespace
+
+void ResetCircuitState(Document& doc) {
+    for (LineRecord& r : doc.PowerLines)
+        r.LineState = PressureState::Vented;
+    for (ValveRecord& r : doc.Valves)
+        Fill(r.PortState, PressureState::Vented);
+    for (MemoryRecord& r : doc.Memories)
+        Fill(r.PortState, PressureState::Vented);
+    for (SequencerRecord& r : doc.Sequencers)
+        Fill(r.PortState, PressureState::Vented);
+    for (LineRecord& r : doc.ControlLines)
+        r.LineState = PressureState::Undetermined;
+    for (SignalDeviceRecord& r : doc.SignalDevices)
+        Fill(r.PortState, PressureState::Undetermined);
+    for (CylinderRecord& r : doc.Cylinders)
+        Fill(r.PortState, PressureState::Vented);
+    for (JunctionRecord& r : doc.PowerJunctions)
+        r.JunctionState = PressureState::Vented;
+    for (JunctionRecord& r : doc.ControlJunctions)
+        r.JunctionState = PressureState::Undetermined;
+}
+
+void SetSpoolPosition(Document& doc, CircuitObserver& observer, int valve, std::uint8_t position) {
+    if (!doc.Valves.Has(valve)) return;
+    observer.BeforeChange(ElementKind::Valve, valve);
+    ValveRecord& v = doc.Valves[valve];
+    v.SpoolPosition = position;
+    for (int actuator : {int(v.LeftActuator), int(v.RightActuator)})
+        if (doc.ValveActuators.Has(actuator)) doc.ValveActuators[actuator].SpoolPosition = position;
+    observer.AfterChange(ElementKind::Valve, valve);
+}
+
+void ToggleActuated(Document& doc, CircuitObserver& observer, int device) {
+    if (!doc.SignalDevices.Has(device)) return;
+    observer.BeforeChange(ElementKind::SignalDevice, device);
+    std::uint8_t& actuated = doc.SignalDevices[device].Actuated;
+    actuated = static_cast<std::uint8_t>(3 - actuated);
+    observer.AfterChange(ElementKind::SignalDevice, device);
+}
+
+void EnsureActuated(Document& doc, CircuitObserver& observer, int device, std::uint8_t wanted) {
+    if (doc.SignalDevices.Has(device) && doc.SignalDevices[device].Actuated != wanted)
+        ToggleActuated(doc, observer, device);
+}
+
+}  // namespace zarn

@@ -1,0 +1,57 @@
+// The circuit's state lives in the records themselves: mechanical state (spools, rods, buttons,
+// memories, sequencers) carries over from step to step; pressure state (lines, ports, junctions)
+// is cleared and recomputed at every clock step. These operations change it and tell an
+// observer, so that the window can erase and redraw the element while headless runs draw nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "document/document.h"
+#include "drawing/draw_state.h"
+
+namespace zarn {
+
+// Told around every change of an element's mechanical state.
+class CircuitObserver {
+  public:
+    virtual ~CircuitObserver() = default;
+    virtual void BeforeChange(ElementKind kind, int index) = 0;
+    virtual void AfterChange(ElementKind kind, int index) = 0;
+};
+
+// For runs without a screen.
+class NoObserver final : public CircuitObserver {
+  public:
+    void BeforeChange(ElementKind, int) override {}
+    void AfterChange(ElementKind, int) override {}
+};
+
+// The screen's order: the element drawn in white ink to erase it, changed, drawn in black.
+class RedrawingObserver final : public CircuitObserver {
+  public:
+    RedrawingObserver(DrawState& g, const Document& doc) : g_(g), doc_(doc) {}
+    void BeforeChange(ElementKind kind, int index) override;
+    void AfterChange(ElementKind kind, int index) override;
+
+  private:
+    void Draw(ElementKind kind, int index, Color ink);
+    DrawState& g_;
+    const Document& doc_;
+};
+
+// The pressure state of records 1..count of every table back to its reset value: power lines,
+// valve ports, cylinder ports, memory and sequencer ports and power junctions vented; control
+// lines, signal-device ports and control junctions undetermined. Mechanical state is untouched.
+void ResetCircuitState(Document& doc);
+
+// Stores `position` in the valve and in its two actuator records (an actuator number outside the
+// table is skipped). Always tells the observer, even when the position does not change.
+void SetSpoolPosition(Document& doc, CircuitObserver& observer, int valve, std::uint8_t position);
+
+// Actuated := 3 − Actuated: a device at rest is actuated, an actuated one released.
+void ToggleActuated(Document& doc, CircuitObserver& observer, int device);
+
+// Toggles the device only when its Actuated differs from `wanted`.
+void EnsureActuated(Document& doc, CircuitObserver& observer, int device, std::uint8_t wanted);
+
+}  // namespace zarn

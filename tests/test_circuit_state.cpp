@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "document/constructors.h"
+#include "drawing/recording_canvas.h"
+#include "fixtures.h"
+#include "simulation/circuit_state.h"
+
+namespace zarn {
+namespace {
+
+// Lists what it is told, as "before valve 2", "after device 1".
+class Listener final : public CircuitObserver {
+  public:
+    void BeforeChange(ElementKind kind, int index) override { Told("before", kind, index); }
+    void AfterChange(ElementKind kind, int index) override { Told("after", kind, index); }
+    std::vector<std::string> Events;
+
+  private:
+    void Told(const char* when, ElementKind kind, int index) {
+        const char* what = kind == ElementKind::Valve          ? "valve"
+                           : kind == ElementKind::SignalDevice ? "device"
+                                                               : "other";
+        Events.push_back(std::string(when) + " " + what + " " + std::to_string(index));
+    }
+};
+
+TEST(ResetCircuitState, EveryPressureStateBackToItsResetValueMechanicsUntouched) {
+    auto doc = test::SampleDiagram();
+    Document& d = *doc;
+    // A slot above the count keeps what it holds.
+    d.PowerLines[d.PowerLines.Count + 1].LineState = PressureState::Blocked;
+    const Document before = d;
+    ResetCircuitState(d);
+
+    for (const LineRecord& r : d.PowerLines)
+        EXPECT_EQ(r.LineState, PressureState::Vented);
+    for (const LineRecord& r : d.ControlLines)
+        EXPECT_EQ(r.LineState, PressureState::Undetermined);
+    auto all = [](const auto& states, PressureState value) {
+        return std::all_of(std::begin(states), std::end(states),
+                           [value](PressureState s) { return s == value; });
+    };
+    for (const auto& r : d.Valves)
+        EXPECT_TRUE(all(r.PortState, PressureState::Vented));
+    for (const auto& r : d.Cylinders)
+        EXPECT_TRUE(all(r.PortState, PressureState::Vented));
+    for (const auto& r : d.Memories)
+        EXPECT_TRUE(all(r.PortState, PressureState::Vented));
+    for (const auto& r : d.Sequencers)
+        EXPECT_TRUE(all(r.PortState, PressureState::Vented));
+    for (const auto& r : d.SignalDevices)
+        EXPECT_TRUE(all(r.PortState, PressureState::Undetermined));
+    for (const auto& r : d.PowerJunctions)
+        EXPECT_EQ(r.JunctionState, PressureState::Vented);
+    for (const auto& r : d.ControlJunctions)
+        EXPECT_EQ(r.JunctionState, PressureState::Undetermined);
+
+    EXPECT_EQ(d.PowerLines[d.PowerLines.Count + 1].LineState, PressureState::Blocked);
+    EXPECT_EQ(d.Cylinders[1].RodPosition, before.Cylinders[1].RodPosition);
+    EXPECT_EQ(d.Valves[1].SpoolPosition, before.Valves[1].SpoolPosition);
+    EXPECT_EQ(d.SignalDevices[1].Actuated, before.SignalDevices[1].Actuated);
+    EXPECT_EQ(d.Memories[1].MemoryState, before.Memories[1].MemoryState);
+    EXPECT_EQ(d.Sequencers[1].CurrentStep, before.Sequencers[1].CurrentStep);
+
+    // Empty tables: nothing to do, whatever the slots hold.
+    auto empty = test::EmptyDocument();
+    empty->ControlLines[1].LineState = PressureState::Pressure;
+    empty->SignalDevices[1].PortStateAt(3) = PressureState::Pressure;
+    ResetCircuitState(*empty);
+    EXPECT_EQ(empty->ControlLines[1].LineState, PressureState::Pressure);
+    EXPECT_EQ(empty->SignalDevices[1].PortStateAt(3), PressureState::Pressure);
+}
+
+TEST(MechanicalState, SpoolPositionReachesBothActuatorsAndAlwaysRedraws) {
+    auto doc = test::EmptyDocument();
+    AddValve(*doc, ValveType::V43, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 1, 100, 100);
+    const int n =
+        AddValve(*doc, ValveType::V52, ActuatorKind::PushButton, ActuatorKind::Detent, 1, 100, 200);
+    Listener told;
+    SetSpoolPosition(*doc, told, n, 2);
+    SetSpoolPosition(*doc, told, n, 2);  // unchanged, still redrawn
+    EXPECT_EQ(told.Events, (std::vector<std::string>{"before valve 2", "after valve 2",
+                                                     "before valve 2", "after valve 2"}));
+    const ValveRecord& v = doc->Valves[n];
+    EXPECT_EQ(v.SpoolPosition, 2);
+    EXPECT_EQ(doc->ValveActuators[v.LeftActuator].SpoolPosition, 2);
+    EXPECT_EQ(doc->ValveActuators[v.RightActuator].SpoolPosition, 2);
+    EXPECT_EQ(doc->Valves[1].SpoolPosition, 1);
+
+    // Damaged references are skipped, never followed outside a table.
+    doc->Valves[n].RightActuator = 71;
+    SetSpoolPosition(*doc, told, n, 1);
+    EXPECT_EQ(doc->Valves[n].SpoolPosition, 1);
+    told.Events.clear();
+    SetSpoolPosition(*doc, told, 3, 2);
+    SetSpoolPosition(*doc, told, 0, 2);
+    EXPECT_TRUE(told.Events.empty());
+}
+
+TEST(MechanicalState, ToggleTwiceRestoresAndEnsureTogglesOnlyWhenNeeded) {
+    auto doc = test::EmptyDocument();
+    const int n = AddSignalDevice(*doc, SignalKind::PushButton, 1, 100, 100);
+    Listener told;
+    ToggleActuated(*doc, told, n);
+    EXPECT_EQ(doc->SignalDevices[n].Actuated, 2);
+    ToggleActuated(*doc, told, n);
+    EXPECT_EQ(doc->SignalDevices[n].Actuated, 1);
+    EXPECT_EQ(told.Events.size(), 4u);
+
+    told.Events.clear();
+    EnsureActuated(*doc, told, n, 1);
+    EXPECT_TRUE(told.Events.empty());
+    EnsureActuated(*doc, told, n, 2);
+    EXPECT_EQ(told.Events, (std::vector<std::string>{"before device 1", "after device 1"}));
+    EXPECT_EQ(doc->SignalDevices[n].Actuated, 2);
+    ToggleActuated(*doc, told, 2);  // no such device
+    EXPECT_EQ(told.Events.size(), 2u);
+}
+
+// On the screen the element is erased in white, changed, then drawn again in black.
+TEST(MechanicalState, RedrawingObserverErasesInWhiteThenDrawsInBlack) {
+    auto doc = test::EmptyDocument();
+    const int n = AddSignalDevice(*doc, SignalKind::PushButton, 1, 100, 100);
+    RecordingCanvas canvas;
+    DrawState g = test::DrawOn(canvas);
+    RedrawingObserver screen(g, *doc);
+    ToggleActuated(*doc, screen, n);
+    const std::vector<std::string> lines = canvas.Lines();
+    ASSERT_FALSE(lines.empty());
+    const auto inked = [&](const std::string& hex) {
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.find(" " + hex + " ") != std::string::npos;
+        });
+    };
+    EXPECT_EQ(inked("ffffff") + inked("000000"), static_cast<long>(lines.size()));
+    EXPECT_EQ(inked("ffffff"), inked("000000"));
+    EXPECT_NE(lines.front().find(" ffffff "), std::string::npos);
+    EXPECT_NE(lines.back().find(" 000000 "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zarn
