@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <new>
 #include <nlohmann/json.hpp>
 
 #include "document/constructors.h"
@@ -369,6 +370,13 @@ Status ReadDiagramJson(std::string_view text, Document& doc) {
         root = Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& e) {
         return Status::Fail("JSON illisible (" + LineAndColumn(text, e.byte) + ").");
+    } catch (const Json::out_of_range&) {
+        // A number beyond what a double holds ("1e400").
+        return Status::Fail("JSON illisible : nombre hors des valeurs possibles.");
+    } catch (const Json::exception&) {
+        return Status::Fail("JSON illisible.");
+    } catch (const std::bad_alloc&) {
+        return Status::Fail("JSON trop volumineux pour la mémoire disponible.");
     }
     if (!root.is_object())
         return Status::Fail("Le JSON d'un schéma doit être un objet, pas " + TypeName(root) + ".");
