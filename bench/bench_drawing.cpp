@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -24,6 +25,7 @@
 
 #include "drawing/image_canvas.h"
 #include "drawing/redraw.h"
+#include "export/output_formats.h"
 #include "export/svg_export.h"
 #include "full_diagram.h"
 #include "primitive_replay.h"
@@ -180,7 +182,9 @@ void Paired(benchmark::State& state, CanvasSide canvasSide, RawSide rawSide) {
     state.counters["ratio"] = rawTime > 0 ? canvasTime / rawTime : 0;
 }
 
-void BM_DrawAllPaired(benchmark::State& state) {
+// The canvas drawing the full diagram against `replay` painting the same primitives; with
+// `wipe`, both start from a white surface as a full redraw does.
+void PairedWithReplay(benchmark::State& state, const RawReplay& replay, bool wipe) {
     const Recorded& r = Shared();
     zarn::ImageCanvas canvas(kSurfaceWidth, kSurfaceHeight);
     zarn::DrawState g = DrawingOn(canvas);
@@ -188,46 +192,30 @@ void BM_DrawAllPaired(benchmark::State& state) {
     Paired(
         state,
         [&] {
-            zarn::DrawAll(g, *r.Doc, false);
+            wipe ? zarn::Redraw(g, *r.Doc, false) : zarn::DrawAll(g, *r.Doc, false);
             canvas.Finish();
         },
-        [&] { r.Replay->Paint(image); });
+        [&] {
+            if (wipe) image.fill(Qt::white);
+            replay.Paint(image);
+        });
+}
+
+void BM_DrawAllPaired(benchmark::State& state) {
+    PairedWithReplay(state, *Shared().Replay, false);
 }
 BENCHMARK(BM_DrawAllPaired)->Unit(benchmark::kMicrosecond);
 
 // Against a replay that takes ImageCanvas's shortcut for thin axis-parallel lines too: what is
 // left is the cost of the drawers and of the canvas calls.
 void BM_DrawAllPairedRects(benchmark::State& state) {
-    const Recorded& r = Shared();
-    zarn::ImageCanvas canvas(kSurfaceWidth, kSurfaceHeight);
-    zarn::DrawState g = DrawingOn(canvas);
-    QImage image = WhiteSurface();
-    Paired(
-        state,
-        [&] {
-            zarn::DrawAll(g, *r.Doc, false);
-            canvas.Finish();
-        },
-        [&] { r.RectReplay->Paint(image); });
-    state.counters["pixels_differing"] = r.RectReplayDiffering;
+    PairedWithReplay(state, *Shared().RectReplay, false);
+    state.counters["pixels_differing"] = Shared().RectReplayDiffering;
 }
 BENCHMARK(BM_DrawAllPairedRects)->Unit(benchmark::kMicrosecond);
 
 void BM_RedrawPaired(benchmark::State& state) {
-    const Recorded& r = Shared();
-    zarn::ImageCanvas canvas(kSurfaceWidth, kSurfaceHeight);
-    zarn::DrawState g = DrawingOn(canvas);
-    QImage image = WhiteSurface();
-    Paired(
-        state,
-        [&] {
-            zarn::Redraw(g, *r.Doc, false);
-            canvas.Finish();
-        },
-        [&] {
-            image.fill(Qt::white);
-            r.Replay->Paint(image);
-        });
+    PairedWithReplay(state, *Shared().Replay, true);
 }
 BENCHMARK(BM_RedrawPaired)->Unit(benchmark::kMicrosecond);
 
@@ -237,17 +225,19 @@ void BM_SvgExport(benchmark::State& state) {
     const Recorded& r = Shared();
     QTemporaryDir dir;
     const std::string path = QDir(dir.path()).filePath(QStringLiteral("full.svg")).toStdString();
-    zarn::DrawState g;
-    zarn::ImageCanvas surface(800, 600);
-    g.ActiveCanvas = &surface;
+    const zarn::OutputFormat& svg = *zarn::FindOutputFormat(".svg");
     for (auto _ : state) {
-        if (zarn::Status s = zarn::ExportSvg(g, *r.Doc, path, zarn::LongTimeText()); !s) {
+        if (zarn::Status s = svg.Write(*r.Doc, zarn::PictureOptions{}, path); !s) {
             state.SkipWithError(s.Message().c_str());
             break;
         }
     }
-    state.counters["bytes"] = static_cast<double>(QFileInfo(QString::fromStdString(path)).size());
-    state.counters["svg_lines"] = static_cast<double>(g.SvgLines.size());
+    QFile written(QString::fromStdString(path));
+    if (written.open(QIODevice::ReadOnly)) {
+        const QByteArray text = written.readAll();
+        state.counters["bytes"] = static_cast<double>(text.size());
+        state.counters["svg_lines"] = static_cast<double>(text.count("\r\n"));
+    }
 }
 BENCHMARK(BM_SvgExport)->Unit(benchmark::kMicrosecond);
 

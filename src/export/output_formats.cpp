@@ -41,11 +41,15 @@ Status WriteSvg(const Document& doc, const PictureOptions& options, const std::s
     return ExportSvg(g, doc, path, time);
 }
 
+// The picture's size: the screen's, the one given, or grown to hold the whole diagram.
+QSize SizeOf(const Document& doc, const PictureOptions& options) {
+    if (options.Picture != nullptr) return options.Picture->size();
+    return options.SizeGiven ? options.Size : PictureSize(doc, options.Zoom, options.Size);
+}
+
 QImage Picture(const Document& doc, const PictureOptions& options) {
     if (options.Picture != nullptr) return *options.Picture;
-    const QSize size =
-        options.SizeGiven ? options.Size : PictureSize(doc, options.Zoom, options.Size);
-    return RenderSurface(doc, options.Zoom, options.Monochrome, size);
+    return RenderSurface(doc, options.Zoom, options.Monochrome, SizeOf(doc, options));
 }
 
 Status WritePng(const Document& doc, const PictureOptions& options, const std::string& path) {
@@ -64,11 +68,7 @@ Status WriteBmp(const Document& doc, const PictureOptions& options, const std::s
 // Always black and white, drawn afresh as vectors; one row more than the surface, as the
 // screen's export does.
 Status WriteEmfFile(const Document& doc, const PictureOptions& options, const std::string& path) {
-    QSize size;
-    if (options.Picture != nullptr)
-        size = options.Picture->size();
-    else
-        size = options.SizeGiven ? options.Size : PictureSize(doc, options.Zoom, options.Size);
+    const QSize size = SizeOf(doc, options);
     return WriteEmf(doc, options.Zoom, size.width(), size.height() + 1, path);
 }
 

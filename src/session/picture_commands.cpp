@@ -8,11 +8,26 @@
 
 #include "document/file_io.h"
 #include "drawing/redraw.h"
-#include "export/emf_export.h"
 #include "export/output_formats.h"
 #include "session/commands.h"
 
 namespace zarn {
+
+namespace {
+
+// The picture as the window shows it, its painter flushed.
+const QImage& ScreenPicture(Session& s) {
+    s.Surface.Finish();
+    return s.Surface.Image();
+}
+
+void ReportWriteFailure(Host& host, const std::string& path, const Status& failure) {
+    host.ShowMessage("Zarn",
+                     "Impossible de créer le fichier « " + path + " ».\n" + failure.Message(),
+                     MessageIcon::Error);
+}
+
+}  // namespace
 
 void RedrawMonochrome(Session& s, Host& host) {
     Redraw(s.Draw, s.Doc, true);
@@ -37,31 +52,12 @@ void SaveScreenAs(Session& s, Host& host, const OutputFormat& format) {
     PictureOptions options;
     options.Draw = &s.Draw;
     if (const Status written = format.Write(s.Doc, options, s.DocumentPath); !written)
-        host.ShowMessage(
-            "Zarn",
-            "Impossible de créer le fichier « " + s.DocumentPath + " ».\n" + written.Message(),
-            MessageIcon::Error);
+        ReportWriteFailure(host, s.DocumentPath, written);
 }
 
 void SaveScreenSvg(Session& s, Host& host) {
     SaveScreenAs(s, host, *FindOutputFormat(".svg"));
 }
-
-namespace {
-
-// The picture as the window shows it, its painter flushed.
-const QImage& ScreenPicture(Session& s) {
-    s.Surface.Finish();
-    return s.Surface.Image();
-}
-
-void ReportWriteFailure(Host& host, const std::string& path, const Status& failure) {
-    host.ShowMessage("Zarn",
-                     "Impossible de créer le fichier « " + path + " ».\n" + failure.Message(),
-                     MessageIcon::Error);
-}
-
-}  // namespace
 
 void CopyScreenToClipboard(Session& s) {
     if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setImage(ScreenPicture(s));
@@ -88,10 +84,12 @@ void SaveScreenEmf(Session& s, Host& host) {
     if (!chosen) return;
     s.DocumentPath = WithExtension(*chosen, ".EMF");
     // Recorded through a drawing state of its own, so the screen stays the session's canvas
-    // whatever happens.
-    if (const Status written = WriteEmf(s.Doc, s.Draw.ZoomFactor, s.Surface.Width(),
-                                        s.Surface.Height() + 1, s.DocumentPath);
-        !written)
+    // whatever happens; the row adds the metafile's extra row to the surface's size.
+    PictureOptions options;
+    options.Zoom = s.Draw.ZoomFactor;
+    options.Size = QSize(s.Surface.Width(), s.Surface.Height());
+    options.SizeGiven = true;
+    if (const Status written = emf.Write(s.Doc, options, s.DocumentPath); !written)
         ReportWriteFailure(host, s.DocumentPath, written);
 }
 
@@ -105,7 +103,7 @@ std::optional<std::string> PrivatePictureFolder() {
     if (!QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         return std::nullopt;
     const QFileInfo info(folder);
-    if (!info.isDir() || info.isSymLink()) return std::nullopt;
+    if (!info.isDir()) return std::nullopt;
     // Owned by whoever runs the program: a file made in it now has the same owner.
     QTemporaryFile probe(folder + QStringLiteral("/sonde-XXXXXX"));
     if (!probe.open() || QFileInfo(probe.fileName()).ownerId() != info.ownerId())
