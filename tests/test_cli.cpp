@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <sstream>
 
 #include <QImage>
@@ -73,6 +74,51 @@ TEST(Cli, FailuresTouchNoOutputFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
                             std::filesystem::directory_iterator()),
               3);
+}
+
+// Diagrams that load but cannot be drawn as asked: every picture format refuses them and writes
+// nothing.
+TEST(Cli, PicturesRefusedForUndrawableDiagrams) {
+    TempDir dir;
+    auto nan = test::SampleDiagram();
+    nan->PowerSupplies[1].Y = std::numeric_limits<float>::quiet_NaN();
+    WriteAll(dir.File("nan.zrw"), EncodeDiagram(*nan));
+    auto inf = test::SampleDiagram();
+    inf->Cylinders[1].X = -std::numeric_limits<float>::infinity();
+    WriteAll(dir.File("inf.zrw"), EncodeDiagram(*inf));
+    // One supply far out: the picture grown to hold it would be 16025 pixels square.
+    auto far = test::EmptyDocument();
+    AddPowerSupply(*far, 16000, 16000);
+    WriteAll(dir.File("far.zrw"), EncodeDiagram(*far));
+
+    const std::string notANumber = "Schéma impossible à dessiner : ";
+    const std::string tooLarge =
+        "Le schéma s'étend sur 16025x16025 pixels : image trop grande, donnez sa taille avec "
+        "--size LxH";
+    struct Case {
+        std::string input, message;
+    };
+    const std::vector<Case> cases = {
+        {"nan.zrw", notANumber + "alimentation de puissance 1 : coordonnée qui n'est pas un "
+                                 "nombre fini."},
+        {"inf.zrw", notANumber + "vérin 1 : coordonnée qui n'est pas un nombre fini."},
+        {"far.zrw", tooLarge},
+    };
+    for (const Case& c : cases) {
+        for (const char* extension : {".svg", ".png", ".jpg", ".bmp", ".emf"}) {
+            if (c.input == "far.zrw" && std::string(extension) == ".svg") continue;
+            SCOPED_TRACE(c.input + " -> " + extension);
+            const std::string out = dir.File(std::string("out") + extension);
+            const CliRun r = Cli({"convert", dir.File(c.input), out});
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.err, "zarn-cli : " + out + " : " + c.message + "\n");
+            EXPECT_FALSE(std::filesystem::exists(out));
+        }
+    }
+    // The size asked for is drawn, the far supply outside it.
+    ASSERT_EQ(
+        Cli({"convert", dir.File("far.zrw"), dir.File("far.png"), "--size", "200x100"}).status, 0);
+    EXPECT_EQ(QImage(QString::fromStdString(dir.File("far.png"))).size(), QSize(200, 100));
 }
 
 TEST(Cli, CheckExitStatus) {

@@ -353,6 +353,71 @@ TEST(AtomicSave, FailedWriteLeavesTheEarlierFileAndNoTemporaryFile) {
     EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"schema.zrw"});
 }
 
+// Only regular files are read: a pipe would wait for a writer for ever and a device never ends.
+// The read returns at once, whatever the kind of file, and the document stays as it was.
+TEST(HostileFiles, OnlyRegularFilesAreRead) {
+    TempDir dir;
+    const std::string fifo = dir.File("tube.zrw");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink("tube.zrw", dir.File("lien.zrw"));
+    const std::string notRegular = "Ce n'est pas un fichier ordinaire (périphérique ou tube)";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {fifo, notRegular},
+        {dir.File("lien.zrw"), notRegular},
+        {"/dev/zero", notRegular},
+        {"/dev/null", notRegular},
+        {dir.Path().string(), "Accès au fichier refusé"},
+    };
+    for (const auto& [path, message] : cases) {
+        SCOPED_TRACE(path);
+        auto state = std::make_unique<DocumentState>();
+        state->Doc = *SampleDiagram();
+        state->DocumentPath = "avant.zrw";
+        const Status loaded = LoadDiagram(*state, path);
+        EXPECT_EQ(loaded.Message(), message);
+        EXPECT_TRUE(SameBytes(state->Doc, *SampleDiagram()));
+        EXPECT_EQ(state->DocumentPath, "avant.zrw");
+    }
+}
+
+// What a save may not replace, or cannot name: each refusal leaves every file as it was and no
+// temporary file behind.
+TEST(HostileFiles, SaveReplacesOnlyRegularFilesAndNamesEachRefusal) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.File("tube").c_str(), 0600), 0);
+    std::filesystem::create_symlink("tube", dir.File("vers-tube.zrw"));
+    std::filesystem::create_symlink("boucle-b.zrw", dir.File("boucle-a.zrw"));
+    std::filesystem::create_symlink("boucle-a.zrw", dir.File("boucle-b.zrw"));
+    const std::vector<std::string> before = NamesIn(dir.Path());
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {dir.File("tube"), "Ce n'est pas un fichier ordinaire (périphérique ou tube)"},
+        {dir.File("vers-tube.zrw"), "Ce n'est pas un fichier ordinaire (périphérique ou tube)"},
+        {dir.File("boucle-a.zrw"), "Trop de liens symboliques imbriqués"},
+        {dir.File(std::string(256, 'n')), "Nom de fichier trop long"},
+    };
+    for (const auto& [path, message] : cases) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(WriteFileAtomically(path, BytesOf({1, 2, 3})).Message(), message);
+    }
+    EXPECT_EQ(NamesIn(dir.Path()), before);
+    struct stat st {};
+    ASSERT_EQ(::lstat(dir.File("tube").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A name at the length limit leaves no room for a temporary name built from it.
+TEST(HostileFiles, NamesAtTheLengthLimitAreSaved) {
+    TempDir dir;
+    for (const std::size_t length : {250u, 255u}) {
+        const std::string path = dir.File(std::string(length - 4, 's') + ".zrw");
+        SCOPED_TRACE(length);
+        ASSERT_TRUE(WriteFileAtomically(path, BytesOf({4, 5})));
+        ASSERT_TRUE(WriteFileAtomically(path, BytesOf({6})));
+        EXPECT_EQ(ReadAll(path), std::vector<std::uint8_t>{6});
+    }
+    EXPECT_EQ(NamesIn(dir.Path()).size(), 2u);
+}
+
 TEST(FileErrors, FrenchMessages) {
     const std::vector<std::pair<int, std::string>> cases = {
         {ENOENT, "Fichier introuvable"},
@@ -361,6 +426,7 @@ TEST(FileErrors, FrenchMessages) {
         {EROFS, "Accès au fichier refusé"},
         {ENOSPC, "Disque plein"},
         {EDQUOT, "Disque plein"},
+        {ELOOP, "Trop de liens symboliques imbriqués"},
         {EIO, "Erreur d'entrée-sortie (code 5)"},
     };
     for (const auto& [code, text] : cases)

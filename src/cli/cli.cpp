@@ -91,7 +91,7 @@ int Convert(const std::vector<std::string>& args, std::ostream& err) {
     ClearDocument(*doc);
     if (Status s = ReadAnyDiagram(in, *doc); !s) {
         err << "zarn-cli : " << in << " : " << s.Message() << "\n";
-        return 1;
+        return 2;
     }
     const Status written = target->Write(*doc, options, outPath);
     if (!written) {

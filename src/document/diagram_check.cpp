@@ -66,7 +66,7 @@ class FieldChecker {
     // The messages in report order.
     std::vector<std::string> Messages() const {
         std::vector<std::string> all;
-        if (!finite_) all.push_back("coordonnée qui n'est pas un nombre fini");
+        if (!finite_) all.push_back(kNonFiniteCoordinate);
         all.insert(all.end(), messages_.begin(), messages_.end());
         return all;
     }

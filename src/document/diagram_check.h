@@ -17,6 +17,9 @@ struct Problem {
     std::string Text() const;  // "distributeur 3 : commande gauche n° 12 inexistante"
 };
 
+// The message of a record with a coordinate that is not a finite number.
+inline constexpr const char* kNonFiniteCoordinate = "coordonnée qui n'est pas un nombre fini";
+
 // Problems record by record in file order; within a record, a coordinate that is not a finite
 // number first, then the fields in layout order, then references.
 std::vector<Problem> CheckDiagram(const Document& doc);

@@ -5,11 +5,12 @@
 #include <unistd.h>
 
 #include <QByteArray>
-#include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QFile>
 #include <QString>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <random>
 
 namespace zarn {
 
@@ -31,6 +32,8 @@ std::string FileErrorMessage(int errorNumber) {
             return "Nom de fichier trop long";
         case EFBIG:
             return "Fichier trop volumineux";
+        case ELOOP:
+            return "Trop de liens symboliques imbriqués";
         case EMFILE:
         case ENFILE:
             return "Trop de fichiers ouverts";
@@ -41,6 +44,8 @@ std::string FileErrorMessage(int errorNumber) {
 
 namespace {
 
+constexpr const char* kNotARegularFile = "Ce n'est pas un fichier ordinaire (périphérique ou tube)";
+
 class Fd {
   public:
     explicit Fd(int fd) : fd_(fd) {}
@@ -50,12 +55,6 @@ class Fd {
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int Get() const { return fd_; }
-    // Closes now, reporting the error number of a failed close (0 when it went well).
-    int Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0 ? 0 : errno;
-    }
 
   private:
     int fd_;
@@ -69,11 +68,14 @@ Status FailWith(int errorNumber) {
 
 Status ReadFileBytes(const std::string& path, std::size_t maxBytes,
                      std::vector<std::uint8_t>& out) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.Get() < 0) return FailWith(errno);
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0) return FailWith(errno);
     if (S_ISDIR(st.st_mode)) return FailWith(EISDIR);
+    // A pipe or a device would block or never end; the check is made on the file opened, which
+    // the non-blocking open above reached without waiting for a writer.
+    if (!S_ISREG(st.st_mode)) return Status::Fail(kNotARegularFile);
 
     out.clear();
     out.resize(maxBytes);
@@ -93,77 +95,124 @@ Status ReadFileBytes(const std::string& path, std::size_t maxBytes,
 
 namespace {
 
-// QSaveFile keeps the system's reason for a failure only as text. The error number that the
-// failed call left behind is trusted when it gives that very text; otherwise the kind of
-// failure and the folder say what the user needs to know.
-Status SaveFailure(const QSaveFile& file, int errorNumber) {
-    if (errorNumber != 0 && (file.error() == QFileDevice::NoError ||
-                             file.errorString() == qt_error_string(errorNumber)))
-        return FailWith(errorNumber);
-    switch (file.error()) {
-        case QFileDevice::OpenError:
-            return FailWith(QFileInfo(file.fileName()).dir().exists() ? EACCES : ENOENT);
-        case QFileDevice::WriteError:  // also its own refusal of a folder or a read-only file
-        case QFileDevice::PermissionsError:
-            return FailWith(EACCES);
-        case QFileDevice::ResourceError:
-            return FailWith(ENOSPC);
-        default:
-            return FailWith(EIO);
+// Follows symbolic links from `path` to the name that is to be replaced or created: the link's
+// target is written and the link kept, even when the target does not exist yet.
+Status FollowLinks(const std::string& path, std::string& target) {
+    // The system's own limit on links followed in one name.
+    constexpr int kMaxLinks = 40;
+    target = path;
+    for (int hops = 0;; ++hops) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0)
+            return errno == ENOENT ? Status::Ok() : FailWith(errno);
+        if (!S_ISLNK(st.st_mode)) return Status::Ok();
+        if (hops == kMaxLinks) return FailWith(ELOOP);
+        std::string link(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+        if (n < 0) return FailWith(errno);
+        if (static_cast<std::size_t>(n) >= link.size()) return FailWith(ENAMETOOLONG);
+        link.resize(static_cast<std::size_t>(n));
+        const auto slash = target.find_last_of('/');
+        target = link.front() == '/' || slash == std::string::npos
+                     ? link
+                     : target.substr(0, slash + 1) + link;
     }
 }
 
-// Read-only in the file's own permission bits. Saving refuses such a file even for a user whom
-// the system would let replace it (the administrator), since the rename would drop the
-// protection the user put there.
-bool MarkedReadOnly(const QFileInfo& info) {
-    constexpr auto kAnyWrite =
-        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    return info.exists() && !info.isDir() && (info.permissions() & kAnyWrite) == 0;
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The permission bits of the file itself. QFileInfo adds what the current user may do, which
-// for the administrator is everything; carried over, that would widen the replaced file's.
-QFileDevice::Permissions OwnPermissions(const QFileInfo& info) {
-    constexpr auto kUserBits =
-        QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
-    return info.permissions() & ~QFileDevice::Permissions(kUserBits);
+// A new, empty file beside the target, under a short hidden name so that a target name at the
+// length limit still has room for it. Created with the mode a new file gets (the user's umask
+// applies); removed again unless Keep() is called.
+class TemporaryFile {
+  public:
+    Status Create(const std::string& folder) {
+        std::random_device random;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            char name[16];
+            std::snprintf(name, sizeof name, ".zarn-%06x", random() & 0xFFFFFFu);
+            path_ = folder + "/" + name;
+            fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ >= 0) return Status::Ok();
+            if (errno != EEXIST) break;
+        }
+        const int error = errno;
+        path_.clear();
+        return FailWith(error);
+    }
+    ~TemporaryFile() {
+        if (fd_ >= 0) ::close(fd_);
+        if (!path_.empty()) ::unlink(path_.c_str());
+    }
+    TemporaryFile() = default;
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    int Fd() const { return fd_; }
+    const std::string& Path() const { return path_; }
+    // Closes the file, reporting the error number of a failed close (0 when it went well).
+    int Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0 ? 0 : errno;
+    }
+    void Keep() { path_.clear(); }
+
+  private:
+    int fd_ = -1;
+    std::string path_;
+};
+
+Status WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return FailWith(errno);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return Status::Ok();
 }
 
 }  // namespace
 
 Status WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+    // A name that is not valid text in the file-name encoding could not be shown to the user as
+    // it is, nor given back by the file dialogs.
     const QString name = QFile::decodeName(QByteArray::fromStdString(path));
-    // A name that is not valid text in the file-name encoding would be written under another
-    // name.
     if (QFile::encodeName(name).toStdString() != path) return FailWith(EILSEQ);
-    const QFileInfo existing(name);  // follows links: the file that would be replaced
-    if (MarkedReadOnly(existing)) return FailWith(EACCES);
 
-    // Writes a temporary file beside the target (the link's target for a link), keeps the
-    // replaced file's permissions and renames over it only when everything was written. Never
-    // falls back to writing in place, which a failure would leave half written.
-    QSaveFile file(name);
-    file.setDirectWriteFallback(false);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) return SaveFailure(file, errno);
-    errno = 0;
-    if (existing.exists() && !file.setPermissions(OwnPermissions(existing)))
-        return SaveFailure(file, errno);
-    const auto* data = reinterpret_cast<const char*>(bytes.data());
-    const auto size = static_cast<qint64>(bytes.size());
-    // A write cut short says why only when it is tried again. On a failure the temporary file
-    // goes away with `file`, uncommitted.
-    for (qint64 done = 0; done < size;) {
-        errno = 0;
-        const qint64 n = file.write(data + done, size - done);
-        if (n <= 0) return SaveFailure(file, errno);
-        done += n;
+    std::string target;
+    if (Status s = FollowLinks(path, target); !s) return s;
+    struct stat existing {};
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    if (!exists && errno != ENOENT) return FailWith(errno);
+    if (exists) {
+        if (S_ISDIR(existing.st_mode)) return FailWith(EISDIR);
+        // A device or a pipe would be replaced by a plain file.
+        if (!S_ISREG(existing.st_mode)) return Status::Fail(kNotARegularFile);
+        // Saving refuses a file without any write bit even for a user whom the system would let
+        // replace it (the administrator), since the rename would drop the protection the user
+        // put there.
+        if ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return FailWith(EACCES);
     }
-    errno = 0;
-    if (!file.flush()) return SaveFailure(file, errno);
-    errno = 0;
-    if (!file.commit()) return SaveFailure(file, errno);
+
+    // Everything goes to a temporary file beside the target, renamed over it only when all of
+    // it is on the disk; a failure leaves the earlier file as it was and removes the temporary.
+    TemporaryFile temporary;
+    if (Status s = temporary.Create(FolderOf(target)); !s) return s;
+    // The replaced file keeps its permission bits, without setuid, setgid or sticky.
+    if (exists && ::fchmod(temporary.Fd(), existing.st_mode & 0777) != 0) return FailWith(errno);
+    if (Status s = WriteAll(temporary.Fd(), bytes); !s) return s;
+    if (::fsync(temporary.Fd()) != 0) return FailWith(errno);
+    if (const int error = temporary.Close(); error != 0) return FailWith(error);
+    if (::rename(temporary.Path().c_str(), target.c_str()) != 0) return FailWith(errno);
+    temporary.Keep();
     return Status::Ok();
 }
 

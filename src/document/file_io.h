@@ -15,13 +15,15 @@ namespace zarn {
 // refusé", "Disque plein", ...
 std::string FileErrorMessage(int errorNumber);
 
-// Reads at most maxBytes bytes from the start of the file, opened for reading only.
+// Reads at most maxBytes bytes from the start of the file, opened for reading only. Only a
+// regular file is read: a pipe or a device is refused without waiting on it.
 Status ReadFileBytes(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& out);
 
 // Writes a temporary file beside the target and renames it over the target, so that a failure
 // leaves the earlier file as it was and no stray file behind. Through a symbolic link the link's
 // target is replaced and the link kept; a replaced file keeps its permissions; a file whose
-// permissions forbid writing is refused.
+// permissions forbid writing is refused, and so is anything but a regular file (a device or a
+// pipe, also behind a link).
 Status WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
 // `path` with its extension replaced by `extension` (".svg"), or appended when it has none; a

@@ -2,11 +2,14 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <memory>
 #include <new>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <vector>
 
 #include "document/constructors.h"
 #include "document/cp1252.h"
@@ -29,9 +32,33 @@ struct Place {
     int Record;
 };
 
+// A text from the file as it may appear in a message: control characters (C0, DEL and C1),
+// which a terminal would act upon, are shown as JSON escapes.
+std::string Printable(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        unsigned code = 0x100;
+        if (c < 0x20 || c == 0x7F) {
+            code = c;
+        } else if (c == 0xC2 && i + 1 < text.size() &&
+                   (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80) {
+            code = static_cast<unsigned char>(text[++i]);
+        }
+        if (code == 0x100) {
+            out += text[i];
+            continue;
+        }
+        char escape[8];
+        std::snprintf(escape, sizeof escape, "\\u%04X", code);
+        out += escape;
+    }
+    return out;
+}
+
 [[noreturn]] void Fail(const Place& at, const std::string& key, const std::string& what) {
     throw JsonFault{std::string("Table « ") + TableKey(at.Table) + " », enregistrement " +
-                    std::to_string(at.Record) + ", clé « " + key + " » : " + what + "."};
+                    std::to_string(at.Record) + ", clé « " + Printable(key) + " » : " + what + "."};
 }
 
 // ---- Writing ----
@@ -337,6 +364,68 @@ std::string LineAndColumn(std::string_view text, std::size_t byte) {
     return "ligne " + std::to_string(line) + ", colonne " + std::to_string(column);
 }
 
+// The deepest nesting of a diagram: the object of tables, a table, a record, a record's array
+// of ports or its line end.
+constexpr int kMaxJsonDepth = 4;
+
+// Looks over the text before it is parsed, so that what no diagram holds is refused at once
+// rather than built in memory first: nesting deeper than a diagram's, and a NUL byte, which
+// the parser would take for the end of the text and so ignore whatever follows it. Returns
+// the message, empty when the text may be parsed.
+std::string ShapeOfText(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\0') return "JSON illisible : octet nul (" + LineAndColumn(text, i + 1) + ").";
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth)
+                return "JSON illisible : imbrication plus profonde que celle d'un schéma (" +
+                       LineAndColumn(text, i + 1) + ").";
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return {};
+}
+
+// The parser keeps the last of two equal keys without a word; in a diagram that is a mistake
+// to report, not a value to pick.
+struct DuplicateKey {
+    std::string Key;
+};
+
+class DuplicateKeyCheck {
+  public:
+    bool operator()(int, Json::parse_event_t event, Json& parsed) {
+        switch (event) {
+            case Json::parse_event_t::object_start:
+                keys_.emplace_back();
+                break;
+            case Json::parse_event_t::object_end:
+                keys_.pop_back();
+                break;
+            case Json::parse_event_t::key:
+                if (!keys_.back().insert(parsed.get<std::string>()).second)
+                    throw DuplicateKey{parsed.get<std::string>()};
+                break;
+            default:
+                break;
+        }
+        return true;
+    }
+
+  private:
+    std::vector<std::set<std::string>> keys_;
+};
+
 }  // namespace
 
 Status WriteDiagramJson(const Document& doc, std::string& out) {
@@ -365,9 +454,12 @@ Status WriteDiagramJson(const Document& doc, std::string& out) {
 }
 
 Status ReadDiagramJson(std::string_view text, Document& doc) {
+    if (const std::string shape = ShapeOfText(text); !shape.empty()) return Status::Fail(shape);
     Json root;
     try {
-        root = Json::parse(text.begin(), text.end());
+        root = Json::parse(text.begin(), text.end(), DuplicateKeyCheck());
+    } catch (const DuplicateKey& duplicate) {
+        return Status::Fail("JSON illisible : clé « " + Printable(duplicate.Key) + " » répétée.");
     } catch (const Json::parse_error& e) {
         return Status::Fail("JSON illisible (" + LineAndColumn(text, e.byte) + ").");
     } catch (const Json::out_of_range&) {
@@ -423,7 +515,8 @@ Status ReadDiagramJson(std::string_view text, Document& doc) {
             if (id != TableId::ValveActuators) readTable(table, id);
         });
         for (const auto& [k, v] : root.items()) {
-            if (!known.count(k)) throw JsonFault{"Clé inconnue « " + k + " » au premier niveau."};
+            if (!known.count(k))
+                throw JsonFault{"Clé inconnue « " + Printable(k) + " » au premier niveau."};
         }
     } catch (const JsonFault& fault) {
         return Status::Fail(fault.Message);

@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 
+#include "document/diagram_check.h"
 #include "document/diagram_file.h"
 #include "document/file_io.h"
 #include "document/json_codec.h"
@@ -32,7 +33,17 @@ Status WriteJson(const Document& doc, const PictureOptions&, const std::string& 
     return WriteText(path, text);
 }
 
+// A picture cannot show a coordinate that is not a number; the first such record is named, as
+// `check` names it.
+Status DrawableDiagram(const Document& doc) {
+    for (const Problem& p : CheckDiagram(doc))
+        if (p.Message == kNonFiniteCoordinate)
+            return Status::Fail("Schéma impossible à dessiner : " + p.Text() + ".");
+    return Status::Ok();
+}
+
 Status WriteSvg(const Document& doc, const PictureOptions& options, const std::string& path) {
+    if (Status s = DrawableDiagram(doc); !s) return s;
     const std::string time = options.TimeText.empty() ? LongTimeText() : options.TimeText;
     if (options.Draw != nullptr) return ExportSvg(*options.Draw, doc, path, time);
     ImageCanvas surface(800, 600);
@@ -41,34 +52,58 @@ Status WriteSvg(const Document& doc, const PictureOptions& options, const std::s
     return ExportSvg(g, doc, path, time);
 }
 
-// The picture's size: the screen's, the one given, or grown to hold the whole diagram.
-QSize SizeOf(const Document& doc, const PictureOptions& options) {
-    if (options.Picture != nullptr) return options.Picture->size();
-    return options.SizeGiven ? options.Size : PictureSize(doc, options.Zoom, options.Size);
+// The picture's size: the screen's, the one given, or grown to hold the whole diagram. A
+// diagram that reaches far out (a damaged file) would make a picture of hundreds of megabytes
+// unasked; the user may still ask for a size.
+Status SizeOf(const Document& doc, const PictureOptions& options, QSize& size) {
+    if (Status s = DrawableDiagram(doc); !s) return s;
+    if (options.Picture != nullptr) {
+        size = options.Picture->size();
+    } else if (options.SizeGiven) {
+        size = options.Size;
+    } else {
+        size = PictureSize(doc, options.Zoom, options.Size);
+        if (static_cast<long long>(size.width()) * size.height() > kMaxGrownPicturePixels)
+            return Status::Fail("Le schéma s'étend sur " + std::to_string(size.width()) + "x" +
+                                std::to_string(size.height()) +
+                                " pixels : image trop grande, donnez sa taille avec --size LxH");
+    }
+    return Status::Ok();
 }
 
-QImage Picture(const Document& doc, const PictureOptions& options) {
-    if (options.Picture != nullptr) return *options.Picture;
-    return RenderSurface(doc, options.Zoom, options.Monochrome, SizeOf(doc, options));
+Status Picture(const Document& doc, const PictureOptions& options, QImage& picture) {
+    QSize size;
+    if (Status s = SizeOf(doc, options, size); !s) return s;
+    picture = options.Picture != nullptr
+                  ? *options.Picture
+                  : RenderSurface(doc, options.Zoom, options.Monochrome, size);
+    return Status::Ok();
 }
 
 Status WritePng(const Document& doc, const PictureOptions& options, const std::string& path) {
-    return SaveImage(Picture(doc, options), path, "PNG");
+    QImage picture;
+    if (Status s = Picture(doc, options, picture); !s) return s;
+    return SaveImage(picture, path, "PNG");
 }
 
 Status WriteJpg(const Document& doc, const PictureOptions& options, const std::string& path) {
-    return WriteJpeg(Picture(doc, options), path);
+    QImage picture;
+    if (Status s = Picture(doc, options, picture); !s) return s;
+    return WriteJpeg(picture, path);
 }
 
 // 24-bit colour: Qt writes opaque pictures without their alpha byte.
 Status WriteBmp(const Document& doc, const PictureOptions& options, const std::string& path) {
-    return SaveImage(Picture(doc, options).convertToFormat(QImage::Format_RGB32), path, "BMP");
+    QImage picture;
+    if (Status s = Picture(doc, options, picture); !s) return s;
+    return SaveImage(picture.convertToFormat(QImage::Format_RGB32), path, "BMP");
 }
 
 // Always black and white, drawn afresh as vectors; one row more than the surface, as the
 // screen's export does.
 Status WriteEmfFile(const Document& doc, const PictureOptions& options, const std::string& path) {
-    const QSize size = SizeOf(doc, options);
+    QSize size;
+    if (Status s = SizeOf(doc, options, size); !s) return s;
     return WriteEmf(doc, options.Zoom, size.width(), size.height() + 1, path);
 }
 

@@ -69,7 +69,8 @@ QImage RenderSurface(const Document& doc, float zoom, bool monochrome, QSize siz
     g.ActiveCanvas = &canvas;
     g.ZoomFactor = zoom;
     Redraw(g, doc, monochrome);
-    return canvas.Image().copy();
+    // Shares the pixels with the canvas, which goes away now: one copy of the picture at a time.
+    return canvas.Image();
 }
 
 Status SaveImage(const QImage& image, const std::string& path, const char* format) {

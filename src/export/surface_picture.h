@@ -13,6 +13,9 @@ namespace zarn {
 
 // The largest surface a picture is made on, whatever a damaged file's coordinates say.
 constexpr int kMaxPictureSide = 16384;
+// The most pixels a picture grown to hold the diagram may have (128 MB at 4 bytes a pixel); a
+// larger one must be asked for with its size.
+constexpr long long kMaxGrownPicturePixels = 32'000'000;
 
 // The smallest surface, at least `minimum`, that holds everything the diagram draws at `zoom`.
 QSize PictureSize(const Document& doc, float zoom, QSize minimum);
