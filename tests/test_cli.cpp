@@ -111,7 +111,9 @@ TEST(Cli, PicturesRefusedForUndrawableDiagrams) {
             const std::string out = dir.File(std::string("out") + extension);
             const CliRun r = Cli({"convert", dir.File(c.input), out});
             EXPECT_EQ(r.status, 1);
-            EXPECT_EQ(r.err, "zarn-cli : " + out + " : " + c.message + "\n");
+            // After the checker's warnings, if any, the refusal.
+            const std::string refusal = "zarn-cli : " + out + " : " + c.message + "\n";
+            EXPECT_TRUE(r.err.ends_with(refusal)) << r.err;
             EXPECT_FALSE(std::filesystem::exists(out));
         }
     }

@@ -4,10 +4,13 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <type_traits>
 
 #include "document/constructors.h"
+#include "document/diagram_check.h"
 #include "document/diagram_file.h"
 #include "document/json_codec.h"
+#include "document/record_fields.h"
 #include "fixtures.h"
 
 namespace zarn {
@@ -186,13 +189,13 @@ TEST(DiagramJson, RefusalsNameTableRecordAndKey) {
          "texte."},
         {"fraction for an integer", R"({"cylinders": [{)" + cyl + R"(, "RodPosition": 2.5}]})",
          "clé « RodPosition » : un nombre entier est attendu, pas un nombre décimal."},
-        {"out of range", R"({"cylinders": [{)" + cyl + R"(, "RodPosition": 10}]})",
-         "Table « cylinders », enregistrement 1, clé « RodPosition » : valeur 10 hors de 2 à 9."},
         {"negative byte", R"({"cylinders": [{)" + cyl + R"(, "PortState": [0, -1]}]})",
-         "clé « PortState[1] » : valeur -1 hors de 0 à 3."},
+         "clé « PortState[1] » : valeur -1 hors de 0 à 255."},
+        {"beyond a byte", R"({"cylinders": [{"X": 1, "Y": 2, "CylinderKind": 256}]})",
+         "clé « CylinderKind » : valeur 256 hors de 0 à 255."},
         {"huge integer",
          R"({"cylinders": [{)" + cyl + R"(, "RodPosition": 18446744073709551615}]})",
-         "clé « RodPosition » : valeur 18446744073709551615 hors de 2 à 9."},
+         "clé « RodPosition » : valeur 18446744073709551615 hors de -32768 à 32767."},
         {"float too large", R"({"powerSupplies": [{"X": 1e39, "Y": 2}]})",
          "clé « X » : nombre hors des valeurs possibles."},
         {"number beyond a double", R"({"powerSupplies": [{"X": 1e400, "Y": 2}]})",
@@ -221,22 +224,12 @@ TEST(DiagramJson, RefusalsNameTableRecordAndKey) {
         {"point count beyond the points",
          R"({"powerLines": [{"PointCount": 3, "PointX": [1,1], "PointY": [1,2]}]})",
          "clé « PointCount » : 3 points annoncés mais 2 donnés dans PointX et PointY."},
-        {"end kind that names nothing",
-         R"({"controlLines": [{"PointX": [1], "PointY": [1], "End": {"EndKind": 14}}]})",
-         "clé « End.EndKind » : le code 14 ne désigne aucun élément."},
         {"end without kind",
          R"({"controlLines": [{"PointX": [1], "PointY": [1], "Origin": {"EndIndex": 1}}]})",
          "clé « Origin.EndKind » : valeur manquante."},
         {"unknown end key",
          R"({"controlLines": [{"PointX": [1], "PointY": [1], "Origin": {"EndKind": 6, "Port": 1}}]})",
          "clé « Origin.Port » : clé inconnue."},
-        {"spool beyond the valve",
-         R"({"valves": [{"X":0,"Y":0,"ValveType":2,"LeftActuatorKind":4,"RightActuatorKind":5,"SpoolPosition":3}]})",
-         "Table « valves », enregistrement 1, clé « SpoolPosition » : position 3 sur un "
-         "distributeur à 2 positions."},
-        {"step beyond the sequencer",
-         R"({"sequencers": [{"X":0,"Y":0,"StepCount":3,"CurrentStep":4}]})",
-         "clé « CurrentStep » : étape 4 sur un séquenceur de 3 étapes."},
         {"text too long", R"({"textLabels": [{"X":0,"Y":0,"Text":"éééééééééééééééééé"}]})",
          "Table « textLabels », enregistrement 1, clé « Text » : texte de 18 caractères (au plus "
          "16)."},
@@ -271,6 +264,116 @@ TEST(DiagramJson, RefusalsNameTableRecordAndKey) {
         ASSERT_FALSE(s);
         EXPECT_NE(s.Message().find(c.message), std::string::npos) << s.Message();
         EXPECT_EQ(EncodeDiagram(*doc), before);
+    }
+}
+
+// Values outside what a sound diagram holds, which a diagram file may still hold: read as they
+// stand, and reported by the checker instead.
+TEST(DiagramJson, OutOfRangeValuesAreKeptForTheCheckerToReport) {
+    const std::string cyl = R"("X": 1, "Y": 2, "CylinderKind": 3)";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {R"({"cylinders": [{)" + cyl + R"(, "RodPosition": -300}]})",
+         "vérin 1 : position de tige -300"},
+        {R"({"controlLines": [{"PointX": [1], "PointY": [1], "End": {"EndKind": 14, "EndIndex": -2, "EndPort": 900}}]})",
+         "ligne de commande 1 : "},
+        {R"({"valves": [{"X":0,"Y":0,"ValveType":2,"LeftActuatorKind":4,"RightActuatorKind":5,"SpoolPosition":3}]})",
+         "distributeur 1 : position 3"},
+        {R"({"sequencers": [{"X":0,"Y":0,"StepCount":3,"CurrentStep":200}]})",
+         "séquenceur 1 : étape active 200"},
+        {R"({"textLabels": [{"X":0,"Y":0,"Text":"a","HeightFactor":-7}]})", "texte 1 : hauteur -7"},
+    };
+    for (const auto& [json, problem] : cases) {
+        SCOPED_TRACE(json);
+        auto doc = EmptyDocument();
+        const Status read = ReadDiagramJson(json, *doc);
+        ASSERT_TRUE(read) << read.Message();
+        const std::vector<Problem> problems = CheckDiagram(*doc);
+        ASSERT_FALSE(problems.empty());
+        EXPECT_EQ(problems.front().Text().rfind(problem, 0), 0u) << problems.front().Text();
+        EXPECT_EQ(EncodeDiagram(*FromJson(ToJson(*doc))), EncodeDiagram(*doc));
+    }
+}
+
+// Gives every field a random value among those a diagram file may hold.
+class RandomFields {
+  public:
+    explicit RandomFields(std::mt19937& random) : random_(random) {}
+
+    void Real(const char*, float& field, bool = false) { field = Finite(); }
+    template <std::size_t N>
+    void Ports(const char*, float (&field)[N]) {
+        for (float& f : field)
+            f = Finite();
+    }
+    template <std::size_t N>
+    void Points(const char*, float (&field)[N]) {
+        for (float& f : field)
+            f = Finite();
+    }
+    template <typename T>
+    void Int(const char*, const char*, T& field, ValueRange, ValueRange storable, bool = false) {
+        field = static_cast<T>(Between(Bounded<T>(storable)));
+    }
+    template <std::size_t N>
+    void States(const char*, PressureState (&field)[N]) {
+        for (PressureState& s : field)
+            s = static_cast<PressureState>(random_() & 0xFF);
+    }
+    void End(const char*, LineEnd& end) {
+        end.EndKind = static_cast<ElementKind>(random_() & 0xFF);
+        end.EndIndex = static_cast<std::int16_t>(random_());
+        end.EndPort = static_cast<std::int16_t>(random_());
+    }
+    void Text(const char*, TextLabelRecord& r, bool) {
+        std::string text(random_() % (TextLabelRecord::kMaxLength + 1), ' ');
+        for (char& c : text)
+            c = static_cast<char>(1 + random_() % 255);
+        SetLabelText(r, text);
+    }
+
+  private:
+    template <typename T>
+    static ValueRange Bounded(ValueRange range) {
+        using Stored = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>,
+                                                   std::type_identity<T>>::type;
+        return {std::max<long>(range.Lo, std::numeric_limits<Stored>::min()),
+                std::min<long>(range.Hi, std::numeric_limits<Stored>::max())};
+    }
+    long Between(ValueRange range) {
+        return std::uniform_int_distribution<long>(range.Lo, range.Hi)(random_);
+    }
+    // Any bit pattern but the non-finite ones, which JSON cannot carry.
+    float Finite() {
+        for (;;) {
+            const std::uint32_t bits = random_();
+            float f;
+            std::memcpy(&f, &bits, sizeof f);
+            if (std::isfinite(f)) return f;
+        }
+    }
+    std::mt19937& random_;
+};
+
+// Whatever a diagram file holds comes back from the JSON form byte for byte.
+TEST(DiagramJson, EveryStorableDiagramSurvivesTheJsonForm) {
+    std::mt19937 random(20261215);
+    for (int round = 0; round < 200; ++round) {
+        auto doc = EmptyDocument();
+        RandomFields fields(random);
+        doc->ForEachTable([&](auto& table, TableId) {
+            table.Count = static_cast<std::int16_t>(random() % (table.kCapacity + 1));
+            for (int i = 1; i <= table.Count; ++i)
+                VisitFields(fields, table[i]);
+        });
+        const std::vector<std::uint8_t> file = EncodeDiagram(*doc);
+        auto opened = EmptyDocument();
+        ASSERT_TRUE(DecodeDiagram(file, *opened));
+        std::string json;
+        ASSERT_TRUE(WriteDiagramJson(*opened, json));
+        auto back = EmptyDocument();
+        const Status read = ReadDiagramJson(json, *back);
+        ASSERT_TRUE(read) << read.Message();
+        ASSERT_EQ(EncodeDiagram(*back), file) << "round " << round;
     }
 }
 

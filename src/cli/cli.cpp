@@ -93,6 +93,10 @@ int Convert(const std::vector<std::string>& args, std::ostream& err) {
         err << "zarn-cli : " << in << " : " << s.Message() << "\n";
         return 2;
     }
+    // Converted as it stands, so that nothing is lost on the way; what `check` would say comes
+    // as a warning.
+    for (const Problem& p : CheckDiagram(*doc))
+        err << "zarn-cli : " << in << " : avertissement : " << p.Text() << "\n";
     const Status written = target->Write(*doc, options, outPath);
     if (!written) {
         err << "zarn-cli : " << outPath << " : " << written.Message() << "\n";

@@ -9,6 +9,7 @@
 #include <new>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <type_traits>
 #include <vector>
 
 #include "document/constructors.h"
@@ -133,6 +134,15 @@ std::string TypeName(const Json& j) {
     return "un nombre";
 }
 
+// The part of `range` that a field of type T can hold.
+template <typename T>
+ValueRange Within(ValueRange range) {
+    using Stored = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>,
+                                               std::type_identity<T>>::type;
+    return {std::max<long>(range.Lo, std::numeric_limits<Stored>::min()),
+            std::min<long>(range.Hi, std::numeric_limits<Stored>::max())};
+}
+
 class JsonReader {
   public:
     JsonReader(const Json& in, Place at) : in_(in), at_(at) {}
@@ -143,8 +153,9 @@ class JsonReader {
     template <typename T>
     void Int(const char* key, const char*, T& field, ValueRange, ValueRange storable,
              bool required = false) {
+        const ValueRange range = Within<T>(storable);
         if (const Json* j = Find(key, required))
-            field = static_cast<T>(ToInt(*j, key, storable.Lo, storable.Hi));
+            field = static_cast<T>(ToInt(*j, key, range.Lo, range.Hi));
     }
     // Port points: every slot, in port order.
     template <std::size_t N>
@@ -166,7 +177,7 @@ class JsonReader {
     }
     template <std::size_t N>
     void States(const char* key, PressureState (&field)[N]) {
-        const auto [lo, hi] = kPressureStates;
+        const auto [lo, hi] = Within<PressureState>(kAnyValue);
         const Json* j = Find(key, false);
         if (!j) return;
         const Json& a = Array(*j, key, N);
@@ -185,19 +196,18 @@ class JsonReader {
                 Fail(at_, base + k, "clé inconnue");
         }
         if (!j->contains("EndKind")) Fail(at_, base + "EndKind", "valeur manquante");
-        const long kind = ToInt(j->at("EndKind"), base + "EndKind", 0, 17);
-        if (!IsLineEndCode(static_cast<int>(kind)))
-            Fail(at_, base + "EndKind",
-                 "le code " + std::to_string(kind) + " ne désigne aucun élément");
+        // Any code and number a file may hold; `check` says which lead nowhere.
+        const auto anyKind = Within<ElementKind>(kAnyValue);
+        const auto anyNumber = Within<std::int16_t>(kAnyValue);
         end = LineEnd{};
-        end.EndKind = static_cast<ElementKind>(kind);
+        end.EndKind = static_cast<ElementKind>(
+            ToInt(j->at("EndKind"), base + "EndKind", anyKind.Lo, anyKind.Hi));
         if (j->contains("EndIndex"))
-            end.EndIndex =
-                static_cast<std::int16_t>(ToInt(j->at("EndIndex"), base + "EndIndex", 0,
-                                                decltype(Document::ControlLines)::kCapacity));
+            end.EndIndex = static_cast<std::int16_t>(
+                ToInt(j->at("EndIndex"), base + "EndIndex", anyNumber.Lo, anyNumber.Hi));
         if (j->contains("EndPort"))
-            end.EndPort =
-                static_cast<std::int16_t>(ToInt(j->at("EndPort"), base + "EndPort", -1, 22));
+            end.EndPort = static_cast<std::int16_t>(
+                ToInt(j->at("EndPort"), base + "EndPort", anyNumber.Lo, anyNumber.Hi));
     }
     void Text(const char* key, TextLabelRecord& r, bool required) {
         const Json* j = Find(key, required);
@@ -285,11 +295,6 @@ void Complete(CylinderRecord& r, const JsonReader& in, Document&, Place) {
 
 void Complete(ValveRecord& r, const JsonReader& in, Document& doc, Place at) {
     if (!in.Has("SpoolPosition")) r.SpoolPosition = 1;
-    const int positions = SpoolPositionCount(r.ValveType);
-    if (r.SpoolPosition > positions)
-        Fail(at, "SpoolPosition",
-             "position " + std::to_string(r.SpoolPosition) + " sur un distributeur à " +
-                 std::to_string(positions) + " positions");
     CompletePorts(r, in, PlaceValvePorts);
     // A valve given without its actuator numbers gets its two records as AddValve makes them.
     auto addActuator = [&](const char* key, ActuatorKind kind, float x, std::int16_t& ref) {
@@ -338,11 +343,7 @@ void Complete(MemoryRecord& r, const JsonReader& in, Document&, Place) {
     CompletePorts(r, in, PlaceMemoryPorts);
 }
 
-void Complete(SequencerRecord& r, const JsonReader& in, Document&, Place at) {
-    if (r.CurrentStep > r.StepCount)
-        Fail(at, "CurrentStep",
-             "étape " + std::to_string(r.CurrentStep) + " sur un séquenceur de " +
-                 std::to_string(r.StepCount) + " étapes");
+void Complete(SequencerRecord& r, const JsonReader& in, Document&, Place) {
     CompletePorts(r, in, PlaceSequencerPorts);
 }
 

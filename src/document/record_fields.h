@@ -15,6 +15,8 @@
 // nameFr is null for fields the checker looks at otherwise (actuator numbers).
 #pragma once
 
+#include <limits>
+
 #include "document/document.h"
 
 namespace zarn {
@@ -24,6 +26,11 @@ inline constexpr bool kRequired = true;
 struct ValueRange {
     long Lo = 0, Hi = 0;
 };
+
+// Any value the field's type can hold: what a diagram file may hold where its reader checks
+// nothing, so that every diagram that opens also goes through the JSON form and back.
+inline constexpr ValueRange kAnyValue{std::numeric_limits<long>::min(),
+                                      std::numeric_limits<long>::max()};
 
 inline constexpr ValueRange kRodPositions{2, 9};  // fully retracted to fully extended
 inline constexpr ValueRange kRestOrActive{1, 2};  // Actuated, MemoryState
@@ -40,12 +47,11 @@ template <typename V>
 void VisitFields(V& v, CylinderRecord& r) {
     v.Real("X", r.X, kRequired);
     v.Real("Y", r.Y, kRequired);
-    v.Int("RodPosition", "position de tige", r.RodPosition, kRodPositions, kRodPositions);
+    v.Int("RodPosition", "position de tige", r.RodPosition, kRodPositions, kAnyValue);
     v.States("PortState", r.PortState);
     v.Ports("PortX", r.PortX);
     v.Ports("PortY", r.PortY);
-    v.Int("CylinderKind", "type de vérin", r.CylinderKind, kCylinderKinds, kCylinderKinds,
-          kRequired);
+    v.Int("CylinderKind", "type de vérin", r.CylinderKind, kCylinderKinds, kAnyValue, kRequired);
 }
 
 template <typename V>
@@ -57,24 +63,23 @@ void VisitFields(V& v, ValveRecord& r) {
     v.Ports("PortX", r.PortX);
     v.Ports("PortY", r.PortY);
     v.Int("LeftActuatorKind", "type de commande gauche", r.LeftActuatorKind, kActuatorKinds,
-          kActuatorKinds, kRequired);
-    v.Int("LeftActuator", nullptr, r.LeftActuator, kActuatorNumbers, kActuatorNumbers);
+          kAnyValue, kRequired);
+    v.Int("LeftActuator", nullptr, r.LeftActuator, kActuatorNumbers, kAnyValue);
     v.Int("RightActuatorKind", "type de commande droite", r.RightActuatorKind, kActuatorKinds,
-          kActuatorKinds, kRequired);
-    v.Int("RightActuator", nullptr, r.RightActuator, kActuatorNumbers, kActuatorNumbers);
-    v.Int("ValveType", "type de distributeur", r.ValveType, kValveTypes, kValveTypes, kRequired);
+          kAnyValue, kRequired);
+    v.Int("RightActuator", nullptr, r.RightActuator, kActuatorNumbers, kAnyValue);
+    v.Int("ValveType", "type de distributeur", r.ValveType, kValveTypes, kAnyValue, kRequired);
     // The type comes first in the layout, so its positions are known here.
     v.Int("SpoolPosition", "position", r.SpoolPosition,
-          ValueRange{1, SpoolPositionCount(r.ValveType)}, kSpoolPositions);
+          ValueRange{1, SpoolPositionCount(r.ValveType)}, kAnyValue);
 }
 
 template <typename V>
 void VisitFields(V& v, ValveActuatorRecord& r) {
     v.Real("X", r.X, kRequired);
     v.Real("Y", r.Y, kRequired);
-    v.Int("SpoolPosition", "position", r.SpoolPosition, kSpoolPositions, kSpoolPositions);
-    v.Int("ActuatorKind", "type de commande", r.ActuatorKind, kActuatorKinds, kActuatorKinds,
-          kRequired);
+    v.Int("SpoolPosition", "position", r.SpoolPosition, kSpoolPositions, kAnyValue);
+    v.Int("ActuatorKind", "type de commande", r.ActuatorKind, kActuatorKinds, kAnyValue, kRequired);
 }
 
 template <typename V>
@@ -86,7 +91,7 @@ void VisitFields(V& v, LineRecord& r) {
           ValueRange{0, LineRecord::kMaxPoints});
     v.Points("PointX", r.PointX);
     v.Points("PointY", r.PointY);
-    v.Int("LineState", "état de pression", r.LineState, kPressureStates, kPressureStates);
+    v.Int("LineState", "état de pression", r.LineState, kPressureStates, kAnyValue);
     v.End("Origin", r.Origin);
     v.End("End", r.End);
 }
@@ -104,15 +109,15 @@ void VisitFields(V& v, SignalDeviceRecord& r) {
     v.States("PortState", r.PortState);
     v.Ports("PortX", r.PortX);
     v.Ports("PortY", r.PortY);
-    v.Int("SignalKind", "type", r.SignalKind, kSignalKinds, kSignalKinds, kRequired);
-    v.Int("Actuated", "état d'actionnement", r.Actuated, kRestOrActive, kRestOrActive);
+    v.Int("SignalKind", "type", r.SignalKind, kSignalKinds, kAnyValue, kRequired);
+    v.Int("Actuated", "état d'actionnement", r.Actuated, kRestOrActive, kAnyValue);
 }
 
 template <typename V>
 void VisitFields(V& v, JunctionRecord& r) {
     v.Real("X", r.X, kRequired);
     v.Real("Y", r.Y, kRequired);
-    v.Int("JunctionState", "état de pression", r.JunctionState, kPressureStates, kPressureStates);
+    v.Int("JunctionState", "état de pression", r.JunctionState, kPressureStates, kAnyValue);
 }
 
 template <typename V>
@@ -122,7 +127,7 @@ void VisitFields(V& v, MemoryRecord& r) {
     v.States("PortState", r.PortState);
     v.Ports("PortX", r.PortX);
     v.Ports("PortY", r.PortY);
-    v.Int("MemoryState", "état", r.MemoryState, kRestOrActive, kRestOrActive);
+    v.Int("MemoryState", "état", r.MemoryState, kRestOrActive, kAnyValue);
 }
 
 template <typename V>
@@ -133,8 +138,7 @@ void VisitFields(V& v, SequencerRecord& r) {
     v.Ports("PortX", r.PortX);
     v.Ports("PortY", r.PortY);
     // The step count comes after in the layout: a reader learns it too late to bound the step.
-    v.Int("CurrentStep", "étape active", r.CurrentStep, ValueRange{0, r.StepCount},
-          ValueRange{0, SequencerRecord::kMaxSteps});
+    v.Int("CurrentStep", "étape active", r.CurrentStep, ValueRange{0, r.StepCount}, kAnyValue);
     v.Int("StepCount", "nombre d'étapes", r.StepCount, kStepCounts, kStepCounts, kRequired);
 }
 
@@ -142,7 +146,7 @@ template <typename V>
 void VisitFields(V& v, TextLabelRecord& r) {
     v.Real("X", r.X, kRequired);
     v.Real("Y", r.Y, kRequired);
-    v.Int("HeightFactor", "hauteur", r.HeightFactor, kHeightFactors, kHeightFactors);
+    v.Int("HeightFactor", "hauteur", r.HeightFactor, kHeightFactors, kAnyValue);
     v.Text("Text", r, kRequired);
 }
 
