@@ -209,6 +209,24 @@ TEST(DiagramJson, RefusalsNameTableRecordAndKey) {
          "JSON illisible : imbrication plus profonde que celle d'un schéma (ligne 1, colonne 27)."},
         {"a long run of brackets", std::string(100000, '['),
          "JSON illisible : imbrication plus profonde que celle d'un schéma (ligne 1, colonne 5)."},
+        {"far more records than the largest table",
+         [] {
+             std::string s = R"({"memories": [{})";
+             for (int i = 0; i < 200; ++i)
+                 s += ",{}";
+             return s + "]}";
+         }(),
+         "JSON illisible : plus de 200 valeurs à ce niveau, bien plus qu'un schéma n'en a (ligne "
+         "1, colonne 614)."},
+        {"far more fields than a record has",
+         [] {
+             std::string s = R"({"memories": [{"k0": 0)";
+             for (int i = 1; i < 40; ++i)
+                 s += ",\"k" + std::to_string(i) + "\": 0";
+             return s + "}]}";
+         }(),
+         "JSON illisible : plus de 32 valeurs à ce niveau"},
+        {"unbalanced brackets", "]]]}[[[", "JSON illisible (ligne 1, colonne 1)."},
         {"duplicate key in a record", R"({"powerSupplies": [{"X": 1, "Y": 2, "X": 3}]})",
          "JSON illisible : clé « X » répétée."},
         {"duplicate table", R"({"memories": [], "memories": []})",

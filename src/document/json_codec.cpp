@@ -1,5 +1,6 @@
 #include "document/json_codec.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -369,11 +370,17 @@ std::string LineAndColumn(std::string_view text, std::size_t byte) {
 // of ports or its line end.
 constexpr int kMaxJsonDepth = 4;
 
+// The most entries a diagram has at each depth, with room to spare: tables, records in the
+// largest table, fields of a record, ports of a sequencer.
+constexpr std::array<int, kMaxJsonDepth + 1> kMaxJsonEntries = {1, 32, 200, 32, 32};
+
 // Looks over the text before it is parsed, so that what no diagram holds is refused at once
-// rather than built in memory first: nesting deeper than a diagram's, and a NUL byte, which
-// the parser would take for the end of the text and so ignore whatever follows it. Returns
-// the message, empty when the text may be parsed.
+// rather than built in memory first (a parsed value takes many times the bytes of its text):
+// nesting deeper than a diagram's, far more entries than it has, and a NUL byte, which the
+// parser would take for the end of the text and so ignore whatever follows it. Returns the
+// message, empty when the text may be parsed.
 std::string ShapeOfText(std::string_view text) {
+    std::array<int, kMaxJsonDepth + 1> entries{};
     int depth = 0;
     bool inString = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -390,8 +397,13 @@ std::string ShapeOfText(std::string_view text) {
             if (++depth > kMaxJsonDepth)
                 return "JSON illisible : imbrication plus profonde que celle d'un schéma (" +
                        LineAndColumn(text, i + 1) + ").";
+            entries[depth] = 1;
         } else if (c == ']' || c == '}') {
-            --depth;
+            if (depth > 0) --depth;  // one too many is the parser's to report
+        } else if (c == ',' && depth > 0 && ++entries[depth] > kMaxJsonEntries[depth]) {
+            return "JSON illisible : plus de " + std::to_string(kMaxJsonEntries[depth]) +
+                   " valeurs à ce niveau, bien plus qu'un schéma n'en a (" +
+                   LineAndColumn(text, i + 1) + ").";
         }
     }
     return {};
