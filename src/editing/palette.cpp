@@ -116,7 +116,7 @@ void DrawUtf8Text(DrawState& g, const PlacedText& t) {
 }
 
 template <typename TableT>
-bool HasRoomBelow(const TableT& table, int threshold) {
+bool CountBelow(const TableT& table, int threshold) {
     return table.Count < threshold;
 }
 
@@ -131,7 +131,7 @@ void EachSample(const TableT& table, F&& draw) {
 // under samples); when even that leaves too little room, the valves stay out of the palette
 // rather than run the table over.
 bool ValveSamplesFit(Document& d) {
-    if (!HasRoomBelow(d.Valves, kValveRoomBelow)) return false;
+    if (!CountBelow(d.Valves, kValveRoomBelow)) return false;
     constexpr int needed = 2 * kValveSampleCount;
     if (d.ValveActuators.Room() < needed && UnownedValveActuatorCount(d) > 0)
         ReclaimValveActuators(d);
@@ -203,7 +203,7 @@ void ShownPalette::Show(Host& host) {
 void ShownPalette::AppendSamples(bool valvesFit) {
     Document& d = s_.Doc;
     DrawState& g = s_.Draw;
-    if (HasRoomBelow(d.Cylinders, kCylinderRoomBelow))
+    if (CountBelow(d.Cylinders, kCylinderRoomBelow))
         for (const CylinderSample& c : kCylinderSamples)
             AddCylinder(d, c.Kind, c.X, c.Y);
     if (valvesFit) {
@@ -212,20 +212,20 @@ void ShownPalette::AppendSamples(bool valvesFit) {
         for (const PlacedText& caption : kValveCaptions)
             DrawUtf8Text(g, caption);
     }
-    if (HasRoomBelow(d.SignalDevices, kSignalDeviceRoomBelow))
+    if (CountBelow(d.SignalDevices, kSignalDeviceRoomBelow))
         for (const SignalSample& sd : kSignalSamples)
             AddSignalDevice(d, sd.Kind, 1, sd.X, sd.Y);
     // The memory sample shows the set state.
-    if (HasRoomBelow(d.Memories, kMemoryRoomBelow)) AddMemory(d, 2, 480, 80);
-    if (HasRoomBelow(d.Sequencers, kSequencerRoomBelow)) {
+    if (CountBelow(d.Memories, kMemoryRoomBelow)) AddMemory(d, 2, 480, 80);
+    if (CountBelow(d.Sequencers, kSequencerRoomBelow)) {
         const int n = AddSequencer(d, 3, 20, 370);
         d.Sequencers[n].CurrentStep = 1;
         DrawSequencerSteps(g, d, n);
     }
-    if (HasRoomBelow(d.PowerSupplies, kSupplyAndJunctionRoomBelow)) AddPowerSupply(d, 640, 460);
-    if (HasRoomBelow(d.ControlSupplies, kSupplyAndJunctionRoomBelow)) AddControlSupply(d, 640, 500);
-    if (HasRoomBelow(d.PowerJunctions, kSupplyAndJunctionRoomBelow)) AddPowerJunction(d, 680, 460);
-    if (HasRoomBelow(d.ControlJunctions, kSupplyAndJunctionRoomBelow))
+    if (CountBelow(d.PowerSupplies, kSupplyAndJunctionRoomBelow)) AddPowerSupply(d, 640, 460);
+    if (CountBelow(d.ControlSupplies, kSupplyAndJunctionRoomBelow)) AddControlSupply(d, 640, 500);
+    if (CountBelow(d.PowerJunctions, kSupplyAndJunctionRoomBelow)) AddPowerJunction(d, 680, 460);
+    if (CountBelow(d.ControlJunctions, kSupplyAndJunctionRoomBelow))
         AddControlJunction(d, 680, 500);
 }
 
