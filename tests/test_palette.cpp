@@ -268,7 +268,7 @@ TEST(Palette, DrawsTheValveCaptionsOnlyWithTheValvesAndTheFixedTextsAlways) {
     }
 }
 
-TEST(Palette, MarksTheSamplesInBlueOnAWipedSurfaceUnderTheChoicePrompt) {
+TEST(Palette, MarksTheSamplesInBlueUnderTheChoicePrompt) {
     ScriptedSession t;
     AddCylinder(t.Doc(), CylinderKind::DoubleActing, 300, 100);
     std::vector<std::pair<int, int>> markers;
@@ -305,6 +305,41 @@ TEST(Palette, MarksTheSamplesInBlueOnAWipedSurfaceUnderTheChoicePrompt) {
     ASSERT_GE(t.Host.Prompts.size(), 1u);
     EXPECT_EQ(t.Host.Prompts[0].Colour, kSkyBlue);
     EXPECT_EQ(t.Host.Prompts[0].Text, kChoose);
+}
+
+// The samples are drawn in black and white, but for the supplies and junctions in their
+// circuit's colours and the memory in its own near-black ink.
+TEST(Palette, DrawsSuppliesAndJunctionsInColourAndTheMemoryInItsOwnInk) {
+    ScriptedSession t;
+    std::vector<std::string> calls, lines;
+    t.Host
+        .Then([&](Session&) {
+            calls = t.Recording.Calls;
+            lines = t.Recording.Lines();
+        })
+        .Escape();
+    NewComponent(*t.S, t.Host);
+    auto count = [](const std::vector<std::string>& list, const std::string& head,
+                    const std::string& part) {
+        return std::count_if(list.begin(), list.end(), [&](const std::string& c) {
+            return c.rfind(head, 0) == 0 && c.find(part) != std::string::npos;
+        });
+    };
+    EXPECT_EQ(count(calls, "Ellipse", "pen ff0000"), 1);  // the power supply
+    EXPECT_EQ(count(calls, "Ellipse", "pen ff00ff"), 1);  // the control supply
+    // The supplies' centre dots, and the junctions.
+    EXPECT_EQ(count(calls, "Polygon", "brush ff0000"), 2);
+    EXPECT_EQ(count(calls, "Polygon", "brush ff00ff"), 1);
+    EXPECT_EQ(count(calls, "Polygon", "brush 800080"), 1);
+    EXPECT_GT(count(lines, "", " 0f0000 "), 0);  // the memory
+    // Every other line is black, or white where the surface was wiped.
+    for (const std::string& l : lines) {
+        std::istringstream in(l);
+        int x1, y1, x2, y2;
+        std::string colour;
+        in >> x1 >> y1 >> x2 >> y2 >> colour;
+        EXPECT_TRUE(colour == "000000" || colour == "ffffff" || colour == "0f0000") << l;
+    }
 }
 
 // A table at or above its threshold has no samples; one below has them all. The counts come
@@ -763,7 +798,6 @@ TEST(Palette, AnUnreachableSensorIsKeptAndReported) {
         SCOPED_TRACE(c.Name);
         ScriptedSession t;
         AddCylinder(t.Doc(), CylinderKind::DoubleActing, 100, 100);
-        bool redBeforeMessage = false;
         ClickPalette(t.Host, c.SampleX, c.SampleY)
             .Then([&](Session&) { t.Recording.Clear(); })
             .Click(c.X, c.Y);
@@ -772,8 +806,7 @@ TEST(Palette, AnUnreachableSensorIsKeptAndReported) {
         ASSERT_EQ(t.Doc().SignalDevices.Count, 1);
         EXPECT_EQ(t.Doc().SignalDevices[1].X, c.X);
         EXPECT_EQ(t.Doc().SignalDevices[1].Y, c.Y);
-        redBeforeMessage = DrewInRed(t.Recording);
-        EXPECT_EQ(redBeforeMessage, c.Reported);
+        EXPECT_EQ(DrewInRed(t.Recording), c.Reported);
         if (c.Reported) {
             ASSERT_EQ(t.Host.Messages.size(), 1u);
             EXPECT_EQ(t.Host.Messages[0].Caption, "(pas) Zarn");
