@@ -12,6 +12,7 @@
 #include "document/diagram_file.h"
 #include "drawing/primitives.h"
 #include "drawing/redraw.h"
+#include "editing/palette.h"
 #include "session/commands.h"
 
 namespace zarn {
@@ -85,6 +86,7 @@ void MainWindow::ConnectMenu() {
     wire(menu_.SauverlimageEMF1, &MainWindow::SauverlimageEMF1Click);
     wire(menu_.MspaintBmp1, &MainWindow::MspaintBmp1Click);
     connect(menu_.Quitter1, &QAction::triggered, this, &QWidget::close);
+    wire(menu_.Composant1, &MainWindow::Composant1Click);
     wire(menu_.Loupe1, &MainWindow::Loupe1Click);
     wire(menu_.Loupe2, &MainWindow::Loupe2Click);
     wire(menu_.Gauche1, &MainWindow::Gauche1Click);
@@ -205,6 +207,9 @@ void MainWindow::SauverlimageEMF1Click() {
 }
 void MainWindow::MspaintBmp1Click() {
     PrintScreenBmp(*session_, host_);
+}
+void MainWindow::Composant1Click() {
+    NewComponent(*session_, host_);
 }
 void MainWindow::Loupe1Click() {
     ZoomIn(*session_, host_);

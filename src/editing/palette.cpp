@@ -1,0 +1,427 @@
+#include "editing/palette.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "document/constructors.h"
+#include "document/cp1252.h"
+#include "drawing/primitives.h"
+#include "drawing/redraw.h"
+#include "drawing/symbols.h"
+#include "editing/pick_element.h"
+#include "editing/position_prompt.h"
+#include "session/commands.h"
+
+namespace zarn {
+
+namespace {
+
+using LD = long double;
+
+constexpr Color kSkyBlue{166, 202, 240};
+constexpr Color kMarkerBlue{0, 0, 255};
+// Not quite black: the memory sample is told apart from the diagram's memories by its ink.
+constexpr Color kMemorySampleInk{15, 0, 0};
+// The palette is laid out for this zoom, whatever the user's.
+constexpr float kPaletteZoom = 1.1f;
+
+constexpr char kChoosePrompt[] = "<Nouveau Composant>   Pointez un composant";
+constexpr char kPlacePrompt[] = "<Nouveau Composant>   Position du composant ?";
+constexpr char kStepCountPrompt[] = "Entrez le nombre d'étapes (2 à 8)";
+constexpr char kUnreachableSensor[] =
+    "Ce capteur fin de course ne semble pas pouvoir être actionné par un vérin existant  !";
+
+struct CylinderSample {
+    CylinderKind Kind;
+    float X, Y;
+};
+constexpr CylinderSample kCylinderSamples[] = {
+    {CylinderKind::SpringReturn, 80, 30},
+    {CylinderKind::DoubleActing, 80, 95},
+    {CylinderKind::Vertical, 45, 320},
+};
+
+// Rows by type, columns by operation: hand-operated at x 270, piloted (and the normally open
+// 2/2) at 430, spring return and the three-position valves at 608.
+struct ValveSample {
+    ValveType Type;
+    ActuatorKind Left, Right;
+    float X, Y;
+};
+constexpr ValveSample kValveSamples[] = {
+    {ValveType::V32, ActuatorKind::PushButton, ActuatorKind::Detent, 270, 225},
+    {ValveType::V32, ActuatorKind::PilotLeft, ActuatorKind::Spring, 608, 225},
+    {ValveType::V32, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 430, 225},
+    {ValveType::V42, ActuatorKind::PushButton, ActuatorKind::Detent, 270, 280},
+    {ValveType::V42, ActuatorKind::PilotLeft, ActuatorKind::Spring, 608, 280},
+    {ValveType::V42, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 430, 280},
+    {ValveType::V52, ActuatorKind::PushButton, ActuatorKind::Detent, 270, 335},
+    {ValveType::V52, ActuatorKind::PilotLeft, ActuatorKind::Spring, 608, 335},
+    {ValveType::V52, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 430, 335},
+    {ValveType::V22Closed, ActuatorKind::PushButton, ActuatorKind::Detent, 270, 170},
+    {ValveType::V22Open, ActuatorKind::PushButton, ActuatorKind::Detent, 430, 170},
+    {ValveType::V22Closed, ActuatorKind::PushButton, ActuatorKind::Spring, 608, 170},
+    {ValveType::V43, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 608, 30},
+    {ValveType::V53, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 608, 85},
+};
+constexpr int kValveSampleCount = static_cast<int>(std::size(kValveSamples));
+
+struct PlacedText {
+    std::int16_t X, Y;
+    const char* Utf8;
+};
+constexpr PlacedText kValveCaptions[] = {
+    {750, 225, "3/2"}, {750, 280, "4/2"}, {750, 335, "5/2"},       {750, 170, "2/2"},
+    {750, 40, "4/3"},  {750, 95, "5/3"},  {380, 380, "bistables"}, {640, 380, "monostables"},
+};
+constexpr PlacedText kPowerCaption{635, 470, "Puissance"};
+constexpr PlacedText kControlCaption{635, 510, "Commande"};
+constexpr PlacedText kHints[] = {
+    {200, 490, "Les carrefours doivent étre créés AVANT les canaux les alimentant"},
+    {150, 420, "Placer la roulette des capteurs de position DANS l'extrémité des tiges de vérins"},
+    {360, 130, "Les mémoires doivent étre alimentées"},
+};
+
+struct SignalSample {
+    SignalKind Kind;
+    float X, Y;
+};
+constexpr SignalSample kSignalSamples[] = {
+    {SignalKind::PushButton, 20, 450},
+    {SignalKind::PushButtonDetent, 70, 450},
+    {SignalKind::RollerHorizontal, 120, 450},
+    {SignalKind::And, 430, 20},
+    {SignalKind::Or, 480, 20},
+    {SignalKind::Inhibition, 530, 20},
+    {SignalKind::RollerVertical, 170, 460},
+};
+
+// A table's samples are shown only while its count is below this: room for the samples and for
+// the one component placed after them.
+constexpr int kCylinderRoomBelow = 26;
+constexpr int kValveRoomBelow = 21;
+constexpr int kSignalDeviceRoomBelow = 53;
+constexpr int kMemoryRoomBelow = 19;
+constexpr int kSequencerRoomBelow = 4;
+constexpr int kSupplyAndJunctionRoomBelow = 49;
+
+void DrawUtf8Text(DrawState& g, const PlacedText& t) {
+    std::string cp1252;
+    Utf8ToCp1252(t.Utf8, cp1252);
+    DrawText(g, t.X, t.Y, cp1252);
+}
+
+template <typename TableT>
+bool CountBelow(const TableT& table, int threshold) {
+    return table.Count < threshold;
+}
+
+template <typename TableT, typename F>
+void EachSample(const TableT& table, F&& draw) {
+    for (int i = table.PickFloor + 1; i <= table.Count; ++i)
+        draw(i);
+}
+
+// The fourteen sample valves take 28 actuator records. Records of erased valves are reclaimed
+// for them before the floors are taken (reclaiming renumbers the table, which must not happen
+// under samples); when even that leaves too little room, the valves stay out of the palette
+// rather than run the table over.
+bool ValveSamplesFit(Document& d) {
+    if (!CountBelow(d.Valves, kValveRoomBelow)) return false;
+    constexpr int needed = 2 * kValveSampleCount;
+    if (d.ValveActuators.Room() < needed && UnownedValveActuatorCount(d) > 0)
+        ReclaimValveActuators(d);
+    return d.ValveActuators.Room() >= needed && d.Valves.Room() >= kValveSampleCount;
+}
+
+// The palette while it is shown. Its destructor closes it if the command leaves early, so that
+// the diagram and the user's zoom are never left with the samples.
+class ShownPalette {
+  public:
+    explicit ShownPalette(Session& s) : s_(s) {}
+    ShownPalette(const ShownPalette&) = delete;
+    ShownPalette& operator=(const ShownPalette&) = delete;
+    ~ShownPalette() {
+        if (open_) Close();
+    }
+
+    void Show(Host& host);
+    // Puts every count, floor and the zoom back and wipes the surface.
+    void Close();
+    // The sample number of a record picked in `table`: 1 for the first sample.
+    int SampleNumber(TableId table, int index) const {
+        return index - floors_[static_cast<std::size_t>(table)];
+    }
+
+  private:
+    void AppendSamples(bool valvesFit);
+    void DrawSamples();
+
+    Session& s_;
+    bool open_ = false;
+    float userZoom_ = 1.0f;
+    std::array<std::int16_t, kTableCount> floors_{};
+};
+
+void ShownPalette::Show(Host& host) {
+    DrawState& g = s_.Draw;
+    Document& d = s_.Doc;
+    userZoom_ = g.ZoomFactor;
+    g.ZoomFactor = kPaletteZoom;
+    ClearSurface(g);
+    SetInk(g, kBlack);
+    host.ShowPrompt(kSkyBlue, kChoosePrompt);
+
+    const bool valvesFit = ValveSamplesFit(d);
+    d.ForEachTable([this](auto& table, TableId id) {
+        if (id == TableId::TextLabels) return;
+        table.PickFloor = table.Count;
+        floors_[static_cast<std::size_t>(id)] = table.Count;
+    });
+    // The pick loop has no floor for labels: they are set aside so that none can be picked.
+    s_.HeldTextLabelCount = d.TextLabels.Count;
+    d.TextLabels.Count = 0;
+    s_.PaletteShown = true;
+    open_ = true;
+
+    AppendSamples(valvesFit);
+    DrawSamples();
+
+    SetInk(g, kRed);
+    DrawUtf8Text(g, kPowerCaption);
+    SetInk(g, kMagenta);
+    DrawUtf8Text(g, kControlCaption);
+    SetInk(g, kBlack);
+    for (const PlacedText& hint : kHints)
+        DrawUtf8Text(g, hint);
+}
+
+void ShownPalette::AppendSamples(bool valvesFit) {
+    Document& d = s_.Doc;
+    DrawState& g = s_.Draw;
+    if (CountBelow(d.Cylinders, kCylinderRoomBelow))
+        for (const CylinderSample& c : kCylinderSamples)
+            AddCylinder(d, c.Kind, c.X, c.Y);
+    if (valvesFit) {
+        for (const ValveSample& v : kValveSamples)
+            AddValve(d, v.Type, v.Left, v.Right, 1, v.X, v.Y);
+        for (const PlacedText& caption : kValveCaptions)
+            DrawUtf8Text(g, caption);
+    }
+    if (CountBelow(d.SignalDevices, kSignalDeviceRoomBelow))
+        for (const SignalSample& sd : kSignalSamples)
+            AddSignalDevice(d, sd.Kind, 1, sd.X, sd.Y);
+    // The memory sample shows the set state.
+    if (CountBelow(d.Memories, kMemoryRoomBelow)) AddMemory(d, 2, 480, 80);
+    if (CountBelow(d.Sequencers, kSequencerRoomBelow)) {
+        const int n = AddSequencer(d, 3, 20, 370);
+        d.Sequencers[n].CurrentStep = 1;
+        DrawSequencerSteps(g, d, n);
+    }
+    if (CountBelow(d.PowerSupplies, kSupplyAndJunctionRoomBelow)) AddPowerSupply(d, 640, 460);
+    if (CountBelow(d.ControlSupplies, kSupplyAndJunctionRoomBelow)) AddControlSupply(d, 640, 500);
+    if (CountBelow(d.PowerJunctions, kSupplyAndJunctionRoomBelow)) AddPowerJunction(d, 680, 460);
+    if (CountBelow(d.ControlJunctions, kSupplyAndJunctionRoomBelow))
+        AddControlJunction(d, 680, 500);
+}
+
+void ShownPalette::DrawSamples() {
+    const Document& d = s_.Doc;
+    DrawState& g = s_.Draw;
+    EachSample(d.Cylinders, [&](int i) { DrawCylinder(g, d, i, kBlack, true); });
+    EachSample(d.Valves, [&](int i) { DrawValve(g, d, i, kBlack, true); });
+    EachSample(d.SignalDevices, [&](int i) { DrawSignalDevice(g, d, i, kBlack, true); });
+    EachSample(d.PowerSupplies, [&](int i) { DrawPowerSupply(g, d, i, kRed, false); });
+    EachSample(d.ControlSupplies, [&](int i) { DrawControlSupply(g, d, i, kMagenta, false); });
+    EachSample(d.ControlJunctions, [&](int i) { DrawControlJunction(g, d, i, false); });
+    EachSample(d.PowerJunctions, [&](int i) { DrawPowerJunction(g, d, i, false); });
+    EachSample(d.Memories, [&](int i) { DrawMemory(g, d, i, kMemorySampleInk, true); });
+    EachSample(d.Sequencers, [&](int i) { DrawSequencer(g, d, i, true); });
+}
+
+void ShownPalette::Close() {
+    Document& d = s_.Doc;
+    d.ForEachTable([](auto& table, TableId id) {
+        // Lines get no samples; labels have their own count set aside.
+        if (id != TableId::PowerLines && id != TableId::ControlLines && id != TableId::TextLabels)
+            table.Count = table.PickFloor;
+        table.PickFloor = 0;
+    });
+    d.TextLabels.Count = s_.HeldTextLabelCount;
+    s_.HeldTextLabelCount = 0;
+    s_.PaletteShown = false;
+    open_ = false;
+    s_.Draw.ZoomFactor = userZoom_;
+    ClearSurface(s_.Draw);
+}
+
+// The vertical outlines last only as long as the position prompt.
+class VerticalPreviews {
+  public:
+    VerticalPreviews(Session& s, bool cylinder, bool sensor) : s_(s) {
+        s.PreviewVerticalCylinder = cylinder;
+        s.PreviewVerticalSensor = sensor;
+    }
+    ~VerticalPreviews() {
+        s_.PreviewVerticalCylinder = false;
+        s_.PreviewVerticalSensor = false;
+    }
+    VerticalPreviews(const VerticalPreviews&) = delete;
+    VerticalPreviews& operator=(const VerticalPreviews&) = delete;
+
+  private:
+    Session& s_;
+};
+
+bool IsRollerSensor(SignalKind kind) {
+    return kind == SignalKind::RollerHorizontal || kind == SignalKind::RollerVertical;
+}
+
+// A roller sensor no rod can reach is kept, but shown in red and reported; the red lasts until
+// the command's closing redraw.
+void FlagIfUnreachable(Session& s, Host& host, int device) {
+    if (CheckSensorReach(s.Doc, device)) return;
+    DrawSignalDevice(s.Draw, s.Doc, device, kRed, true);
+    host.Repaint();
+    host.ShowMessage("(pas) Zarn", kUnreachableSensor, MessageIcon::Warning);
+}
+
+// Creates one component of the sort of sample `sample` of the table of `kind`. Lines, which the
+// pick loop can return although the palette hides them, create nothing.
+void CreateComponent(Session& s, Host& host, ElementKind kind, int sample, PromptedPosition at) {
+    Document& d = s.Doc;
+    const float x = at.X, y = at.Y;
+    auto inRange = [sample](const auto& rows) {
+        return sample >= 1 && sample <= static_cast<int>(std::size(rows));
+    };
+    switch (kind) {
+        case ElementKind::Cylinder:
+            if (inRange(kCylinderSamples)) AddCylinder(d, kCylinderSamples[sample - 1].Kind, x, y);
+            return;
+        case ElementKind::Valve:
+            if (inRange(kValveSamples)) {
+                const ValveSample& v = kValveSamples[sample - 1];
+                AddValve(d, v.Type, v.Left, v.Right, 1, x, y);
+            }
+            return;
+        case ElementKind::PowerSupply:
+            AddPowerSupply(d, x, y);
+            return;
+        case ElementKind::ControlSupply:
+            AddControlSupply(d, x, y);
+            return;
+        case ElementKind::SignalDevice:
+            if (inRange(kSignalSamples)) {
+                const SignalKind signal = kSignalSamples[sample - 1].Kind;
+                const int n = AddSignalDevice(d, signal, 1, x, y);
+                if (IsRollerSensor(signal)) FlagIfUnreachable(s, host, n);
+            }
+            return;
+        case ElementKind::PowerJunction:
+            AddPowerJunction(d, x, y);
+            return;
+        case ElementKind::ControlJunction:
+            AddControlJunction(d, x, y);
+            return;
+        case ElementKind::Memory:
+            // A placed memory starts reset.
+            AddMemory(d, 1, x, y);
+            return;
+        case ElementKind::Sequencer:
+            AddSequencer(d, AskStepCount(host), x, y);
+            return;
+        default:
+            return;
+    }
+}
+
+PreviewKind PreviewOf(ElementKind kind, int sample) {
+    if (kind == ElementKind::SignalDevice && sample >= 1 &&
+        sample <= static_cast<int>(std::size(kSignalSamples)) &&
+        IsLogicCell(kSignalSamples[sample - 1].Kind))
+        return PreviewKind::LogicCell;
+    return static_cast<PreviewKind>(CodeOf(kind));
+}
+
+}  // namespace
+
+void NewComponent(Session& s, Host& host) {
+    s.Modified = true;
+    CommandScope command(s, host);
+    PlaceNewComponent(s, host);
+}
+
+void PlaceNewComponent(Session& s, Host& host) {
+    ShownPalette palette(s);
+    palette.Show(host);
+    const PickResult picked = PickElement(s, host, PickMode::Everything, kMarkerBlue);
+
+    // Read before the palette closes: the sample records are still counted.
+    const Document& d = s.Doc;
+    const bool verticalCylinder = picked.Kind == ElementKind::Cylinder &&
+                                  d.Cylinders.Has(picked.Index) &&
+                                  d.Cylinders[picked.Index].CylinderKind == CylinderKind::Vertical;
+    const bool verticalSensor =
+        picked.Kind == ElementKind::SignalDevice && d.SignalDevices.Has(picked.Index) &&
+        d.SignalDevices[picked.Index].SignalKind == SignalKind::RollerVertical;
+    const std::optional<TableId> table = TableOf(picked.Kind);
+    const int sample = table ? palette.SampleNumber(*table, picked.Index) : 0;
+    palette.Close();
+
+    if (picked.Kind == ElementKind::Nothing) {
+        Redraw(s.Draw, s.Doc, false);
+        host.ShowPrompt(kWhite, "Zarn");
+        return;
+    }
+    Redraw(s.Draw, s.Doc, false);
+    host.ShowPrompt(kSkyBlue, kPlacePrompt);
+
+    std::optional<PromptedPosition> at;
+    {
+        VerticalPreviews previews(s, verticalCylinder, verticalSensor);
+        at = PromptPosition(s, host, PreviewOf(picked.Kind, sample));
+    }
+    if (!at) return;
+    CreateComponent(s, host, picked.Kind, sample, *at);
+}
+
+int AskStepCount(Host& host) {
+    auto valid = [](const std::string& t) { return t.size() == 1 && t[0] >= '2' && t[0] <= '8'; };
+    std::string text = "9";
+    while (!valid(text)) {
+        if (std::optional<std::string> answer = host.AskText(kStepCountPrompt, text))
+            text = *answer;
+    }
+    return text[0] - '0';
+}
+
+bool CheckSensorReach(const Document& doc, int device) {
+    if (!doc.SignalDevices.Has(device)) return false;
+    const SignalDeviceRecord& sensor = doc.SignalDevices[device];
+    const LD dx = sensor.X, dy = sensor.Y;
+    for (const CylinderRecord& c : doc.Cylinders) {
+        const LD cx = c.X, cy = c.Y;
+        switch (sensor.SignalKind) {
+            case SignalKind::RollerHorizontal:
+                // From 13 units before the rod tip at its first position to 13 beyond its last.
+                if (cx + 156 + 31.2L - 13 < dx && dx < cx + 140.4L + 156 + 31.2L + 13 && cy < dy &&
+                    dy < cy + 40)
+                    return true;
+                break;
+            case SignalKind::RollerVertical:
+                if (std::fabs(cx - (dx - 12 - 4.5L)) < 15 && cy - 124.8L - 156 - 23.4L - 15 < dy &&
+                    dy < cy - 15.6L - 156 - 23.4L + 10)
+                    return true;
+                break;
+            default:
+                return false;
+        }
+    }
+    return false;
+}
+
+}  // namespace zarn
