@@ -1,0 +1,27 @@
+// A loaded diagram as an SVG document: built whole, well formed enough to hold no raw control
+// character and no "nan" or "inf" number, or refused by the export for its coordinates.
+#include <string>
+
+#include "document/diagram_check.h"
+#include "drawing/redraw.h"
+#include "export/svg_export.h"
+#include "fuzz_support.h"
+
+using namespace zarn;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    auto doc = fuzz::LoadInput(data, size);
+    if (!doc) return 0;
+    for (const Problem& p : CheckDiagram(*doc))
+        if (p.Message == kNonFiniteCoordinate) return 0;  // the export refuses those
+    fuzz::NullCanvas surface(800, 600);
+    DrawState g;
+    g.ActiveCanvas = &surface;
+    const std::string svg = BuildSvgDocument(g, *doc, "00:00:00");
+    for (const char c : svg)
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\r' && c != '\t')
+            fuzz::Broken();
+    if (svg.find("nan") != std::string::npos || svg.find("inf") != std::string::npos)
+        fuzz::Broken();
+    return 0;
+}

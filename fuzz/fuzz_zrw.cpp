@@ -1,0 +1,34 @@
+// Any bytes as a diagram file: refused with a message, or loaded into a document that checks and
+// goes through its JSON form and back to the same bytes (when its coordinates are numbers, which
+// JSON cannot otherwise carry).
+#include <span>
+#include <string>
+
+#include "document/diagram_check.h"
+#include "document/diagram_file.h"
+#include "document/json_codec.h"
+#include "fuzz_support.h"
+
+using namespace zarn;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    auto doc = std::make_unique<Document>();
+    ClearDocument(*doc);
+    const Status read = DecodeDiagram(std::span(data, size), *doc);
+    if (!read) {
+        if (read.Message().empty()) fuzz::Broken();
+        return 0;
+    }
+    bool finite = true;
+    for (const Problem& p : CheckDiagram(*doc))
+        if (p.Message == kNonFiniteCoordinate) finite = false;
+    std::string json;
+    const Status written = WriteDiagramJson(*doc, json);
+    if (written.IsOk() != finite) fuzz::Broken();
+    if (!finite) return 0;
+    auto back = std::make_unique<Document>();
+    ClearDocument(*back);
+    if (!ReadDiagramJson(json, *back)) fuzz::Broken();
+    if (EncodeDiagram(*back) != EncodeDiagram(*doc)) fuzz::Broken();
+    return 0;
+}
