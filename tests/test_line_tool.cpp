@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -486,6 +489,39 @@ TEST(LineTool, TheMousePullsOntoAMarkedPointBetweenOneAndFourUnits) {
     }
     t.Host.RightClickAt(0, 0);
     DrawPowerCircuit(*t.S, t.Host);
+}
+
+TEST(LineTool, SegmentsShowInBlackAsTheyComeAndTheFinalRedrawKeepsOnlyStoredLines) {
+    const auto script = [](ScriptedHost& h) {
+        h.Click(100, 100).Click(300, 100);                  // kept: supply to junction
+        h.Click(100, 100).Click(200, 200).Click(100, 300);  // dropped: supply to supply
+        h.RightClickAt(0, 0);
+    };
+    const auto diagram = [](Document& d) {
+        AddPowerSupply(d, 100, 100);
+        AddPowerSupply(d, 100, 300);
+        AddPowerJunction(d, 300, 100);
+    };
+
+    ScriptedSession recorded;
+    diagram(recorded.Doc());
+    script(recorded.Host);
+    DrawPowerCircuit(*recorded.S, recorded.Host);
+    const auto lines = recorded.Recording.Lines();
+    for (const std::string segment :
+         {"300 100 100 100 000000 1 solid copy", "100 200 100 100 000000 1 solid copy",
+          "100 300 100 200 000000 1 solid copy"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), segment), lines.end()) << segment;
+
+    ScriptedSession shown(ScriptedSession::Surface::Image);
+    diagram(shown.Doc());
+    script(shown.Host);
+    DrawPowerCircuit(*shown.S, shown.Host);
+    ASSERT_EQ(shown.Doc().PowerLines.Count, 1);
+    const QImage& image = shown.S->Surface.Image();
+    EXPECT_NE(image.pixelColor(200, 100), QColor(Qt::white)) << "the kept line";
+    EXPECT_EQ(image.pixelColor(100, 230), QColor(Qt::white)) << "the dropped line is gone";
+    EXPECT_EQ(image.pixelColor(250, 200), QColor(Qt::white)) << "no crosshair left";
 }
 
 TEST(LineTool, CrosshairAndRubberSegmentAreDrawnInInvertModeAndUndoneByASecondDrawing) {
