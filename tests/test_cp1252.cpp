@@ -41,5 +41,19 @@ TEST(Cp1252, RefusesWhatItCannotHold) {
     }
 }
 
+TEST(Cp1252, LossyConversionPutsAQuestionMarkForEachCharacterItCannotHold) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Vérin €", "V\xe9rin \x80"},
+        {"日本", "??"},
+        {"Ω😀x", "??x"},
+        {"a\xc3", "a?"},          // cut short
+        {"\xc3\x28", "?("},       // a lead byte without its continuation
+        {"\xed\xa0\x80", "???"},  // a surrogate, byte by byte
+        {"", ""},
+    };
+    for (const auto& [utf8, cp] : cases)
+        EXPECT_EQ(Utf8ToCp1252Lossy(utf8), cp) << utf8;
+}
+
 }  // namespace
 }  // namespace zarn

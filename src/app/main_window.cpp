@@ -12,7 +12,9 @@
 #include "document/diagram_file.h"
 #include "drawing/primitives.h"
 #include "drawing/redraw.h"
+#include "editing/line_tool.h"
 #include "editing/palette.h"
+#include "editing/text_tool.h"
 #include "session/commands.h"
 
 namespace zarn {
@@ -95,8 +97,11 @@ void MainWindow::ConnectMenu() {
     wire(menu_.Dessous1, &MainWindow::Dessous1Click);
     wire(menu_.sortir1, &MainWindow::sortir1Click);
     wire(menu_.Apropos1, &MainWindow::Apropos1Click);
-    // The editing tools and the execution have their items, which take part in the lock, but no
-    // handler yet.
+    wire(menu_.Texte1, &MainWindow::Texte1Click);
+    wire(menu_.Puissance1, &MainWindow::Puissance1Click);
+    wire(menu_.Commande1, &MainWindow::Commande1Click);
+    // The remaining editing tools and the execution have their items, which take part in the
+    // lock, but no handler yet.
 }
 
 void MainWindow::Start(const QStringList& arguments) {
@@ -231,6 +236,16 @@ void MainWindow::Dessous1Click() {
 }
 void MainWindow::sortir1Click() {
     router_.Cancel();
+}
+
+void MainWindow::Texte1Click() {
+    PlaceText(*session_, host_);
+}
+void MainWindow::Puissance1Click() {
+    DrawPowerCircuit(*session_, host_);
+}
+void MainWindow::Commande1Click() {
+    DrawControlCircuit(*session_, host_);
 }
 
 void MainWindow::Apropos1Click() {

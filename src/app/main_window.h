@@ -63,6 +63,9 @@ class MainWindow : public QMainWindow {
     void Dessous1Click();
     void sortir1Click();
     void Apropos1Click();
+    void Texte1Click();
+    void Puissance1Click();
+    void Commande1Click();
 
     std::unique_ptr<Session> session_;
     InputRouter router_;

@@ -139,17 +139,7 @@ void QtHost::ShowMessage(const std::string& caption, const std::string& text, Me
 }
 
 SaveAnswer QtHost::AskSaveChanges() {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmation"),
-                    QStringLiteral("Sauver le fichier ?"), QMessageBox::NoButton, &window_);
-    QPushButton* yes = box.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
-    box.setDefaultButton(yes);
-    box.setEscapeButton(cancel);
-    box.exec();
-    if (box.clickedButton() == yes) return SaveAnswer::Yes;
-    if (box.clickedButton() == no) return SaveAnswer::No;
-    return SaveAnswer::Cancel;
+    return AskYesNoCancel("Sauver le fichier ?");
 }
 
 std::optional<std::string> QtHost::AskOpenPath(const std::string& filter) {
@@ -210,6 +200,20 @@ double QtHost::TimeOfDay() {
 
 bool QtHost::LeftButtonDown() {
     return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
+}
+
+SaveAnswer QtHost::AskYesNoCancel(const std::string& question) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmation"), FromUtf8(question),
+                    QMessageBox::NoButton, &window_);
+    QPushButton* yes = box.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == yes) return SaveAnswer::Yes;
+    if (box.clickedButton() == no) return SaveAnswer::No;
+    return SaveAnswer::Cancel;
 }
 
 }  // namespace zarn

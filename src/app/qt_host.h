@@ -42,6 +42,9 @@ class QtHost : public Host {
     double TimeOfDay() override;
     bool LeftButtonDown() override;
 
+    // Text labels.
+    SaveAnswer AskYesNoCancel(const std::string& question) override;
+
   private:
     std::optional<std::string> AskPath(bool save, const std::string& filter,
                                        const std::string& proposed);

@@ -51,39 +51,66 @@ std::string Cp1252ToUtf8(std::string_view cp1252) {
     return out;
 }
 
+namespace {
+
+// The code point that starts at utf8[i], its length added to i; false, i unchanged, when the bytes
+// there are not UTF-8.
+bool DecodeUtf8(std::string_view utf8, std::size_t& i, char32_t& c) {
+    const auto b0 = static_cast<unsigned char>(utf8[i]);
+    int extra;
+    if (b0 < 0x80) {
+        c = b0, extra = 0;
+    } else if ((b0 & 0xE0) == 0xC0) {
+        c = b0 & 0x1F, extra = 1;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        c = b0 & 0x0F, extra = 2;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        c = b0 & 0x07, extra = 3;
+    } else {
+        return false;
+    }
+    if (extra > 0 && i + static_cast<std::size_t>(extra) >= utf8.size()) return false;
+    for (int k = 1; k <= extra; ++k) {
+        const auto b = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
+        if ((b & 0xC0) != 0x80) return false;
+        c = (c << 6) | (b & 0x3F);
+    }
+    // Overlong forms and surrogates are not valid UTF-8.
+    static constexpr char32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
+    if (c < kMin[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return false;
+    i += static_cast<std::size_t>(extra) + 1;
+    return true;
+}
+
+}  // namespace
+
 bool Utf8ToCp1252(std::string_view utf8, std::string& out) {
     out.clear();
     std::size_t i = 0;
     while (i < utf8.size()) {
-        const auto b0 = static_cast<unsigned char>(utf8[i]);
         char32_t c;
-        int extra;
-        if (b0 < 0x80) {
-            c = b0, extra = 0;
-        } else if ((b0 & 0xE0) == 0xC0) {
-            c = b0 & 0x1F, extra = 1;
-        } else if ((b0 & 0xF0) == 0xE0) {
-            c = b0 & 0x0F, extra = 2;
-        } else if ((b0 & 0xF8) == 0xF0) {
-            c = b0 & 0x07, extra = 3;
-        } else {
-            return false;
-        }
-        if (extra > 0 && i + static_cast<std::size_t>(extra) >= utf8.size()) return false;
-        for (int k = 1; k <= extra; ++k) {
-            const auto b = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-            if ((b & 0xC0) != 0x80) return false;
-            c = (c << 6) | (b & 0x3F);
-        }
-        // Overlong forms and surrogates are not valid UTF-8.
-        static constexpr char32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
-        if (c < kMin[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return false;
+        if (!DecodeUtf8(utf8, i, c)) return false;
         const int byte = UnicodeToCp1252(c);
         if (byte < 0) return false;
         out += static_cast<char>(byte);
-        i += static_cast<std::size_t>(extra) + 1;
     }
     return true;
+}
+
+std::string Utf8ToCp1252Lossy(std::string_view utf8) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        char32_t c;
+        if (!DecodeUtf8(utf8, i, c)) {
+            ++i;
+            out += '?';
+            continue;
+        }
+        const int byte = UnicodeToCp1252(c);
+        out += byte < 0 ? '?' : static_cast<char>(byte);
+    }
+    return out;
 }
 
 }  // namespace zarn

@@ -55,6 +55,9 @@ class Host {
     virtual double TimeOfDay() = 0;
     // Whether the left mouse button is held down at this moment.
     virtual bool LeftButtonDown() = 0;
+
+    // Text labels: a confirmation box (caption "Confirmation") with "Oui", "Non" and "Annuler".
+    virtual SaveAnswer AskYesNoCancel(const std::string& question) = 0;
 };
 
 }  // namespace zarn

@@ -66,7 +66,8 @@ ScriptedHost& ScriptedHost::AnswerSavePath(std::optional<std::string> path) {
 }
 
 bool ScriptedHost::AnswersUsed() const {
-    return texts_.empty() && saveAnswers_.empty() && openPaths_.empty() && savePaths_.empty();
+    return texts_.empty() && saveAnswers_.empty() && openPaths_.empty() && savePaths_.empty() &&
+           yesNoCancelAnswers_.empty();
 }
 
 void ScriptedHost::WaitForInput() {
@@ -124,6 +125,16 @@ std::optional<std::string> ScriptedHost::AskSavePath(const std::string& filter,
                                                      const std::string& proposed) {
     Dialogs.push_back({"save", filter, proposed});
     return Next(savePaths_, "save " + filter);
+}
+
+ScriptedHost& ScriptedHost::AnswerYesNoCancel(SaveAnswer answer) {
+    yesNoCancelAnswers_.push_back(answer);
+    return *this;
+}
+
+SaveAnswer ScriptedHost::AskYesNoCancel(const std::string& question) {
+    Dialogs.push_back({"yes no cancel", question, ""});
+    return Next(yesNoCancelAnswers_, "question \"" + question + "\"");
 }
 
 }  // namespace zarn

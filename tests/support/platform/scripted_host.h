@@ -65,7 +65,7 @@ class ScriptedHost : public Host {
         MessageIcon Icon;
     };
     struct Dialog {
-        std::string Kind;  // "text", "save changes", "open", "save"
+        std::string Kind;  // "text", "save changes", "open", "save", "yes no cancel"
         std::string Filter, Proposed;
     };
     std::vector<Prompt> Prompts;
@@ -105,6 +105,10 @@ class ScriptedHost : public Host {
     double TimeOfDay() override { return Time; }
     bool LeftButtonDown() override { return leftDown_; }
 
+    // Text labels: the answers to AskYesNoCancel, used in order; the question goes to Dialogs.
+    ScriptedHost& AnswerYesNoCancel(SaveAnswer answer);
+    SaveAnswer AskYesNoCancel(const std::string& question) override;
+
   private:
     template <typename T>
     T Next(std::deque<T>& answers, const std::string& what);
@@ -113,6 +117,7 @@ class ScriptedHost : public Host {
     std::deque<std::function<void()>> events_;
     std::deque<std::optional<std::string>> texts_, openPaths_, savePaths_;
     std::deque<SaveAnswer> saveAnswers_;
+    std::deque<SaveAnswer> yesNoCancelAnswers_;
     bool leftDown_ = false;
 };
 
