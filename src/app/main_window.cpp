@@ -12,6 +12,8 @@
 #include "document/diagram_file.h"
 #include "drawing/primitives.h"
 #include "drawing/redraw.h"
+#include "editing/erase_tool.h"
+#include "editing/move_tool.h"
 #include "session/commands.h"
 
 namespace zarn {
@@ -93,6 +95,8 @@ void MainWindow::ConnectMenu() {
     wire(menu_.Dessous1, &MainWindow::Dessous1Click);
     wire(menu_.sortir1, &MainWindow::sortir1Click);
     wire(menu_.Apropos1, &MainWindow::Apropos1Click);
+    wire(menu_.Efface1, &MainWindow::Efface);
+    wire(menu_.Dplacer1, &MainWindow::Dplacer1Click);
     // The editing tools and the execution have their items, which take part in the lock, but no
     // handler yet.
 }
@@ -231,6 +235,13 @@ void MainWindow::sortir1Click() {
 void MainWindow::Apropos1Click() {
     AboutBox box(this);
     box.exec();
+}
+
+void MainWindow::Efface() {
+    EraseCommand(*session_, host_);
+}
+void MainWindow::Dplacer1Click() {
+    MoveCommand(*session_, host_);
 }
 
 }  // namespace zarn

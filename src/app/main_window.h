@@ -62,6 +62,9 @@ class MainWindow : public QMainWindow {
     void Dessous1Click();
     void sortir1Click();
     void Apropos1Click();
+    // Erase and move.
+    void Efface();
+    void Dplacer1Click();
 
     std::unique_ptr<Session> session_;
     InputRouter router_;
