@@ -2,6 +2,7 @@
 // and the command that repeats moves until a cancel, driven through the scripted host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -490,6 +491,36 @@ TEST(MoveCommand, VerticalOutlinesOnlyWhileTheirElementIsPlaced) {
         EXPECT_EQ(sensor, c.Sensor);
         EXPECT_FALSE(t.S->PreviewVerticalCylinder);
         EXPECT_FALSE(t.S->PreviewVerticalSensor);
+    }
+}
+
+// The outline that follows the mouse is the element's own; logic cells have one of their own.
+TEST(MoveCommand, TheOutlineShowsTheKindOfThePickedElement) {
+    const struct {
+        const char* Name;
+        std::function<void(Document&)> Add;
+        const char* Edge;  // a segment of the outline at (200, 200), in invert mode
+    } cases[] = {
+        {"logic cell: the cell's box",
+         [](Document& d) { AddSignalDevice(d, SignalKind::Inhibition, 0, 200, 200); },
+         "188 200 212 200"},
+        {"push button: the device's outline",
+         [](Document& d) { AddSignalDevice(d, SignalKind::PushButton, 0, 200, 200); },
+         "250 242 150 242"},
+        {"junction: a cross", [](Document& d) { AddControlJunction(d, 200, 200); },
+         "180 200 220 200"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ScriptedSession t;
+        c.Add(t.Doc());
+        t.Host.Click(200, 200).Then([&](Session&) { t.Recording.Clear(); }).Move(200, 201).Escape();
+        MoveCommand(*t.S, t.Host);
+        const std::vector<std::string> lines = t.Recording.Lines();
+        const std::string edge = std::string(c.Edge) + " ";
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.rfind(edge, 0) == 0 && l.ends_with("invert");
+        })) << ::testing::PrintToString(lines);
     }
 }
 
