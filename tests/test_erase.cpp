@@ -8,6 +8,7 @@
 #include <random>
 
 #include "document/constructors.h"
+#include "document/element_move.h"
 #include "document/removal.h"
 #include "editing/erase_tool.h"
 #include "fixtures.h"
@@ -18,6 +19,7 @@ namespace zarn {
 namespace {
 
 using test::ScriptedSession;
+using K = ElementKind;
 
 constexpr Color kOlive{128, 128, 0};
 const char* const kErasePrompt = "<Effacer>   Bouton droit = Retour";
@@ -84,7 +86,8 @@ LineEnd On(ElementKind kind, int n, int port) {
 }
 
 // Lines are drawn apart from the elements, below them, each one pointed at by the middle of its
-// first segment: (tag, 530). The tag, the x of its points, tells the lines apart.
+// first segment: (tag, 530). The tag, the x of its first point (kept in the record's X even when a
+// move stretches the line), tells the lines apart.
 float PowerTag(int k) {
     return 20.0f * k;
 }
@@ -103,7 +106,6 @@ std::unique_ptr<Document> TwoOfEach() {
     for (const KindRow& row : kRows)
         for (int n = 1; n <= 2; ++n)
             AddElement(d, row.Kind, RecordX(n), row.Y);
-    using K = ElementKind;
     const LineEnd power[][2] = {
         {On(K::PowerSupply, 1, 0), On(K::Valve, 1, 1)},
         {On(K::PowerSupply, 2, 0), On(K::Valve, 2, 1)},
@@ -164,7 +166,7 @@ template <typename TableT>
 std::vector<LineView> Lines(const TableT& lines) {
     std::vector<LineView> out;
     for (const LineRecord& r : lines)
-        out.push_back({r.PointXAt(1), r.Origin, r.End});
+        out.push_back({r.X, r.Origin, r.End});
     return out;
 }
 
@@ -215,21 +217,24 @@ std::optional<std::pair<float, float>> Target(const Document& d, const LineEnd& 
 }
 
 // Every end of every line still names an existing record, and the very element it named before
-// (told apart by its reference point, all distinct in these diagrams).
-void ExpectEndsKeepTheirElements(const Document& before, const Document& after) {
+// (told apart by its reference point, all distinct in these diagrams). With `damaged`, ends that
+// named no record before are not looked at.
+void ExpectEndsKeepTheirElements(const Document& before, const Document& after,
+                                 bool damaged = false) {
     std::map<float, std::pair<LineEnd, LineEnd>> old;
     auto remember = [&](const auto& lines) {
         for (const LineRecord& r : lines)
-            old[r.PointXAt(1)] = {r.Origin, r.End};
+            old[r.X] = {r.Origin, r.End};
     };
     remember(before.PowerLines);
     remember(before.ControlLines);
     auto check = [&](const auto& lines) {
         for (const LineRecord& r : lines) {
-            SCOPED_TRACE(r.PointXAt(1));
-            for (const auto& [now, was] : {std::pair{r.Origin, old[r.PointXAt(1)].first},
-                                           std::pair{r.End, old[r.PointXAt(1)].second}}) {
+            SCOPED_TRACE(r.X);
+            for (const auto& [now, was] :
+                 {std::pair{r.Origin, old[r.X].first}, std::pair{r.End, old[r.X].second}}) {
                 if (now.EndKind == kNotAttached) continue;
+                if (damaged && !Target(before, was)) continue;
                 const auto target = Target(after, now);
                 ASSERT_TRUE(target.has_value()) << "an end names a record that does not exist";
                 EXPECT_EQ(target, Target(before, was)) << "an end names another element";
@@ -267,7 +272,6 @@ TEST(RemoveRecord, ClosesTheGapAndKeepsTheStaleSlot) {
 
 TEST(DetachLines, RemovesTheLinesOnTheRecordAndRenumbersOnlyItsKind) {
     auto d = test::EmptyDocument();
-    using K = ElementKind;
     Line(*d, true, 1, On(K::Cylinder, 1, 1), On(K::Valve, 3, 4));
     Line(*d, true, 2, On(K::Cylinder, 2, 1), On(K::Cylinder, 3, 2));  // on 2: removed
     Line(*d, true, 3, On(K::Valve, 2, 2), On(K::Cylinder, 2, 2));     // on 2: removed
@@ -401,12 +405,64 @@ TEST(RemoveElement, RandomErasuresKeepEveryLineEndOnItsElement) {
     }
 }
 
+// A file may hold lines of any point count whose ends name records that do not exist, and
+// valves naming missing actuators: erasing and moving must neither step outside a table nor lose
+// track of the ends that were sound.
+TEST(RemoveElement, DamagedReferencesNeitherCrashNorMisleadTheSoundEnds) {
+    std::mt19937 random(1512);
+    auto pick = [&random](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
+    const ElementKind kinds[] = {K::Cylinder,        K::Valve,        K::PowerSupply,
+                                 K::ControlSupply,   K::SignalDevice, K::PowerJunction,
+                                 K::ControlJunction, K::Memory,       K::Sequencer,
+                                 K::Nothing,         ElementKind{2},  ElementKind{200}};
+    for (int round = 0; round < 100; ++round) {
+        SCOPED_TRACE(round);
+        auto d = TwoOfEach();
+        auto damage = [&](auto& lines) {
+            for (LineRecord& r : lines) {
+                if (pick(0, 2) == 0) r.PointCount = static_cast<std::int16_t>(pick(-2, 13));
+                for (LineEnd* e : {&r.Origin, &r.End})
+                    if (pick(0, 2) == 0) {
+                        e->EndKind = kinds[pick(0, std::size(kinds) - 1)];
+                        e->EndIndex = static_cast<std::int16_t>(pick(-2, 5));
+                    }
+            }
+        };
+        damage(d->PowerLines);
+        damage(d->ControlLines);
+        for (ValveRecord& v : d->Valves) {
+            v.LeftActuator = static_cast<std::int16_t>(pick(-2, 80));
+            v.RightActuator = static_cast<std::int16_t>(pick(-2, 80));
+        }
+        for (int step = 0; step < 12; ++step) {
+            const ElementKind kind = kinds[pick(0, std::size(kinds) - 1)];
+            const int n = pick(-1, 3);
+            const auto before = std::make_unique<Document>(*d);
+            if (pick(0, 1) == 0) {
+                const bool removed = RemoveElement(*d, kind, n);
+                EXPECT_EQ(removed, Target(*before, On(kind, n, 0)).has_value());
+                ExpectEndsKeepTheirElements(*before, *d, true);
+            } else {
+                MoveElementBy(*d, kind, n, {float(pick(-20, 20)), float(pick(-20, 20))});
+            }
+            // Nothing is written above a table's count.
+            const auto& now = d->ValveActuators;
+            const int used = now.Count;
+            EXPECT_EQ(
+                std::memcmp(now.Slots.data() + used, before->ValveActuators.Slots.data() + used,
+                            (now.kCapacity - used) * sizeof(ValveActuatorRecord)),
+                0);
+        }
+    }
+}
+
 // ---- The tool, through the scripted host ----
 
 TEST(EraseCommand, ThreeValvesErasingTheMiddleOne) {
     ScriptedSession t;
     Document& d = t.Doc();
-    using K = ElementKind;
     for (float x : {100, 300, 500})
         AddValve(d, ValveType::V52, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 1, x, 100);
     AddPowerSupply(d, 100, 300);
@@ -448,7 +504,6 @@ TEST(EraseCommand, ErasesOneElementAfterAnotherUntilACancel) {
         .Escape();
     EraseCommand(*t.S, t.Host);
 
-    using K = ElementKind;
     const std::vector<LineView> power = {
         {PowerTag(1), On(K::PowerSupply, 1, 0), On(K::Valve, 1, 1)},
         {PowerTag(2), On(K::PowerSupply, 2, 0), On(K::Valve, 2, 1)},
