@@ -12,7 +12,9 @@
 #include "document/diagram_file.h"
 #include "drawing/primitives.h"
 #include "drawing/redraw.h"
+#include "editing/erase_tool.h"
 #include "editing/line_tool.h"
+#include "editing/move_tool.h"
 #include "editing/palette.h"
 #include "editing/text_tool.h"
 #include "session/commands.h"
@@ -100,8 +102,9 @@ void MainWindow::ConnectMenu() {
     wire(menu_.Texte1, &MainWindow::Texte1Click);
     wire(menu_.Puissance1, &MainWindow::Puissance1Click);
     wire(menu_.Commande1, &MainWindow::Commande1Click);
-    // The remaining editing tools and the execution have their items, which take part in the
-    // lock, but no handler yet.
+    wire(menu_.Efface1, &MainWindow::Efface);
+    wire(menu_.Dplacer1, &MainWindow::Dplacer1Click);
+    // The execution has its items, which take part in the lock, but no handler yet.
 }
 
 void MainWindow::Start(const QStringList& arguments) {
@@ -251,6 +254,13 @@ void MainWindow::Commande1Click() {
 void MainWindow::Apropos1Click() {
     AboutBox box(this);
     box.exec();
+}
+
+void MainWindow::Efface() {
+    EraseCommand(*session_, host_);
+}
+void MainWindow::Dplacer1Click() {
+    MoveCommand(*session_, host_);
 }
 
 }  // namespace zarn

@@ -66,6 +66,9 @@ class MainWindow : public QMainWindow {
     void Texte1Click();
     void Puissance1Click();
     void Commande1Click();
+    // Erase and move.
+    void Efface();
+    void Dplacer1Click();
 
     std::unique_ptr<Session> session_;
     InputRouter router_;
