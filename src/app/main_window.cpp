@@ -13,6 +13,7 @@
 #include "drawing/primitives.h"
 #include "drawing/redraw.h"
 #include "session/commands.h"
+#include "simulation/run_command.h"
 
 namespace zarn {
 
@@ -66,6 +67,8 @@ MainWindow::MainWindow(QWidget* parent)
     timer1_.start();
     // Timer2 paces the continuous run, which enables it only while it waits for the clock.
     timer2_.setInterval(500);
+    timer2_.callOnTimeout(this, &MainWindow::Timer2Timer);
+    host_.Timer2 = &timer2_;
 
     ConnectMenu();
 }
@@ -93,8 +96,9 @@ void MainWindow::ConnectMenu() {
     wire(menu_.Dessous1, &MainWindow::Dessous1Click);
     wire(menu_.sortir1, &MainWindow::sortir1Click);
     wire(menu_.Apropos1, &MainWindow::Apropos1Click);
-    // The editing tools and the execution have their items, which take part in the lock, but no
-    // handler yet.
+    wire(menu_.Anime1, &MainWindow::Anime1Click);
+    wire(menu_.Continu1, &MainWindow::Continu1Click);
+    // The editing tools have their items, which take part in the lock, but no handler yet.
 }
 
 void MainWindow::Start(const QStringList& arguments) {
@@ -226,6 +230,16 @@ void MainWindow::Dessous1Click() {
 }
 void MainWindow::sortir1Click() {
     router_.Cancel();
+}
+
+void MainWindow::Anime1Click() {
+    RunStepByStep(*session_, host_);
+}
+void MainWindow::Continu1Click() {
+    RunContinuous(*session_, host_);
+}
+void MainWindow::Timer2Timer() {
+    router_.Timer2Tick(session_->Draw.ZoomFactor);
 }
 
 void MainWindow::Apropos1Click() {

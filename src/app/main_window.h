@@ -62,6 +62,10 @@ class MainWindow : public QMainWindow {
     void Dessous1Click();
     void sortir1Click();
     void Apropos1Click();
+    // Execution.
+    void Anime1Click();
+    void Continu1Click();
+    void Timer2Timer();
 
     std::unique_ptr<Session> session_;
     InputRouter router_;

@@ -212,4 +212,12 @@ bool QtHost::LeftButtonDown() {
     return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
 }
 
+void QtHost::EnableClockTimer(bool enabled) {
+    if (Timer2 == nullptr) return;
+    if (enabled)
+        Timer2->start();  // restarts the interval
+    else
+        Timer2->stop();
+}
+
 }  // namespace zarn

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include "app/drawing_surface.h"
@@ -41,6 +42,10 @@ class QtHost : public Host {
     void OpenInImageEditor(const std::string& path) override;
     double TimeOfDay() override;
     bool LeftButtonDown() override;
+
+    // Execution: the window's Timer2, started and stopped around each wait of a continuous run.
+    void EnableClockTimer(bool enabled) override;
+    QTimer* Timer2 = nullptr;
 
   private:
     std::optional<std::string> AskPath(bool save, const std::string& filter,

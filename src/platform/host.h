@@ -55,6 +55,10 @@ class Host {
     virtual double TimeOfDay() = 0;
     // Whether the left mouse button is held down at this moment.
     virtual bool LeftButtonDown() = 0;
+
+    // Execution: Timer2, which clicks the clock of a continuous run. Enabling restarts its
+    // 500 ms interval.
+    virtual void EnableClockTimer(bool enabled) { (void)enabled; }
 };
 
 }  // namespace zarn
