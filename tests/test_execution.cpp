@@ -12,11 +12,13 @@
 //   warn N both|none           the warnings of the step, exactly these, in this order
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "cli/cli.h"
+#include "document/constructors.h"
 #include "document/file_io.h"
 #include "document/json_codec.h"
 #include "fixtures.h"
@@ -208,6 +210,286 @@ INSTANTIATE_TEST_SUITE_P(Cases, RunCase, testing::ValuesIn(CaseNames()),
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
                          });
+
+}  // namespace
+}  // namespace zarn
+
+namespace zarn {
+namespace {
+
+// Lists what a clock step tells its observer, in order.
+class Listener final : public CircuitObserver {
+  public:
+    void BeforeChange(ElementKind kind, int index) override { Told("before", kind, index); }
+    void AfterChange(ElementKind kind, int index) override { Told("after", kind, index); }
+    void MemoryUpdated(int index) override { Events.push_back("memory " + std::to_string(index)); }
+    void SequencerUpdated(int index) override {
+        Events.push_back("sequencer " + std::to_string(index));
+    }
+    void LinesUpdated() override { Events.push_back("lines"); }
+    void Warned(int cylinder, CylinderWarning w) override {
+        Events.push_back("warn " + std::to_string(cylinder) +
+                         (w == CylinderWarning::BothChambers ? " both" : " none"));
+    }
+    std::vector<std::string> Events;
+
+  private:
+    void Told(const char* when, ElementKind kind, int index) {
+        const char* what = kind == ElementKind::Valve          ? "valve"
+                           : kind == ElementKind::SignalDevice ? "device"
+                           : kind == ElementKind::Cylinder     ? "cylinder"
+                                                               : "other";
+        Events.push_back(std::string(when) + " " + what + " " + std::to_string(index));
+    }
+};
+
+TEST(ClockStep, TellsValvesThenLinesThenCylindersInTableOrder) {
+    auto doc = ReadCircuit(kCases / "warnings" / "circuit.json");
+    Listener listener;
+    ClockStep(*doc, listener);
+    // The 4/3 valve is set to its centre again (and redrawn); the closed 2/2 valve keeps its
+    // position untold.
+    EXPECT_EQ(listener.Events,
+              (std::vector<std::string>{"before valve 1", "after valve 1", "lines", "warn 1 none",
+                                        "warn 2 both", "warn 3 none"}));
+
+    auto stroke = ReadCircuit(kCases / "detent-valve-stroke" / "circuit.json");
+    ClickValve(*stroke, listener, 1);
+    listener.Events.clear();
+    const StepReport report = ClockStep(*stroke, listener);
+    EXPECT_EQ(listener.Events,
+              (std::vector<std::string>{"lines", "before cylinder 1", "after cylinder 1"}));
+    ASSERT_EQ(report.Moves.size(), 1u);
+    EXPECT_EQ(report.Moves[0].From, 2);
+    EXPECT_EQ(report.Moves[0].To, 3);
+}
+
+TEST(ClockStep, MemoriesAndSequencersAreRedrawnAtEveryControlPass) {
+    auto doc = ReadCircuit(kCases / "memory" / "circuit.json");
+    const int seq = AddSequencer(*doc, 3, 400, 100);
+    Listener listener;
+    ClockStep(*doc, listener);
+    const auto count = [&](const std::string& e) {
+        return std::count(listener.Events.begin(), listener.Events.end(), e);
+    };
+    EXPECT_EQ(count("memory 1"), kControlPasses);
+    EXPECT_EQ(count("sequencer " + std::to_string(seq)), kControlPasses);
+}
+
+TEST(ClockStep, ClicksOnlySwitchManualValvesAndStayWithinTheirPositions) {
+    const struct {
+        ValveType Type;
+        ActuatorKind Left, Right;
+        std::uint8_t From, To;
+        bool Switched;
+    } cases[] = {
+        {ValveType::V52, ActuatorKind::PushButton, ActuatorKind::Detent, 1, 2, true},
+        {ValveType::V52, ActuatorKind::PushButton, ActuatorKind::Detent, 2, 1, true},
+        {ValveType::V22Closed, ActuatorKind::PushButton, ActuatorKind::Spring, 1, 2, true},
+        // Three positions, never made by the palette: the outer position 3 goes to the centre.
+        {ValveType::V43, ActuatorKind::PushButton, ActuatorKind::Spring, 3, 1, true},
+        {ValveType::V43, ActuatorKind::PushButton, ActuatorKind::Spring, 2, 1, true},
+        // A damaged position comes back to rest.
+        {ValveType::V32, ActuatorKind::PushButton, ActuatorKind::Detent, 7, 1, true},
+        {ValveType::V52, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 1, 1, false},
+        {ValveType::V52, ActuatorKind::PilotLeft, ActuatorKind::Spring, 1, 1, false},
+        {ValveType::V52, ActuatorKind::PushButton, ActuatorKind::PilotRight, 1, 1, false},
+    };
+    for (const auto& c : cases) {
+        auto doc = test::EmptyDocument();
+        const int v = AddValve(*doc, c.Type, c.Left, c.Right, c.From, 100, 100);
+        NoObserver none;
+        EXPECT_EQ(ClickValve(*doc, none, v), c.Switched);
+        EXPECT_EQ(doc->Valves[v].SpoolPosition, c.To) << int(c.Type) << " from " << int(c.From);
+        EXPECT_EQ(doc->ValveActuators[doc->Valves[v].LeftActuator].SpoolPosition, c.To);
+    }
+    auto doc = test::EmptyDocument();
+    NoObserver none;
+    EXPECT_FALSE(ClickValve(*doc, none, 1));
+    EXPECT_FALSE(ClickSignalDevice(*doc, none, 1));
+}
+
+TEST(ClockStep, DamagedReferencesAreSkipped) {
+    auto doc = test::EmptyDocument();
+    Document& d = *doc;
+    AddControlSupply(d, 10, 10);
+    AddPowerSupply(d, 10, 50);
+    const int button = AddSignalDevice(d, SignalKind::PushButtonDetent, 2, 100, 100);
+    const int valve =
+        AddValve(d, ValveType::V52, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 1, 200, 200);
+    d.Valves[valve].LeftActuator = 99;
+    d.Valves[valve].RightActuator = -3;
+    const int odd =
+        AddValve(d, ValveType::V32, ActuatorKind::PushButton, ActuatorKind::Detent, 1, 300, 300);
+    d.Valves[odd].ValveType = static_cast<ValveType>(9);
+    const int cylinder = AddCylinder(d, CylinderKind::DoubleActing, 100, 400);
+    const int lost = AddSequencer(d, 3, 400, 100);
+    d.Sequencers[lost].CurrentStep = 7;
+    const int tooLong = AddSequencer(d, 3, 400, 300);
+    d.Sequencers[tooLong].StepCount = 12;
+    d.Sequencers[tooLong].CurrentStep = 10;
+
+    const LineEnd supply = AttachedTo(ElementKind::ControlSupply, 1, 0);
+    const LineEnd power = AttachedTo(ElementKind::PowerSupply, 1, 0);
+    auto control = [&](LineEnd a, LineEnd b) { return test::AddLine(d, false, {{0, 0}}, a, b); };
+    auto pipe = [&](LineEnd a, LineEnd b) { return test::AddLine(d, true, {{0, 0}}, a, b); };
+    control(supply, AttachedTo(ElementKind::SignalDevice, 40, 2));      // no such device
+    control(supply, AttachedTo(ElementKind::SignalDevice, button, 7));  // no such port
+    control(supply, AttachedTo(ElementKind::SignalDevice, button, 2));  // sound
+    control(AttachedTo(ElementKind::ControlJunction, 9, 0),
+            AttachedTo(ElementKind::Valve, valve, 0));
+    const int onPowerPort = control(supply, AttachedTo(ElementKind::Valve, valve, 3));
+    control(supply, AttachedTo(ElementKind::Sequencer, lost, 19));
+    control(supply, AttachedTo(ElementKind::Sequencer, tooLong, 20));
+    control(supply, AttachedTo(ElementKind::Memory, 3, 1));  // no memory at all
+    const int fromDevice = control(AttachedTo(ElementKind::SignalDevice, button, 3),
+                                   AttachedTo(ElementKind::Valve, valve, -1));
+    pipe(power, AttachedTo(ElementKind::Valve, valve, 1));
+    pipe(power, AttachedTo(ElementKind::Cylinder, 4, 1));    // no such cylinder
+    pipe(power, AttachedTo(ElementKind::Valve, valve, -1));  // a pilot on a pipe
+    pipe(power, AttachedTo(ElementKind::Valve, odd, 1));
+    const int toCylinder = pipe(AttachedTo(ElementKind::Valve, valve, 4),
+                                AttachedTo(ElementKind::Cylinder, cylinder, 1));
+    pipe(AttachedTo(ElementKind::Valve, valve, 3), AttachedTo(ElementKind::Cylinder, cylinder, 9));
+
+    NoObserver none;
+    StartClockStep(d, none);
+    ClockStep(d, none);
+    EXPECT_EQ(d.ControlLines[fromDevice].LineState, PressureState::Pressure);
+    EXPECT_EQ(d.Valves[valve].PortStateAt(3), PressureState::Vented);  // not from line onPowerPort
+    EXPECT_EQ(d.ControlLines[onPowerPort].LineState, PressureState::Pressure);
+    EXPECT_EQ(d.Valves[valve].PortStateAt(-1), PressureState::Pressure);
+    EXPECT_EQ(d.Valves[valve].SpoolPosition, 2);
+    EXPECT_EQ(d.Sequencers[lost].CurrentStep, 7);
+    EXPECT_EQ(d.Sequencers[tooLong].CurrentStep, 10);
+    EXPECT_EQ(d.PowerLines[toCylinder].LineState, PressureState::Pressure);
+    EXPECT_EQ(d.Valves[odd].PortStateAt(3), PressureState::Vented);
+    EXPECT_EQ(d.Cylinders[cylinder].RodPosition, 3);
+}
+
+TEST(RodTipAtRoller, RoundsTheDistanceAndWantsTheSensorBesideTheRod) {
+    CylinderRecord horizontal;
+    horizontal.X = 100, horizontal.Y = 100, horizontal.RodPosition = 2;
+    horizontal.CylinderKind = CylinderKind::DoubleActing;  // tip at x 302.8
+    CylinderRecord vertical = horizontal;
+    vertical.CylinderKind = CylinderKind::Vertical;  // tip at y -102.8
+    const struct {
+        const CylinderRecord& Cylinder;
+        float X, Y;
+        bool At;
+    } cases[] = {
+        {horizontal, 302.8f, 120, true},  {horizontal, 313.2f, 120, true},  // 10.4
+        {horizontal, 314.0f, 120, false},                                   // 11.2
+        {horizontal, 292.6f, 139, true},  {horizontal, 302.8f, 140, false},
+        {horizontal, 302.8f, 100, false}, {horizontal, 302.8f, 80, false},
+        {vertical, 120, -102.8f, true},   {vertical, 139, -92.6f, true},
+        {vertical, 80, -102.8f, false},   {vertical, 100, -102.8f, false},
+        {vertical, 140, -102.8f, false},  {vertical, 120, -115, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RodTipAtRoller(c.Cylinder, c.X, c.Y), c.At) << c.X << ", " << c.Y;
+}
+
+}  // namespace
+}  // namespace zarn
+
+namespace zarn {
+namespace {
+
+struct CliRun {
+    int Status;
+    std::string Out, Err;
+};
+
+CliRun Cli(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int status = RunCli(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+const std::string kDoubleActing =
+    (fs::path(ZARN_EXAMPLES_DIR) / "verin-double-effet.json").string();
+
+TEST(ZarnCliRun, OneFrenchLinePerStepAndTheTraceOfEach) {
+    test::TempDir dir;
+    const std::string trace = dir.File("t.jsonl");
+    const CliRun r = Cli({"run", kDoubleActing, "--act", "device:1@2", "--steps", "3", "--trace",
+                          trace, "--out", dir.File("after.zrw")});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Out,
+              "Pas 1 : aucun vérin ne bouge.\n"
+              "Pas 2 : vérin 1 sort (2 → 3)\n"
+              "Pas 3 : vérin 1 sort (3 → 4)\n");
+    EXPECT_TRUE(fs::exists(dir.File("after.zrw")));
+
+    std::istringstream lines(test::ReadText(trace));
+    std::string line;
+    int step = 0;
+    while (std::getline(lines, line)) {
+        ++step;
+        const std::string head =
+            "{\"step\": " + std::to_string(step) + ", \"warnings\": [], \"diagram\": ";
+        ASSERT_EQ(line.substr(0, head.size()), head);
+        ASSERT_EQ(line.back(), '}');
+        auto doc = test::EmptyDocument();
+        const std::string diagram = line.substr(head.size(), line.size() - head.size() - 1);
+        ASSERT_TRUE(ReadDiagramJson(diagram, *doc)) << diagram;
+        EXPECT_EQ(doc->Cylinders[1].RodPosition, step == 1 ? 2 : step + 1);
+    }
+    EXPECT_EQ(step, 3);
+}
+
+TEST(ZarnCliRun, WarningsOnTheStepLineAndInTheTrace) {
+    test::TempDir dir;
+    const CliRun r = Cli(
+        {"run", (kCases / "warnings" / "circuit.json").string(), "--trace", dir.File("t.jsonl")});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Out,
+              "Pas 1 : vérin 1 : Aucune chambre n'est alimentée ! ; vérin 2 : Les deux chambres "
+              "du vérin sont alimentées ! ; vérin 3 : Aucune chambre n'est alimentée !\n");
+    EXPECT_EQ(test::ReadText(dir.File("t.jsonl"))
+                  .find("\"warnings\": [{\"cylinder\": 1, \"text\": \"Aucune chambre n'est "
+                        "alimentée !\"}, {\"cylinder\": 2, "),
+              std::string::size_type(12));
+}
+
+TEST(ZarnCliRun, BadOptionsAndUnreadableFilesWriteNothing) {
+    test::TempDir dir;
+    test::WriteText(dir.File("broken.json"), "{\"cylinders\": [");
+    const std::vector<std::vector<std::string>> cases = {
+        {"--steps", "0"},
+        {"--steps", "deux"},
+        {"--steps"},
+        {"--act", "valve:1"},
+        {"--act", "vanne:1@1"},
+        {"--act", "valve:0@1"},
+        {"--act", "device:1@0"},
+        {"--act", "valve:2@1"},  // the diagram has one valve
+        {"--act", "device:1@5", "--steps", "3"},
+        {"--out", dir.File("after.png")},
+        {"--vite"},
+        {"FILE", dir.File("absent.json")},
+        {"FILE", dir.File("broken.json")},
+        {"FILE", dir.File("diagram.txt")},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"run", kDoubleActing};
+        if (c[0] == "FILE")
+            args[1] = c[1];
+        else
+            args.insert(args.end(), c.begin(), c.end());
+        args.insert(args.end(), {"--trace", dir.File("t.jsonl"), "--out", dir.File("out.json")});
+        // An option given twice keeps the last: --out of the case comes first.
+        if (c[0] == "--out") args.resize(args.size() - 2);
+        const CliRun r = Cli(args);
+        EXPECT_EQ(r.Status, 2) << c[0] << " " << (c.size() > 1 ? c[1] : "");
+        EXPECT_EQ(r.Err.rfind("zarn-cli : ", 0), 0u) << r.Err;
+        EXPECT_TRUE(r.Out.empty());
+        EXPECT_FALSE(fs::exists(dir.File("t.jsonl")));
+        EXPECT_FALSE(fs::exists(dir.File("out.json")));
+        EXPECT_FALSE(fs::exists(dir.File("after.png")));
+    }
+}
 
 }  // namespace
 }  // namespace zarn
