@@ -15,12 +15,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "cli/cli.h"
 #include "document/constructors.h"
 #include "document/file_io.h"
 #include "document/json_codec.h"
+#include "drawing/recording_canvas.h"
 #include "fixtures.h"
 #include "simulation/execution.h"
 
@@ -365,6 +367,62 @@ TEST(ClockStep, DamagedReferencesAreSkipped) {
     EXPECT_EQ(d.PowerLines[toCylinder].LineState, PressureState::Pressure);
     EXPECT_EQ(d.Valves[odd].PortStateAt(3), PressureState::Vented);
     EXPECT_EQ(d.Cylinders[cylinder].RodPosition, 3);
+}
+
+// Every reference and code scrambled, with a fixed seed: steps, clicks and their drawing stay
+// inside the tables (a record outside one stops the program; a port outside a record shows in
+// the sanitizer build).
+TEST(ClockStep, ScrambledDiagramsRunWithoutLeavingTheTables) {
+    std::mt19937 random(20261215);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    for (const char* name : {"sequencer", "logic-cells", "warnings", "roller-sensors", "memory"}) {
+        auto original = ReadCircuit(kCases / name / "circuit.json");
+        for (int round = 0; round < 40; ++round) {
+            auto doc = std::make_unique<Document>(*original);
+            Document& d = *doc;
+            auto scramble = [&](auto& table) {
+                for (LineRecord& l : table)
+                    for (LineEnd* e : {&l.Origin, &l.End}) {
+                        if (pick(0, 2) == 0) e->EndKind = static_cast<ElementKind>(pick(0, 20));
+                        if (pick(0, 2) == 0) e->EndIndex = static_cast<std::int16_t>(pick(-5, 300));
+                        if (pick(0, 2) == 0) e->EndPort = static_cast<std::int16_t>(pick(-5, 30));
+                    }
+            };
+            scramble(d.PowerLines);
+            scramble(d.ControlLines);
+            for (ValveRecord& v : d.Valves) {
+                v.LeftActuator = static_cast<std::int16_t>(pick(-5, 100));
+                v.RightActuator = static_cast<std::int16_t>(pick(-5, 100));
+                v.ValveType = static_cast<ValveType>(pick(0, 10));
+                v.SpoolPosition = static_cast<std::uint8_t>(pick(0, 5));
+                v.LeftActuatorKind = static_cast<ActuatorKind>(pick(0, 8));
+                v.RightActuatorKind = static_cast<ActuatorKind>(pick(0, 8));
+            }
+            for (SequencerRecord& q : d.Sequencers) {
+                q.StepCount = static_cast<std::uint8_t>(pick(0, 20));
+                q.CurrentStep = static_cast<std::uint8_t>(pick(0, 25));
+            }
+            for (SignalDeviceRecord& r : d.SignalDevices) {
+                r.SignalKind = static_cast<SignalKind>(pick(0, 12));
+                r.Actuated = static_cast<std::uint8_t>(pick(0, 4));
+            }
+            for (CylinderRecord& c : d.Cylinders) {
+                c.CylinderKind = static_cast<CylinderKind>(pick(0, 9));
+                c.RodPosition = static_cast<std::int16_t>(pick(-3, 12));
+            }
+            for (MemoryRecord& m : d.Memories)
+                m.MemoryState = static_cast<std::uint8_t>(pick(0, 4));
+            RecordingCanvas canvas;
+            DrawState g = test::DrawOn(canvas);
+            RedrawingObserver observer(g, d);
+            for (int step = 1; step <= 3; ++step) {
+                StartClockStep(d, observer);
+                ClickValve(d, observer, pick(-2, 4));
+                ClickSignalDevice(d, observer, pick(-2, 15));
+                ClockStep(d, observer);
+            }
+        }
+    }
 }
 
 TEST(RodTipAtRoller, RoundsTheDistanceAndWantsTheSensorBesideTheRod) {
