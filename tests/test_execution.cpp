@@ -431,6 +431,13 @@ TEST(RodTipAtRoller, RoundsTheDistanceAndWantsTheSensorBesideTheRod) {
     horizontal.CylinderKind = CylinderKind::DoubleActing;  // tip at x 302.8
     CylinderRecord vertical = horizontal;
     vertical.CylinderKind = CylinderKind::Vertical;  // tip at y -102.8
+    // At position 4 the reach is 234 exactly, so that halves can be met: 10.5 rounds to 10,
+    // 11.5 to 12.
+    CylinderRecord reach234;
+    reach234.RodPosition = 4;
+    reach234.CylinderKind = CylinderKind::DoubleActing;
+    CylinderRecord reach234Up = reach234;
+    reach234Up.CylinderKind = CylinderKind::Vertical;
     const struct {
         const CylinderRecord& Cylinder;
         float X, Y;
@@ -443,6 +450,9 @@ TEST(RodTipAtRoller, RoundsTheDistanceAndWantsTheSensorBesideTheRod) {
         {vertical, 120, -102.8f, true},   {vertical, 139, -92.6f, true},
         {vertical, 80, -102.8f, false},   {vertical, 100, -102.8f, false},
         {vertical, 140, -102.8f, false},  {vertical, 120, -115, false},
+        {reach234, 223.5f, 20, true},     {reach234, 244.5f, 20, true},
+        {reach234, 222.5f, 20, false},    {reach234, 245.5f, 20, false},
+        {reach234Up, 20, -223.5f, true},  {reach234Up, 20, -245.5f, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(RodTipAtRoller(c.Cylinder, c.X, c.Y), c.At) << c.X << ", " << c.Y;

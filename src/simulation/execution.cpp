@@ -1,7 +1,6 @@
 #include "simulation/execution.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace zarn {
 
