@@ -40,6 +40,11 @@ void InputRouter::Timer1Tick(bool leftHeld) {
     if (in_.LeftClick != before) woken_ = true;
 }
 
+void InputRouter::Timer2Tick(float zoomFactor) {
+    HandleTimer2(in_, zoomFactor);
+    woken_ = true;
+}
+
 void InputRouter::Cancel() {
     RequestCancel(in_);
     woken_ = true;

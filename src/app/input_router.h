@@ -19,6 +19,8 @@ class InputRouter {
     void MouseUp(MouseButton button);
     // `leftHeld`: the left button is down at the tick.
     void Timer1Tick(bool leftHeld);
+    // A click on the clock of a continuous run.
+    void Timer2Tick(float zoomFactor);
     // Escape, "Retour" and a close request.
     void Cancel();
 

@@ -18,6 +18,7 @@
 #include "editing/palette.h"
 #include "editing/text_tool.h"
 #include "session/commands.h"
+#include "simulation/run_command.h"
 
 namespace zarn {
 
@@ -71,6 +72,8 @@ MainWindow::MainWindow(QWidget* parent)
     timer1_.start();
     // Timer2 paces the continuous run, which enables it only while it waits for the clock.
     timer2_.setInterval(500);
+    timer2_.callOnTimeout(this, &MainWindow::Timer2Timer);
+    host_.Timer2 = &timer2_;
 
     ConnectMenu();
 }
@@ -104,7 +107,9 @@ void MainWindow::ConnectMenu() {
     wire(menu_.Commande1, &MainWindow::Commande1Click);
     wire(menu_.Efface1, &MainWindow::Efface);
     wire(menu_.Dplacer1, &MainWindow::Dplacer1Click);
-    // The execution has its items, which take part in the lock, but no handler yet.
+    wire(menu_.Anime1, &MainWindow::Anime1Click);
+    wire(menu_.Continu1, &MainWindow::Continu1Click);
+    // "Manoeuvrer" has its item, which takes part in the lock, but no handler yet.
 }
 
 void MainWindow::Start(const QStringList& arguments) {
@@ -249,6 +254,15 @@ void MainWindow::Puissance1Click() {
 }
 void MainWindow::Commande1Click() {
     DrawControlCircuit(*session_, host_);
+}
+void MainWindow::Anime1Click() {
+    RunStepByStep(*session_, host_);
+}
+void MainWindow::Continu1Click() {
+    RunContinuous(*session_, host_);
+}
+void MainWindow::Timer2Timer() {
+    router_.Timer2Tick(session_->Draw.ZoomFactor);
 }
 
 void MainWindow::Apropos1Click() {

@@ -69,6 +69,10 @@ class MainWindow : public QMainWindow {
     // Erase and move.
     void Efface();
     void Dplacer1Click();
+    // Execution.
+    void Anime1Click();
+    void Continu1Click();
+    void Timer2Timer();
 
     std::unique_ptr<Session> session_;
     InputRouter router_;

@@ -214,6 +214,12 @@ SaveAnswer QtHost::AskYesNoCancel(const std::string& question) {
     if (box.clickedButton() == yes) return SaveAnswer::Yes;
     if (box.clickedButton() == no) return SaveAnswer::No;
     return SaveAnswer::Cancel;
+void QtHost::EnableClockTimer(bool enabled) {
+    if (Timer2 == nullptr) return;
+    if (enabled)
+        Timer2->start();  // restarts the interval
+    else
+        Timer2->stop();
 }
 
 }  // namespace zarn

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include "app/drawing_surface.h"
@@ -44,6 +45,9 @@ class QtHost : public Host {
 
     // Text labels.
     SaveAnswer AskYesNoCancel(const std::string& question) override;
+    // Execution: the window's Timer2, started and stopped around each wait of a continuous run.
+    void EnableClockTimer(bool enabled) override;
+    QTimer* Timer2 = nullptr;
 
   private:
     std::optional<std::string> AskPath(bool save, const std::string& filter,

@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "document/json_codec.h"
 #include "export/output_formats.h"
 #include "export/surface_picture.h"
+#include "simulation/execution.h"
 
 namespace zarn {
 
@@ -24,7 +26,14 @@ constexpr const char* kUsage =
     "        --mono         noir et blanc\n"
     "        --size LxH     taille en pixels (800x600 par défaut, agrandie si le schéma déborde)\n"
     "  zarn-cli check FICHIER\n"
-    "      signale ce qui cloche dans un schéma\n";
+    "      signale ce qui cloche dans un schéma\n"
+    "  zarn-cli run FICHIER [options]\n"
+    "      fait fonctionner le circuit pas à pas, sans écran ; une ligne par pas\n"
+    "        --steps N            nombre de pas (par défaut le dernier pas d'une action, ou 1)\n"
+    "        --act valve:N@P      clic sur le distributeur N pendant le pas P (à partir de 1)\n"
+    "        --act device:N@P     clic sur le capteur ou bouton N pendant le pas P\n"
+    "        --out SORTIE         le schéma après le dernier pas (.zrw ou .json)\n"
+    "        --trace TRACE.jsonl  une ligne JSON par pas : avertissements et schéma\n";
 
 // A JSON diagram is far smaller than this; anything larger is not one.
 constexpr std::size_t kMaxJsonBytes = 16u << 20;
@@ -124,11 +133,199 @@ int Check(const std::string& path, std::ostream& out, std::ostream& err) {
     return 1;
 }
 
+// ---- run ----
+
+struct RunAction {
+    bool Valve = false;  // else a signal device
+    int Index = 0;
+    int Step = 0;
+};
+
+struct RunOptions {
+    int Steps = 0;  // 0: not given
+    std::vector<RunAction> Actions;
+    std::string Out, Trace;
+};
+
+constexpr int kMaxRunSteps = 1000000;
+
+// A whole number from 1 to `max`, the whole text; 0 otherwise.
+int PositiveNumber(const std::string& text, int max) {
+    if (text.empty() || text.size() > 9) return 0;
+    for (char c : text)
+        if (c < '0' || c > '9') return 0;
+    const int n = std::stoi(text);
+    return n >= 1 && n <= max ? n : 0;
+}
+
+std::string ParseRunOptions(const std::vector<std::string>& args, RunOptions& o) {
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (i + 1 >= args.size()) return "option inconnue ou incomplète : " + a;
+        const std::string& v = args[++i];
+        if (a == "--steps") {
+            o.Steps = PositiveNumber(v, kMaxRunSteps);
+            if (o.Steps == 0)
+                return "nombre de pas « " + v + " » invalide : un entier de 1 à " +
+                       std::to_string(kMaxRunSteps) + " est attendu";
+        } else if (a == "--act") {
+            RunAction act;
+            const std::size_t colon = v.find(':'), at = v.find('@');
+            const std::string what = v.substr(0, colon);
+            if (colon != std::string::npos && at != std::string::npos && at > colon &&
+                (what == "valve" || what == "device")) {
+                act.Valve = what == "valve";
+                act.Index = PositiveNumber(v.substr(colon + 1, at - colon - 1), 32767);
+                act.Step = PositiveNumber(v.substr(at + 1), kMaxRunSteps);
+            }
+            if (act.Index == 0 || act.Step == 0)
+                return "action « " + v + " » invalide : valve:N@P ou device:N@P attendu";
+            o.Actions.push_back(act);
+        } else if (a == "--out") {
+            const std::string ext = ExtensionOf(v);
+            if (ext != ".zrw" && ext != ".json")
+                return v + " : format de sortie inconnu (.zrw ou .json attendu)";
+            o.Out = v;
+        } else if (a == "--trace") {
+            o.Trace = v;
+        } else {
+            return "option inconnue ou incomplète : " + a;
+        }
+    }
+    return {};
+}
+
+// The diagram's JSON on one line: the writer's line breaks and indentation go, strings stay.
+std::string OneLine(const std::string& json) {
+    std::string line;
+    line.reserve(json.size());
+    bool inString = false, escaped = false;
+    for (char c : json) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '\n' || c == ' ') {
+            continue;
+        }
+        line += c;
+    }
+    return line;
+}
+
+std::string JsonString(const std::string& text) {
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+// "Pas 3 : vérin 1 sort (3 → 4) ; vérin 2 : Aucune chambre n'est alimentée !"
+std::string StepLine(int step, const StepReport& report) {
+    std::string line = "Pas " + std::to_string(step) + " :";
+    if (report.Moves.empty() && report.Warnings.empty()) return line + " aucun vérin ne bouge.";
+    const char* separator = " ";
+    for (const RodMove& m : report.Moves) {
+        line += separator;
+        line += "vérin " + std::to_string(m.Cylinder) + (m.To > m.From ? " sort (" : " rentre (") +
+                std::to_string(m.From) + " → " + std::to_string(m.To) + ")";
+        separator = " ; ";
+    }
+    for (const StepWarning& w : report.Warnings) {
+        line += separator;
+        line += "vérin " + std::to_string(w.Cylinder) + " : " + WarningText(w.Warning);
+        separator = " ; ";
+    }
+    return line;
+}
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const std::string& in = args[1];
+    RunOptions o;
+    if (const std::string bad = ParseRunOptions(args, o); !bad.empty()) {
+        err << "zarn-cli : " << bad << "\n" << kUsage;
+        return 2;
+    }
+    auto doc = std::make_unique<Document>();
+    ClearDocument(*doc);
+    if (Status s = ReadAnyDiagram(in, *doc); !s) {
+        err << "zarn-cli : " << in << " : " << s.Message() << "\n";
+        return 2;
+    }
+    int lastActed = 0;
+    for (const RunAction& a : o.Actions) {
+        const int count = a.Valve ? doc->Valves.Count : doc->SignalDevices.Count;
+        if (a.Index > count) {
+            err << "zarn-cli : " << (a.Valve ? "distributeur " : "capteur ou bouton ") << a.Index
+                << " inexistant : le schéma en a " << count << "\n";
+            return 2;
+        }
+        lastActed = std::max(lastActed, a.Step);
+    }
+    if (o.Steps != 0 && lastActed > o.Steps) {
+        err << "zarn-cli : une action tombe au pas " << lastActed << ", après le dernier pas ("
+            << o.Steps << ")\n";
+        return 2;
+    }
+    const int steps = o.Steps != 0 ? o.Steps : std::max(lastActed, 1);
+
+    NoObserver observer;
+    std::string trace;
+    for (int step = 1; step <= steps; ++step) {
+        StartClockStep(*doc, observer);
+        for (const RunAction& a : o.Actions) {
+            if (a.Step != step) continue;
+            if (a.Valve)
+                ClickValve(*doc, observer, a.Index);
+            else
+                ClickSignalDevice(*doc, observer, a.Index);
+        }
+        const StepReport report = ClockStep(*doc, observer);
+        out << StepLine(step, report) << "\n";
+        if (o.Trace.empty()) continue;
+        std::string json;
+        if (Status s = WriteDiagramJson(*doc, json); !s) {
+            err << "zarn-cli : " << o.Trace << " : " << s.Message() << "\n";
+            return 1;
+        }
+        trace += "{\"step\": " + std::to_string(step) + ", \"warnings\": [";
+        for (std::size_t i = 0; i < report.Warnings.size(); ++i)
+            trace += std::string(i ? ", " : "") +
+                     "{\"cylinder\": " + std::to_string(report.Warnings[i].Cylinder) +
+                     ", \"text\": " + JsonString(WarningText(report.Warnings[i].Warning)) + "}";
+        trace += "], \"diagram\": " + OneLine(json) + "}\n";
+    }
+    if (!o.Trace.empty()) {
+        const Status s = WriteFileAtomically(
+            o.Trace, std::span(reinterpret_cast<const std::uint8_t*>(trace.data()), trace.size()));
+        if (!s) {
+            err << "zarn-cli : " << o.Trace << " : " << s.Message() << "\n";
+            return 1;
+        }
+    }
+    if (!o.Out.empty()) {
+        const Status s = OutputFormatOf(o.Out)->Write(*doc, PictureOptions{}, o.Out);
+        if (!s) {
+            err << "zarn-cli : " << o.Out << " : " << s.Message() << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() >= 3 && args[0] == "convert") return Convert(args, err);
     if (args.size() == 2 && args[0] == "check") return Check(args[1], out, err);
+    if (args.size() >= 2 && args[0] == "run") return Run(args, out, err);
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h" || args[0] == "aide")) {
         out << kUsage;
         return 0;

@@ -1,6 +1,7 @@
 #include "platform/input_handlers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace zarn {
@@ -35,6 +36,13 @@ void HandleTimer1(InputState& in, bool leftHeld) {
     if (in.HoldTicks < 10) ++in.HoldTicks;
     // Holding the button on the clock repeats the click from the fifth tick after the press.
     if (in.HoldTicks > 4 && in.ClockArmed && leftHeld) in.LeftClick = 1;
+}
+
+void HandleTimer2(InputState& in, float zoomFactor) {
+    // The clock's centre, (20, 30) in diagram units, rounded half to even.
+    in.MouseX = Clamp16(static_cast<int>(std::nearbyint(20.0L * zoomFactor)));
+    in.MouseY = Clamp16(static_cast<int>(std::nearbyint(30.0L * zoomFactor)));
+    in.LeftClick = 1;
 }
 
 void RequestCancel(InputState& in) {

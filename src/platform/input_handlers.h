@@ -13,6 +13,8 @@ void HandleMouseDown(InputState& in, MouseButton button, int x, int y);
 void HandleMouseUp(InputState& in, MouseButton button);
 // Every 150 ms; `leftHeld` is the physical state of the left button at the tick.
 void HandleTimer1(InputState& in, bool leftHeld);
+// Every 500 ms while a continuous run waits: a click on the clock, without moving the cursor.
+void HandleTimer2(InputState& in, float zoomFactor);
 // Escape, "Retour" and the close query: the cancel request of every modal loop.
 void RequestCancel(InputState& in);
 

@@ -11,12 +11,29 @@
 
 namespace zarn {
 
-// Told around every change of an element's mechanical state.
+// Why a double-acting cylinder stayed where it was at the end of a clock step.
+enum class CylinderWarning : std::uint8_t {
+    BothChambers,  // both ports under pressure
+    NoChamber,     // neither port under pressure
+};
+// The French text of the prompt bar.
+const char* WarningText(CylinderWarning warning);
+
+// Told around every change of an element's mechanical state (valves, signal devices, cylinders),
+// and of what a clock step shows besides: memories, sequencer steps, line colours, warnings.
 class CircuitObserver {
   public:
     virtual ~CircuitObserver() = default;
     virtual void BeforeChange(ElementKind kind, int index) = 0;
     virtual void AfterChange(ElementKind kind, int index) = 0;
+    // A memory's state has been recomputed: every memory, at every control pass, changed or not.
+    virtual void MemoryUpdated(int) {}
+    // A sequencer's active step has been recomputed, likewise at every pass.
+    virtual void SequencerUpdated(int) {}
+    // Every line holds its pressure for the step; the cylinders have not moved yet.
+    virtual void LinesUpdated() {}
+    // A double-acting cylinder stays put, in table order among the rods that move.
+    virtual void Warned(int /*cylinder*/, CylinderWarning) {}
 };
 
 // For runs without a screen.
@@ -26,12 +43,16 @@ class NoObserver final : public CircuitObserver {
     void AfterChange(ElementKind, int) override {}
 };
 
-// The screen's order: the element drawn in white ink to erase it, changed, drawn in black.
+// The screen's order: the element drawn in white ink to erase it, changed, drawn in black;
+// memories, sequencer steps and lines drawn over in their new state.
 class RedrawingObserver final : public CircuitObserver {
   public:
     RedrawingObserver(DrawState& g, const Document& doc) : g_(g), doc_(doc) {}
     void BeforeChange(ElementKind kind, int index) override;
     void AfterChange(ElementKind kind, int index) override;
+    void MemoryUpdated(int index) override;
+    void SequencerUpdated(int index) override;
+    void LinesUpdated() override;
 
   private:
     void Draw(ElementKind kind, int index, Color ink);

@@ -1,0 +1,87 @@
+// One clock step of a running circuit over a diagram with every table at capacity, its lines
+// wired round the elements so that every rule of the control and power passes has ends to
+// follow. The step is checked to reach the lines before it is timed.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "document/constructors.h"
+#include "full_diagram.h"
+#include "simulation/execution.h"
+
+namespace {
+
+using namespace zarn;
+
+// Control ends cycle through supplies, junctions, device ports, memories and sequencers; power
+// ends through supplies, valve ports, cylinders and junctions.
+void Wire(Document& doc) {
+    int k = 0;
+    for (LineRecord& l : doc.ControlLines) {
+        const int n = ++k;
+        switch (n % 5) {
+            case 0:
+                l.Origin = AttachedTo(ElementKind::ControlSupply, n % 50 + 1, 0);
+                break;
+            case 1:
+                l.Origin = AttachedTo(ElementKind::ControlJunction, n % 50 + 1, 0);
+                break;
+            case 2:
+                l.Origin = AttachedTo(ElementKind::SignalDevice, n % 60 + 1, 3);
+                break;
+            case 3:
+                l.Origin = AttachedTo(ElementKind::Memory, n % 20 + 1, 3);
+                break;
+            default:
+                l.Origin = AttachedTo(ElementKind::Sequencer, n % 5 + 1, 9);
+                break;
+        }
+        switch (n % 4) {
+            case 0:
+                l.End = AttachedTo(ElementKind::SignalDevice, (n * 7) % 60 + 1, 1 + n % 2);
+                break;
+            case 1:
+                l.End = AttachedTo(ElementKind::ControlJunction, (n * 3) % 50 + 1, 0);
+                break;
+            case 2:
+                l.End = AttachedTo(ElementKind::Memory, (n * 3) % 20 + 1, 1 + n % 2);
+                break;
+            default:
+                l.End = AttachedTo(ElementKind::Valve, n % 35 + 1, -(n % 2));
+                break;
+        }
+    }
+    k = 0;
+    for (LineRecord& l : doc.PowerLines) {
+        const int n = ++k;
+        l.Origin = n % 3 == 0   ? AttachedTo(ElementKind::PowerSupply, n % 50 + 1, 0)
+                   : n % 3 == 1 ? AttachedTo(ElementKind::Valve, n % 35 + 1, 3 + n % 2)
+                                : AttachedTo(ElementKind::PowerJunction, n % 50 + 1, 0);
+        l.End = n % 2 == 0 ? AttachedTo(ElementKind::Valve, (n * 3) % 35 + 1, 1)
+                           : AttachedTo(ElementKind::Cylinder, n % 30 + 1, 1 + n % 2);
+    }
+}
+
+void BM_ClockStep(benchmark::State& state) {
+    auto doc = bench::FullDiagram();
+    Wire(*doc);
+    NoObserver observer;
+    ClockStep(*doc, observer);
+    int fed = 0;
+    for (const LineRecord& l : doc->ControlLines)
+        fed += l.LineState == PressureState::Pressure;
+    for (const LineRecord& l : doc->PowerLines)
+        fed += l.LineState == PressureState::Pressure;
+    if (fed == 0) {
+        state.SkipWithError("the clock step reached no line");
+        return;
+    }
+    for (auto _ : state) {
+        StartClockStep(*doc, observer);
+        benchmark::DoNotOptimize(ClockStep(*doc, observer));
+    }
+    state.counters["lines under pressure"] = fed;
+}
+BENCHMARK(BM_ClockStep);
+
+}  // namespace

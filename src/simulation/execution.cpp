@@ -1,0 +1,504 @@
+#include "simulation/execution.h"
+
+#include <cmath>
+
+namespace zarn {
+
+namespace {
+
+using PS = PressureState;
+using LD = long double;
+
+// The record a line end names, of kind `kind`, when the record exists and the port is one of the
+// element's ports on the line's circuit; a damaged reference gives nothing and is skipped.
+template <typename TableT>
+typename TableT::RecordType* Target(TableT& table, const LineEnd& e, ElementKind kind,
+                                    Circuit circuit) {
+    if (e.EndKind != kind || !table.Has(e.EndIndex)) return nullptr;
+    if (PortCircuit(kind, e.EndPort) != circuit) return nullptr;
+    return &table[e.EndIndex];
+}
+
+// Both ends of a line, the origin first.
+template <typename F>
+void ForEachEnd(const LineRecord& line, F&& f) {
+    f(line.Origin);
+    f(line.End);
+}
+
+bool IsPressureOrBlocked(PS s) {
+    return s == PS::Pressure || s == PS::Blocked;
+}
+
+// ---- Control circuit ----
+
+void SupplyControlLines(Document& doc) {
+    for (LineRecord& line : doc.ControlLines)
+        ForEachEnd(line, [&](const LineEnd& e) {
+            if (e.EndKind == ElementKind::ControlSupply && doc.ControlSupplies.Has(e.EndIndex) &&
+                e.EndPort == 0)
+                line.LineState = PS::Pressure;
+        });
+}
+
+SignalDeviceRecord* DeviceAt(Document& doc, const LineEnd& e) {
+    return Target(doc.SignalDevices, e, ElementKind::SignalDevice, Circuit::Control);
+}
+JunctionRecord* ControlJunctionAt(Document& doc, const LineEnd& e) {
+    return Target(doc.ControlJunctions, e, ElementKind::ControlJunction, Circuit::Control);
+}
+MemoryRecord* MemoryAt(Document& doc, const LineEnd& e) {
+    return Target(doc.Memories, e, ElementKind::Memory, Circuit::Control);
+}
+SequencerRecord* SequencerAt(Document& doc, const LineEnd& e) {
+    return Target(doc.Sequencers, e, ElementKind::Sequencer, Circuit::Control);
+}
+
+void JunctionsIn(Document& doc) {
+    for (const LineRecord& line : doc.ControlLines) {
+        if (line.LineState == PS::Undetermined) continue;
+        ForEachEnd(line, [&](const LineEnd& e) {
+            if (JunctionRecord* j = ControlJunctionAt(doc, e)) j->JunctionState = line.LineState;
+        });
+    }
+}
+
+void DeviceInputs(Document& doc) {
+    for (const LineRecord& line : doc.ControlLines) {
+        if (line.LineState == PS::Undetermined) continue;
+        ForEachEnd(line, [&](const LineEnd& e) {
+            SignalDeviceRecord* d = DeviceAt(doc, e);
+            if (d && (e.EndPort == 1 || e.EndPort == 2)) d->PortStateAt(e.EndPort) = line.LineState;
+        });
+    }
+}
+
+// The output of one device from its inputs; Undetermined inputs leave it as it was.
+void DeviceOutput(SignalDeviceRecord& d) {
+    const PS i1 = d.PortStateAt(1), i2 = d.PortStateAt(2);
+    PS& o = d.PortStateAt(3);
+    const bool undetermined = i1 == PS::Undetermined || i2 == PS::Undetermined;
+    switch (d.SignalKind) {
+        case SignalKind::And:
+            if (undetermined) return;
+            o = i1 == PS::Pressure && i2 == PS::Pressure ? PS::Pressure : PS::Vented;
+            return;
+        case SignalKind::Or:
+            if (i1 == PS::Pressure || i2 == PS::Pressure)
+                o = PS::Pressure;
+            else if (!undetermined)
+                o = PS::Vented;
+            return;
+        case SignalKind::Inhibition:
+            if (i1 == PS::Pressure && i2 == PS::Vented)
+                o = PS::Pressure;
+            else if (!undetermined)
+                o = PS::Vented;
+            return;
+        default:
+            // A button or a sensor passes its supply (port 2) while actuated.
+            if (d.Actuated == 1) {
+                if (i2 == PS::Vented || i2 == PS::Pressure) o = PS::Vented;
+            } else if (d.Actuated == 2) {
+                o = i2;
+            }
+            return;
+    }
+}
+
+void LinesOutOfDevicesAndJunctions(Document& doc) {
+    for (LineRecord& line : doc.ControlLines) {
+        ForEachEnd(line, [&](const LineEnd& e) {
+            const SignalDeviceRecord* d = DeviceAt(doc, e);
+            if (d && e.EndPort == 3 && d->PortStateAt(3) != PS::Undetermined)
+                line.LineState = d->PortStateAt(3);
+        });
+        // Junctions pass pressure on, never a vent.
+        ForEachEnd(line, [&](const LineEnd& e) {
+            const JunctionRecord* j = ControlJunctionAt(doc, e);
+            if (j && j->JunctionState == PS::Pressure) line.LineState = PS::Pressure;
+        });
+    }
+}
+
+// Memory and sequencer inputs only ever rise within a step.
+void MemoryAndSequencerInputs(Document& doc) {
+    for (const LineRecord& line : doc.ControlLines) {
+        if (line.LineState != PS::Pressure) continue;
+        ForEachEnd(line, [&](const LineEnd& e) {
+            MemoryRecord* m = MemoryAt(doc, e);
+            if (m && e.EndPort != 3) m->PortStateAt(e.EndPort) = PS::Pressure;
+        });
+        ForEachEnd(line, [&](const LineEnd& e) {
+            if (SequencerRecord* s = SequencerAt(doc, e)) s->PortStateAt(e.EndPort) = PS::Pressure;
+        });
+    }
+}
+
+void MemoryStates(Document& doc, CircuitObserver& observer) {
+    for (int i = 1; i <= doc.Memories.Count; ++i) {
+        MemoryRecord& m = doc.Memories[i];
+        const bool set = m.PortStateAt(1) == PS::Pressure;
+        const bool reset = m.PortStateAt(2) == PS::Pressure;
+        if (set && !reset) m.MemoryState = 2;
+        if (!set && reset) m.MemoryState = 1;
+        observer.MemoryUpdated(i);
+    }
+}
+
+void MemoryOutputs(Document& doc) {
+    for (MemoryRecord& m : doc.Memories) {
+        if (m.MemoryState == 1)
+            m.PortStateAt(3) = PS::Vented;
+        else
+            m.PortStateAt(3) = m.PortStateAt(4) == PS::Pressure ? PS::Pressure : PS::Vented;
+    }
+}
+
+bool IsSequencerOutput(int port) {
+    return (port >= 9 && port <= 16) || port == 21 || port == 22;
+}
+
+void LinesOutOfMemoriesAndSequencers(Document& doc) {
+    for (LineRecord& line : doc.ControlLines) {
+        if (line.LineState == PS::Pressure) continue;
+        ForEachEnd(line, [&](const LineEnd& e) {
+            const MemoryRecord* m = MemoryAt(doc, e);
+            if (m && e.EndPort == 3) line.LineState = m->PortStateAt(3);
+        });
+        ForEachEnd(line, [&](const LineEnd& e) {
+            const SequencerRecord* s = SequencerAt(doc, e);
+            if (!s) return;
+            const PS port = s->PortStateAt(e.EndPort);
+            if (port == PS::Pressure)
+                line.LineState = PS::Pressure;
+            else if (IsSequencerOutput(e.EndPort) && port == PS::Vented)
+                line.LineState = PS::Vented;
+        });
+    }
+}
+
+void AdvanceSequencer(SequencerRecord& r) {
+    const int n = r.StepCount;
+    auto p = [&r](int port) -> PS& { return r.PortStateAt(port); };
+    int s = r.CurrentStep;
+    if (p(18) == PS::Pressure) s = 0;
+    if (s != 0 && p(19) == PS::Pressure) p(8 + s) = PS::Pressure;
+    // Set back to 0 even where a line had raised it earlier in the pass.
+    p(22) = s == n && s != 0 && p(s) == PS::Pressure ? PS::Pressure : PS::Vented;
+    if (s == 1) p(17) = PS::Pressure;
+    // The three cases exclude one another: the step held when the advance starts decides.
+    if (s != 0 && s != n) {
+        if (p(19) == PS::Pressure && p(s) == PS::Pressure) s = s % n + 1;
+    } else if (s != 0) {
+        if (p(20) == PS::Pressure && p(n) == PS::Pressure) s = 1;
+    } else {
+        if (p(20) == PS::Pressure) s = 1;
+    }
+    r.CurrentStep = static_cast<std::uint8_t>(s);
+}
+
+void Sequencers(Document& doc, CircuitObserver& observer) {
+    for (int i = 1; i <= doc.Sequencers.Count; ++i) {
+        SequencerRecord& r = doc.Sequencers[i];
+        // A damaged step count or step would address ports outside the eight steps.
+        if (r.StepCount < 1 || r.StepCount > SequencerRecord::kMaxSteps ||
+            r.CurrentStep > r.StepCount)
+            continue;
+        AdvanceSequencer(r);
+        observer.SequencerUpdated(i);
+    }
+}
+
+void ControlCircuit(Document& doc, CircuitObserver& observer) {
+    ResetCircuitState(doc);
+    SupplyControlLines(doc);
+    for (int pass = 0; pass < kControlPasses; ++pass) {
+        JunctionsIn(doc);
+        DeviceInputs(doc);
+        for (SignalDeviceRecord& d : doc.SignalDevices)
+            DeviceOutput(d);
+        LinesOutOfDevicesAndJunctions(doc);
+        MemoryAndSequencerInputs(doc);
+        MemoryStates(doc, observer);
+        MemoryOutputs(doc);
+        LinesOutOfMemoriesAndSequencers(doc);
+        Sequencers(doc, observer);
+    }
+}
+
+// ---- Valves ----
+
+void Pilots(Document& doc) {
+    for (const LineRecord& line : doc.ControlLines) {
+        if (line.LineState != PS::Pressure) continue;
+        ForEachEnd(line, [&](const LineEnd& e) {
+            if (ValveRecord* v = Target(doc.Valves, e, ElementKind::Valve, Circuit::Control))
+                v->PortStateAt(e.EndPort) = PS::Pressure;
+        });
+    }
+}
+
+void SwitchValves(Document& doc, CircuitObserver& observer) {
+    for (int i = 1; i <= doc.Valves.Count; ++i) {
+        const ValveRecord& v = doc.Valves[i];
+        const bool l = v.PortStateAt(-1) == PS::Pressure;
+        const bool r = v.PortStateAt(0) == PS::Pressure;
+        const int type = CodeOf(v.ValveType);
+        if (type >= kValveTypeCount) continue;
+        if (!IsThreePosition(v.ValveType)) {
+            if (l && !r) {
+                SetSpoolPosition(doc, observer, i, 2);
+            } else if (!l) {
+                // The manual 2/2 valve keeps its click until the next start of step.
+                if (v.RightActuatorKind == ActuatorKind::Spring &&
+                    v.ValveType != ValveType::V22Closed)
+                    SetSpoolPosition(doc, observer, i, 1);
+                else if (r)
+                    SetSpoolPosition(doc, observer, i, 1);
+            }
+        } else {
+            if (l && !r)
+                SetSpoolPosition(doc, observer, i, 2);
+            else if (!l && r)
+                SetSpoolPosition(doc, observer, i, 3);
+            else if (!l && !r)
+                SetSpoolPosition(doc, observer, i, 1);
+        }
+    }
+}
+
+// ---- Power circuit ----
+
+void SupplyPowerLines(Document& doc) {
+    for (LineRecord& line : doc.PowerLines)
+        ForEachEnd(line, [&](const LineEnd& e) {
+            if (e.EndKind == ElementKind::PowerSupply && doc.PowerSupplies.Has(e.EndIndex) &&
+                e.EndPort == 0)
+                line.LineState = PS::Pressure;
+        });
+}
+
+JunctionRecord* PowerJunctionAt(Document& doc, const LineEnd& e) {
+    return Target(doc.PowerJunctions, e, ElementKind::PowerJunction, Circuit::Power);
+}
+ValveRecord* PowerPortOfValve(Document& doc, const LineEnd& e) {
+    return Target(doc.Valves, e, ElementKind::Valve, Circuit::Power);
+}
+
+void PowerJunctionsIn(Document& doc) {
+    for (const LineRecord& line : doc.PowerLines) {
+        if (!IsPressureOrBlocked(line.LineState)) continue;
+        ForEachEnd(line, [&](const LineEnd& e) {
+            if (JunctionRecord* j = PowerJunctionAt(doc, e)) j->JunctionState = line.LineState;
+        });
+    }
+}
+
+void ConsumersIn(Document& doc) {
+    for (const LineRecord& line : doc.PowerLines) {
+        if (!IsPressureOrBlocked(line.LineState)) continue;
+        ForEachEnd(line, [&](const LineEnd& e) {
+            ValveRecord* v = PowerPortOfValve(doc, e);
+            if (v && e.EndPort == 1) v->PortStateAt(1) = line.LineState;
+        });
+        ForEachEnd(line, [&](const LineEnd& e) {
+            if (CylinderRecord* c = Target(doc.Cylinders, e, ElementKind::Cylinder, Circuit::Power))
+                c->PortStateAt(e.EndPort) = line.LineState;
+        });
+    }
+}
+
+// Ports left unwritten keep their reset value: they exhaust.
+void ValveOutputs(ValveRecord& v) {
+    const PS s1 = v.PortStateAt(1);
+    PS& p3 = v.PortStateAt(3);
+    PS& p4 = v.PortStateAt(4);
+    const int position = v.SpoolPosition;
+    switch (v.ValveType) {
+        case ValveType::V32:
+        case ValveType::V42:
+        case ValveType::V52:
+            if (position == 1) p3 = s1;
+            if (position == 2) p4 = s1;
+            return;
+        case ValveType::V22Closed:
+            if (position == 1) p3 = s1, p4 = PS::Blocked;
+            if (position == 2) p4 = s1;
+            return;
+        case ValveType::V22Open:
+            if (position == 1) p3 = s1, p4 = s1;
+            if (position == 2) p4 = PS::Blocked;
+            return;
+        case ValveType::V43:
+        case ValveType::V53:
+            if (position == 1) p3 = PS::Blocked, p4 = PS::Blocked;
+            if (position == 2) p4 = s1;
+            if (position == 3) p3 = s1;
+            return;
+        default:
+            return;
+    }
+}
+
+void PowerLinesOut(Document& doc) {
+    for (LineRecord& line : doc.PowerLines) {
+        if (line.LineState != PS::Vented) continue;
+        ForEachEnd(line, [&](const LineEnd& e) {
+            const ValveRecord* v = PowerPortOfValve(doc, e);
+            if (v && IsPressureOrBlocked(v->PortStateAt(e.EndPort)))
+                line.LineState = v->PortStateAt(e.EndPort);
+        });
+        ForEachEnd(line, [&](const LineEnd& e) {
+            const JunctionRecord* j = PowerJunctionAt(doc, e);
+            if (j && IsPressureOrBlocked(j->JunctionState)) line.LineState = j->JunctionState;
+        });
+    }
+}
+
+void PowerCircuit(Document& doc) {
+    SupplyPowerLines(doc);
+    for (int pass = 0; pass < kPowerPasses; ++pass) {
+        PowerJunctionsIn(doc);
+        ConsumersIn(doc);
+        for (ValveRecord& v : doc.Valves)
+            ValveOutputs(v);
+        PowerLinesOut(doc);
+    }
+}
+
+// ---- Motion ----
+
+void MoveRod(Document& doc, CircuitObserver& observer, StepReport& report, int i, int delta) {
+    observer.BeforeChange(ElementKind::Cylinder, i);
+    std::int16_t& rod = doc.Cylinders[i].RodPosition;
+    const int from = rod;
+    rod = static_cast<std::int16_t>(rod + delta);
+    observer.AfterChange(ElementKind::Cylinder, i);
+    report.Moves.push_back({i, from, rod});
+}
+
+void Warn(CircuitObserver& observer, StepReport& report, int i, CylinderWarning warning) {
+    report.Warnings.push_back({i, warning});
+    observer.Warned(i, warning);
+}
+
+void MoveCylinders(Document& doc, CircuitObserver& observer, StepReport& report) {
+    for (int i = 1; i <= doc.Cylinders.Count; ++i) {
+        const CylinderRecord& c = doc.Cylinders[i];
+        const PS p1 = c.PortStateAt(1), p2 = c.PortStateAt(2);
+        bool a = p1 == PS::Pressure;
+        const bool b = p2 == PS::Pressure;
+        const int rod = c.RodPosition;
+        switch (c.CylinderKind) {
+            case CylinderKind::SpringReturn:
+            case CylinderKind::SpringExtend: {
+                const bool byPort2 = c.CylinderKind == CylinderKind::SpringExtend;
+                if (byPort2) a = b;
+                const PS driving = byPort2 ? p2 : p1;
+                if (a) {
+                    if (rod < kRodExtended) MoveRod(doc, observer, report, i, +1);
+                } else if (driving != PS::Blocked && rod > kRodRetracted) {
+                    MoveRod(doc, observer, report, i, -1);
+                }
+                break;
+            }
+            case CylinderKind::DoubleActing:
+            case CylinderKind::ThroughRod:
+            case CylinderKind::Cushioned:
+            case CylinderKind::CushionedThroughRod:
+            case CylinderKind::Vertical:
+                if (a && b) {
+                    Warn(observer, report, i, CylinderWarning::BothChambers);
+                } else if (!a && !b) {
+                    Warn(observer, report, i, CylinderWarning::NoChamber);
+                } else if (a) {
+                    if (rod < kRodExtended && p2 != PS::Blocked)
+                        MoveRod(doc, observer, report, i, +1);
+                } else if (rod > kRodRetracted && p1 != PS::Blocked) {
+                    MoveRod(doc, observer, report, i, -1);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+bool RodTipAtRoller(const CylinderRecord& c, float x, float y) {
+    const LD reach = 187.2L + (LD(c.RodPosition) - 1) * 15.6L;
+    // Rounded to the nearest integer, a half to the even neighbour (the default rounding mode).
+    if (c.CylinderKind != CylinderKind::Vertical) {
+        const LD side = LD(c.Y) - y;
+        return std::nearbyint(std::fabs(LD(c.X) + reach - x)) < 11 && side < 0 &&
+               std::fabs(side) < 40;
+    }
+    const LD side = LD(c.X) - x;
+    return std::nearbyint(std::fabs(LD(c.Y) - reach - y)) < 11 && side < 0 && std::fabs(side) < 40;
+}
+
+void ReleaseManualSpringValves(Document& doc, CircuitObserver& observer) {
+    for (int i = 1; i <= doc.Valves.Count; ++i) {
+        const ValveRecord& v = doc.Valves[i];
+        if (v.RightActuatorKind == ActuatorKind::Spring &&
+            v.LeftActuatorKind != ActuatorKind::PilotLeft)
+            SetSpoolPosition(doc, observer, i, 1);
+    }
+}
+
+void SetButtonsAndSensors(Document& doc, CircuitObserver& observer) {
+    for (int i = 1; i <= doc.SignalDevices.Count; ++i) {
+        const SignalKind kind = doc.SignalDevices[i].SignalKind;
+        if (kind == SignalKind::PushButton) {
+            EnsureActuated(doc, observer, i, 1);
+        } else if (kind == SignalKind::RollerHorizontal || kind == SignalKind::RollerVertical) {
+            // Released first, so that a click during the last wait counts for one step only.
+            EnsureActuated(doc, observer, i, 1);
+            for (const CylinderRecord& c : doc.Cylinders) {
+                const SignalDeviceRecord& d = doc.SignalDevices[i];
+                if (RodTipAtRoller(c, d.X, d.Y)) EnsureActuated(doc, observer, i, 2);
+            }
+        }
+    }
+}
+
+void StartClockStep(Document& doc, CircuitObserver& observer) {
+    ReleaseManualSpringValves(doc, observer);
+    SetButtonsAndSensors(doc, observer);
+}
+
+bool ClickValve(Document& doc, CircuitObserver& observer, int valve) {
+    if (!doc.Valves.Has(valve)) return false;
+    const ValveRecord& v = doc.Valves[valve];
+    if (v.LeftActuatorKind != ActuatorKind::PushButton ||
+        (v.RightActuatorKind != ActuatorKind::Spring &&
+         v.RightActuatorKind != ActuatorKind::Detent))
+        return false;
+    // 1 and 2 swap; from any other position (the outer one of a three-position valve, or a
+    // damaged value) the click brings the spool to position 1.
+    int position = 3 - v.SpoolPosition;
+    if (position < 1 || position > SpoolPositionCount(v.ValveType)) position = 1;
+    SetSpoolPosition(doc, observer, valve, static_cast<std::uint8_t>(position));
+    return true;
+}
+
+bool ClickSignalDevice(Document& doc, CircuitObserver& observer, int device) {
+    if (!doc.SignalDevices.Has(device)) return false;
+    ToggleActuated(doc, observer, device);
+    return true;
+}
+
+StepReport ClockStep(Document& doc, CircuitObserver& observer) {
+    StepReport report;
+    ControlCircuit(doc, observer);
+    Pilots(doc);
+    SwitchValves(doc, observer);
+    PowerCircuit(doc);
+    observer.LinesUpdated();
+    MoveCylinders(doc, observer, report);
+    return report;
+}
+
+}  // namespace zarn

@@ -1,0 +1,56 @@
+// One turn of a running circuit, without a screen: the start of a clock step, the user's clicks
+// on valves and signal devices, and the clock step itself, which recomputes every pressure from
+// the mechanical state and moves the rods. The window and zarn-cli share it; the observer is told
+// what changed so that the window can draw it in the order the user sees.
+//
+// The pass counts and the table orders are part of the behaviour: a signal crosses a bounded
+// number of elements per step, so nothing here iterates to a fixed point.
+#pragma once
+
+#include <vector>
+
+#include "document/document.h"
+#include "simulation/circuit_state.h"
+
+namespace zarn {
+
+inline constexpr int kControlPasses = 16;
+inline constexpr int kPowerPasses = 4;
+inline constexpr int kRodRetracted = 2, kRodExtended = 9;
+
+// The start of a clock step: spring-return valves without a pilot on the left back to rest,
+// then spring push buttons released and every roller sensor set from the rod tips that reach it.
+// The window shows its prompt between the two halves.
+void StartClockStep(Document& doc, CircuitObserver& observer);
+void ReleaseManualSpringValves(Document& doc, CircuitObserver& observer);
+void SetButtonsAndSensors(Document& doc, CircuitObserver& observer);
+
+// A click on valve `valve` during the wait: a manually operated valve (push button on the left,
+// spring or detent on the right) swaps positions 1 and 2. True when the valve was switched.
+bool ClickValve(Document& doc, CircuitObserver& observer, int valve);
+// A click on signal device `device`, whatever its kind: its Actuated value is toggled. True when
+// the device exists.
+bool ClickSignalDevice(Document& doc, CircuitObserver& observer, int device);
+
+// What a clock step did to the cylinders, in table order.
+struct RodMove {
+    int Cylinder = 0;
+    int From = 0, To = 0;
+};
+struct StepWarning {
+    int Cylinder = 0;
+    CylinderWarning Warning{};
+};
+struct StepReport {
+    std::vector<RodMove> Moves;
+    std::vector<StepWarning> Warnings;
+};
+
+// The clock: control circuit (sixteen passes), pilots and valve switching, power circuit (four
+// passes), then the lines' colours and the motion of every cylinder by at most one position.
+StepReport ClockStep(Document& doc, CircuitObserver& observer);
+
+// Whether the rod tip of cylinder `c` stands at the roller of the sensor at (x, y).
+bool RodTipAtRoller(const CylinderRecord& c, float x, float y);
+
+}  // namespace zarn

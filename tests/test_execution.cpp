@@ -1,0 +1,563 @@
+// The clock step as data: every folder under data/run holds a circuit and a script of steps, the
+// clicks given during each and the states expected after it, worked out by hand from the rules.
+// A new case is a new folder.
+//
+// script.txt, one instruction a line ('#' starts a comment):
+//   circuit FILE.json          the circuit of the folder (default circuit.json)
+//   example FILE.json          or one of the shipped examples
+//   step                       a new clock step: its start, the clicks below it, the clock
+//   click valve N | click device N
+//   expect WHAT INDEX [PORT] VALUE, WHAT one of: rod spool actuated memory step power control
+//          pjunction cjunction valveport cylport deviceport memport seqport
+//   warn N both|none           the warnings of the step, exactly these, in this order
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "cli/cli.h"
+#include "document/constructors.h"
+#include "document/file_io.h"
+#include "document/json_codec.h"
+#include "drawing/recording_canvas.h"
+#include "fixtures.h"
+#include "simulation/execution.h"
+
+namespace zarn {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kCases = fs::path(ZARN_TEST_DATA) / "run";
+
+struct Expectation {
+    std::string What;
+    int Index = 0, Port = 0, Value = 0;
+    int Line = 0;
+};
+
+struct ScriptStep {
+    std::vector<std::pair<bool, int>> Clicks;  // valve?, index
+    std::vector<Expectation> Expectations;
+    std::vector<StepWarning> Warnings;
+};
+
+struct Script {
+    fs::path Circuit;
+    std::vector<ScriptStep> Steps;
+};
+
+bool WithPort(const std::string& what) {
+    return what == "valveport" || what == "cylport" || what == "deviceport" || what == "memport" ||
+           what == "seqport";
+}
+
+Script ReadScript(const fs::path& folder) {
+    Script script;
+    script.Circuit = folder / "circuit.json";
+    std::ifstream in(folder / "script.txt");
+    if (!in) throw std::runtime_error("no script.txt");
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::string head;
+        if (!(words >> head)) continue;
+        auto fail = [&] {
+            throw std::runtime_error("script.txt:" + std::to_string(number) + ": " + line);
+        };
+        if (head == "circuit" || head == "example") {
+            std::string name;
+            if (!(words >> name)) fail();
+            script.Circuit = (head == "circuit" ? folder : fs::path(ZARN_EXAMPLES_DIR)) / name;
+        } else if (head == "step") {
+            script.Steps.emplace_back();
+        } else if (script.Steps.empty()) {
+            fail();
+        } else if (head == "click") {
+            std::string what;
+            int index = 0;
+            if (!(words >> what >> index) || (what != "valve" && what != "device")) fail();
+            script.Steps.back().Clicks.emplace_back(what == "valve", index);
+        } else if (head == "expect") {
+            Expectation e;
+            e.Line = number;
+            if (!(words >> e.What >> e.Index)) fail();
+            if (WithPort(e.What) && !(words >> e.Port)) fail();
+            if (!(words >> e.Value)) fail();
+            script.Steps.back().Expectations.push_back(e);
+        } else if (head == "warn") {
+            std::string which;
+            StepWarning w;
+            if (!(words >> w.Cylinder >> which) || (which != "both" && which != "none")) fail();
+            w.Warning =
+                which == "both" ? CylinderWarning::BothChambers : CylinderWarning::NoChamber;
+            script.Steps.back().Warnings.push_back(w);
+        } else {
+            fail();
+        }
+    }
+    return script;
+}
+
+// The value an expectation names, or -1000 when the record or the key does not exist.
+int Actual(const Document& d, const Expectation& e) {
+    const int i = e.Index, p = e.Port;
+    auto state = [](PressureState s) { return int(s); };
+    const std::string& w = e.What;
+    if (w == "rod" && d.Cylinders.Has(i)) return d.Cylinders[i].RodPosition;
+    if (w == "spool" && d.Valves.Has(i)) return d.Valves[i].SpoolPosition;
+    if (w == "actuated" && d.SignalDevices.Has(i)) return d.SignalDevices[i].Actuated;
+    if (w == "memory" && d.Memories.Has(i)) return d.Memories[i].MemoryState;
+    if (w == "step" && d.Sequencers.Has(i)) return d.Sequencers[i].CurrentStep;
+    if (w == "power" && d.PowerLines.Has(i)) return state(d.PowerLines[i].LineState);
+    if (w == "control" && d.ControlLines.Has(i)) return state(d.ControlLines[i].LineState);
+    if (w == "pjunction" && d.PowerJunctions.Has(i))
+        return state(d.PowerJunctions[i].JunctionState);
+    if (w == "cjunction" && d.ControlJunctions.Has(i))
+        return state(d.ControlJunctions[i].JunctionState);
+    if (w == "valveport" && d.Valves.Has(i) && ValveRecord::HasPort(p))
+        return state(d.Valves[i].PortStateAt(p));
+    if (w == "cylport" && d.Cylinders.Has(i) && CylinderRecord::HasPort(p))
+        return state(d.Cylinders[i].PortStateAt(p));
+    if (w == "deviceport" && d.SignalDevices.Has(i) && SignalDeviceRecord::HasPort(p))
+        return state(d.SignalDevices[i].PortStateAt(p));
+    if (w == "memport" && d.Memories.Has(i) && MemoryRecord::HasPort(p))
+        return state(d.Memories[i].PortStateAt(p));
+    if (w == "seqport" && d.Sequencers.Has(i) && SequencerRecord::HasPort(p))
+        return state(d.Sequencers[i].PortStateAt(p));
+    return -1000;
+}
+
+std::string WarningsText(const std::vector<StepWarning>& warnings) {
+    std::string text;
+    for (const StepWarning& w : warnings)
+        text += std::to_string(w.Cylinder) +
+                (w.Warning == CylinderWarning::BothChambers ? " both; " : " none; ");
+    return text;
+}
+
+std::unique_ptr<Document> ReadCircuit(const fs::path& path) {
+    auto doc = test::EmptyDocument();
+    const Status s = ReadDiagramJson(test::ReadText(path.string()), *doc);
+    if (!s) throw std::runtime_error(path.string() + ": " + s.Message());
+    return doc;
+}
+
+std::vector<std::string> CaseNames() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(kCases))
+        if (e.is_directory()) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class RunCase : public testing::TestWithParam<std::string> {};
+
+TEST_P(RunCase, StatesAfterEveryStep) {
+    const Script script = ReadScript(kCases / GetParam());
+    ASSERT_FALSE(script.Steps.empty());
+    auto doc = ReadCircuit(script.Circuit);
+    NoObserver observer;
+    int number = 0;
+    for (const ScriptStep& step : script.Steps) {
+        ++number;
+        SCOPED_TRACE("step " + std::to_string(number));
+        StartClockStep(*doc, observer);
+        for (const auto& [valve, index] : step.Clicks)
+            valve ? ClickValve(*doc, observer, index) : ClickSignalDevice(*doc, observer, index);
+        const StepReport report = ClockStep(*doc, observer);
+        for (const Expectation& e : step.Expectations)
+            EXPECT_EQ(Actual(*doc, e), e.Value)
+                << "script.txt:" << e.Line << ": " << e.What << " " << e.Index
+                << (WithPort(e.What) ? " port " + std::to_string(e.Port) : "");
+        EXPECT_EQ(WarningsText(report.Warnings), WarningsText(step.Warnings));
+    }
+}
+
+// zarn-cli runs the very same steps: its --out holds the stepper's diagram.
+TEST_P(RunCase, ZarnCliEndsInTheSameDiagram) {
+    const Script script = ReadScript(kCases / GetParam());
+    auto doc = ReadCircuit(script.Circuit);
+    NoObserver observer;
+    std::vector<std::string> args = {"run", script.Circuit.string(), "--steps",
+                                     std::to_string(script.Steps.size())};
+    for (std::size_t s = 0; s < script.Steps.size(); ++s) {
+        StartClockStep(*doc, observer);
+        for (const auto& [valve, index] : script.Steps[s].Clicks) {
+            valve ? ClickValve(*doc, observer, index) : ClickSignalDevice(*doc, observer, index);
+            args.push_back("--act");
+            args.push_back((valve ? "valve:" : "device:") + std::to_string(index) + "@" +
+                           std::to_string(s + 1));
+        }
+        ClockStep(*doc, observer);
+    }
+    test::TempDir dir;
+    args.push_back("--out");
+    args.push_back(dir.File("after.json"));
+    std::ostringstream out, err;
+    ASSERT_EQ(RunCli(args, out, err), 0) << err.str();
+    std::string expected;
+    ASSERT_TRUE(WriteDiagramJson(*doc, expected));
+    EXPECT_EQ(test::ReadText(dir.File("after.json")), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunCase, testing::ValuesIn(CaseNames()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace zarn
+
+namespace zarn {
+namespace {
+
+// Lists what a clock step tells its observer, in order.
+class Listener final : public CircuitObserver {
+  public:
+    void BeforeChange(ElementKind kind, int index) override { Told("before", kind, index); }
+    void AfterChange(ElementKind kind, int index) override { Told("after", kind, index); }
+    void MemoryUpdated(int index) override { Events.push_back("memory " + std::to_string(index)); }
+    void SequencerUpdated(int index) override {
+        Events.push_back("sequencer " + std::to_string(index));
+    }
+    void LinesUpdated() override { Events.push_back("lines"); }
+    void Warned(int cylinder, CylinderWarning w) override {
+        Events.push_back("warn " + std::to_string(cylinder) +
+                         (w == CylinderWarning::BothChambers ? " both" : " none"));
+    }
+    std::vector<std::string> Events;
+
+  private:
+    void Told(const char* when, ElementKind kind, int index) {
+        const char* what = kind == ElementKind::Valve          ? "valve"
+                           : kind == ElementKind::SignalDevice ? "device"
+                           : kind == ElementKind::Cylinder     ? "cylinder"
+                                                               : "other";
+        Events.push_back(std::string(when) + " " + what + " " + std::to_string(index));
+    }
+};
+
+TEST(ClockStep, TellsValvesThenLinesThenCylindersInTableOrder) {
+    auto doc = ReadCircuit(kCases / "warnings" / "circuit.json");
+    Listener listener;
+    ClockStep(*doc, listener);
+    // The 4/3 valve is set to its centre again (and redrawn); the closed 2/2 valve keeps its
+    // position untold.
+    EXPECT_EQ(listener.Events,
+              (std::vector<std::string>{"before valve 1", "after valve 1", "lines", "warn 1 none",
+                                        "warn 2 both", "warn 3 none"}));
+
+    auto stroke = ReadCircuit(kCases / "detent-valve-stroke" / "circuit.json");
+    ClickValve(*stroke, listener, 1);
+    listener.Events.clear();
+    const StepReport report = ClockStep(*stroke, listener);
+    EXPECT_EQ(listener.Events,
+              (std::vector<std::string>{"lines", "before cylinder 1", "after cylinder 1"}));
+    ASSERT_EQ(report.Moves.size(), 1u);
+    EXPECT_EQ(report.Moves[0].From, 2);
+    EXPECT_EQ(report.Moves[0].To, 3);
+}
+
+TEST(ClockStep, MemoriesAndSequencersAreRedrawnAtEveryControlPass) {
+    auto doc = ReadCircuit(kCases / "memory" / "circuit.json");
+    const int seq = AddSequencer(*doc, 3, 400, 100);
+    Listener listener;
+    ClockStep(*doc, listener);
+    const auto count = [&](const std::string& e) {
+        return std::count(listener.Events.begin(), listener.Events.end(), e);
+    };
+    EXPECT_EQ(count("memory 1"), kControlPasses);
+    EXPECT_EQ(count("sequencer " + std::to_string(seq)), kControlPasses);
+}
+
+TEST(ClockStep, ClicksOnlySwitchManualValvesAndStayWithinTheirPositions) {
+    const struct {
+        ValveType Type;
+        ActuatorKind Left, Right;
+        std::uint8_t From, To;
+        bool Switched;
+    } cases[] = {
+        {ValveType::V52, ActuatorKind::PushButton, ActuatorKind::Detent, 1, 2, true},
+        {ValveType::V52, ActuatorKind::PushButton, ActuatorKind::Detent, 2, 1, true},
+        {ValveType::V22Closed, ActuatorKind::PushButton, ActuatorKind::Spring, 1, 2, true},
+        // Three positions, never made by the palette: the outer position 3 goes to the centre.
+        {ValveType::V43, ActuatorKind::PushButton, ActuatorKind::Spring, 3, 1, true},
+        {ValveType::V43, ActuatorKind::PushButton, ActuatorKind::Spring, 2, 1, true},
+        // A damaged position comes back to rest.
+        {ValveType::V32, ActuatorKind::PushButton, ActuatorKind::Detent, 7, 1, true},
+        {ValveType::V52, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 1, 1, false},
+        {ValveType::V52, ActuatorKind::PilotLeft, ActuatorKind::Spring, 1, 1, false},
+        {ValveType::V52, ActuatorKind::PushButton, ActuatorKind::PilotRight, 1, 1, false},
+    };
+    for (const auto& c : cases) {
+        auto doc = test::EmptyDocument();
+        const int v = AddValve(*doc, c.Type, c.Left, c.Right, c.From, 100, 100);
+        NoObserver none;
+        EXPECT_EQ(ClickValve(*doc, none, v), c.Switched);
+        EXPECT_EQ(doc->Valves[v].SpoolPosition, c.To) << int(c.Type) << " from " << int(c.From);
+        EXPECT_EQ(doc->ValveActuators[doc->Valves[v].LeftActuator].SpoolPosition, c.To);
+    }
+    auto doc = test::EmptyDocument();
+    NoObserver none;
+    EXPECT_FALSE(ClickValve(*doc, none, 1));
+    EXPECT_FALSE(ClickSignalDevice(*doc, none, 1));
+}
+
+TEST(ClockStep, DamagedReferencesAreSkipped) {
+    auto doc = test::EmptyDocument();
+    Document& d = *doc;
+    AddControlSupply(d, 10, 10);
+    AddPowerSupply(d, 10, 50);
+    const int button = AddSignalDevice(d, SignalKind::PushButtonDetent, 2, 100, 100);
+    const int valve =
+        AddValve(d, ValveType::V52, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 1, 200, 200);
+    d.Valves[valve].LeftActuator = 99;
+    d.Valves[valve].RightActuator = -3;
+    const int odd =
+        AddValve(d, ValveType::V32, ActuatorKind::PushButton, ActuatorKind::Detent, 1, 300, 300);
+    d.Valves[odd].ValveType = static_cast<ValveType>(9);
+    const int cylinder = AddCylinder(d, CylinderKind::DoubleActing, 100, 400);
+    const int lost = AddSequencer(d, 3, 400, 100);
+    d.Sequencers[lost].CurrentStep = 7;
+    const int tooLong = AddSequencer(d, 3, 400, 300);
+    d.Sequencers[tooLong].StepCount = 12;
+    d.Sequencers[tooLong].CurrentStep = 10;
+
+    const LineEnd supply = AttachedTo(ElementKind::ControlSupply, 1, 0);
+    const LineEnd power = AttachedTo(ElementKind::PowerSupply, 1, 0);
+    auto control = [&](LineEnd a, LineEnd b) { return test::AddLine(d, false, {{0, 0}}, a, b); };
+    auto pipe = [&](LineEnd a, LineEnd b) { return test::AddLine(d, true, {{0, 0}}, a, b); };
+    control(supply, AttachedTo(ElementKind::SignalDevice, 40, 2));      // no such device
+    control(supply, AttachedTo(ElementKind::SignalDevice, button, 7));  // no such port
+    control(supply, AttachedTo(ElementKind::SignalDevice, button, 2));  // sound
+    control(AttachedTo(ElementKind::ControlJunction, 9, 0),
+            AttachedTo(ElementKind::Valve, valve, 0));
+    const int onPowerPort = control(supply, AttachedTo(ElementKind::Valve, valve, 3));
+    control(supply, AttachedTo(ElementKind::Sequencer, lost, 19));
+    control(supply, AttachedTo(ElementKind::Sequencer, tooLong, 20));
+    control(supply, AttachedTo(ElementKind::Memory, 3, 1));  // no memory at all
+    const int fromDevice = control(AttachedTo(ElementKind::SignalDevice, button, 3),
+                                   AttachedTo(ElementKind::Valve, valve, -1));
+    pipe(power, AttachedTo(ElementKind::Valve, valve, 1));
+    pipe(power, AttachedTo(ElementKind::Cylinder, 4, 1));    // no such cylinder
+    pipe(power, AttachedTo(ElementKind::Valve, valve, -1));  // a pilot on a pipe
+    pipe(power, AttachedTo(ElementKind::Valve, odd, 1));
+    const int toCylinder = pipe(AttachedTo(ElementKind::Valve, valve, 4),
+                                AttachedTo(ElementKind::Cylinder, cylinder, 1));
+    pipe(AttachedTo(ElementKind::Valve, valve, 3), AttachedTo(ElementKind::Cylinder, cylinder, 9));
+
+    NoObserver none;
+    StartClockStep(d, none);
+    ClockStep(d, none);
+    EXPECT_EQ(d.ControlLines[fromDevice].LineState, PressureState::Pressure);
+    EXPECT_EQ(d.Valves[valve].PortStateAt(3), PressureState::Vented);  // not from line onPowerPort
+    EXPECT_EQ(d.ControlLines[onPowerPort].LineState, PressureState::Pressure);
+    EXPECT_EQ(d.Valves[valve].PortStateAt(-1), PressureState::Pressure);
+    EXPECT_EQ(d.Valves[valve].SpoolPosition, 2);
+    EXPECT_EQ(d.Sequencers[lost].CurrentStep, 7);
+    EXPECT_EQ(d.Sequencers[tooLong].CurrentStep, 10);
+    EXPECT_EQ(d.PowerLines[toCylinder].LineState, PressureState::Pressure);
+    EXPECT_EQ(d.Valves[odd].PortStateAt(3), PressureState::Vented);
+    EXPECT_EQ(d.Cylinders[cylinder].RodPosition, 3);
+}
+
+// Every reference and code scrambled, with a fixed seed: steps, clicks and their drawing stay
+// inside the tables (a record outside one stops the program; a port outside a record shows in
+// the sanitizer build).
+TEST(ClockStep, ScrambledDiagramsRunWithoutLeavingTheTables) {
+    std::mt19937 random(20261215);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    for (const char* name : {"sequencer", "logic-cells", "warnings", "roller-sensors", "memory"}) {
+        auto original = ReadCircuit(kCases / name / "circuit.json");
+        for (int round = 0; round < 40; ++round) {
+            auto doc = std::make_unique<Document>(*original);
+            Document& d = *doc;
+            auto scramble = [&](auto& table) {
+                for (LineRecord& l : table)
+                    for (LineEnd* e : {&l.Origin, &l.End}) {
+                        if (pick(0, 2) == 0) e->EndKind = static_cast<ElementKind>(pick(0, 20));
+                        if (pick(0, 2) == 0) e->EndIndex = static_cast<std::int16_t>(pick(-5, 300));
+                        if (pick(0, 2) == 0) e->EndPort = static_cast<std::int16_t>(pick(-5, 30));
+                    }
+            };
+            scramble(d.PowerLines);
+            scramble(d.ControlLines);
+            for (ValveRecord& v : d.Valves) {
+                v.LeftActuator = static_cast<std::int16_t>(pick(-5, 100));
+                v.RightActuator = static_cast<std::int16_t>(pick(-5, 100));
+                v.ValveType = static_cast<ValveType>(pick(0, 10));
+                v.SpoolPosition = static_cast<std::uint8_t>(pick(0, 5));
+                v.LeftActuatorKind = static_cast<ActuatorKind>(pick(0, 8));
+                v.RightActuatorKind = static_cast<ActuatorKind>(pick(0, 8));
+            }
+            for (SequencerRecord& q : d.Sequencers) {
+                q.StepCount = static_cast<std::uint8_t>(pick(0, 20));
+                q.CurrentStep = static_cast<std::uint8_t>(pick(0, 25));
+            }
+            for (SignalDeviceRecord& r : d.SignalDevices) {
+                r.SignalKind = static_cast<SignalKind>(pick(0, 12));
+                r.Actuated = static_cast<std::uint8_t>(pick(0, 4));
+            }
+            for (CylinderRecord& c : d.Cylinders) {
+                c.CylinderKind = static_cast<CylinderKind>(pick(0, 9));
+                c.RodPosition = static_cast<std::int16_t>(pick(-3, 12));
+            }
+            for (MemoryRecord& m : d.Memories)
+                m.MemoryState = static_cast<std::uint8_t>(pick(0, 4));
+            RecordingCanvas canvas;
+            DrawState g = test::DrawOn(canvas);
+            RedrawingObserver observer(g, d);
+            for (int step = 1; step <= 3; ++step) {
+                StartClockStep(d, observer);
+                ClickValve(d, observer, pick(-2, 4));
+                ClickSignalDevice(d, observer, pick(-2, 15));
+                ClockStep(d, observer);
+            }
+        }
+    }
+}
+
+TEST(RodTipAtRoller, RoundsTheDistanceAndWantsTheSensorBesideTheRod) {
+    CylinderRecord horizontal;
+    horizontal.X = 100, horizontal.Y = 100, horizontal.RodPosition = 2;
+    horizontal.CylinderKind = CylinderKind::DoubleActing;  // tip at x 302.8
+    CylinderRecord vertical = horizontal;
+    vertical.CylinderKind = CylinderKind::Vertical;  // tip at y -102.8
+    // At position 4 the reach is 234 exactly, so that halves can be met: 10.5 rounds to 10,
+    // 11.5 to 12.
+    CylinderRecord reach234;
+    reach234.RodPosition = 4;
+    reach234.CylinderKind = CylinderKind::DoubleActing;
+    CylinderRecord reach234Up = reach234;
+    reach234Up.CylinderKind = CylinderKind::Vertical;
+    const struct {
+        const CylinderRecord& Cylinder;
+        float X, Y;
+        bool At;
+    } cases[] = {
+        {horizontal, 302.8f, 120, true},  {horizontal, 313.2f, 120, true},  // 10.4
+        {horizontal, 314.0f, 120, false},                                   // 11.2
+        {horizontal, 292.6f, 139, true},  {horizontal, 302.8f, 140, false},
+        {horizontal, 302.8f, 100, false}, {horizontal, 302.8f, 80, false},
+        {vertical, 120, -102.8f, true},   {vertical, 139, -92.6f, true},
+        {vertical, 80, -102.8f, false},   {vertical, 100, -102.8f, false},
+        {vertical, 140, -102.8f, false},  {vertical, 120, -115, false},
+        {reach234, 223.5f, 20, true},     {reach234, 244.5f, 20, true},
+        {reach234, 222.5f, 20, false},    {reach234, 245.5f, 20, false},
+        {reach234Up, 20, -223.5f, true},  {reach234Up, 20, -245.5f, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RodTipAtRoller(c.Cylinder, c.X, c.Y), c.At) << c.X << ", " << c.Y;
+}
+
+}  // namespace
+}  // namespace zarn
+
+namespace zarn {
+namespace {
+
+struct CliRun {
+    int Status;
+    std::string Out, Err;
+};
+
+CliRun Cli(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int status = RunCli(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+const std::string kDoubleActing =
+    (fs::path(ZARN_EXAMPLES_DIR) / "verin-double-effet.json").string();
+
+TEST(ZarnCliRun, OneFrenchLinePerStepAndTheTraceOfEach) {
+    test::TempDir dir;
+    const std::string trace = dir.File("t.jsonl");
+    const CliRun r = Cli({"run", kDoubleActing, "--act", "device:1@2", "--steps", "3", "--trace",
+                          trace, "--out", dir.File("after.zrw")});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Out,
+              "Pas 1 : aucun vérin ne bouge.\n"
+              "Pas 2 : vérin 1 sort (2 → 3)\n"
+              "Pas 3 : vérin 1 sort (3 → 4)\n");
+    EXPECT_TRUE(fs::exists(dir.File("after.zrw")));
+
+    std::istringstream lines(test::ReadText(trace));
+    std::string line;
+    int step = 0;
+    while (std::getline(lines, line)) {
+        ++step;
+        const std::string head =
+            "{\"step\": " + std::to_string(step) + ", \"warnings\": [], \"diagram\": ";
+        ASSERT_EQ(line.substr(0, head.size()), head);
+        ASSERT_EQ(line.back(), '}');
+        auto doc = test::EmptyDocument();
+        const std::string diagram = line.substr(head.size(), line.size() - head.size() - 1);
+        ASSERT_TRUE(ReadDiagramJson(diagram, *doc)) << diagram;
+        EXPECT_EQ(doc->Cylinders[1].RodPosition, step == 1 ? 2 : step + 1);
+    }
+    EXPECT_EQ(step, 3);
+}
+
+TEST(ZarnCliRun, WarningsOnTheStepLineAndInTheTrace) {
+    test::TempDir dir;
+    const CliRun r = Cli(
+        {"run", (kCases / "warnings" / "circuit.json").string(), "--trace", dir.File("t.jsonl")});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Out,
+              "Pas 1 : vérin 1 : Aucune chambre n'est alimentée ! ; vérin 2 : Les deux chambres "
+              "du vérin sont alimentées ! ; vérin 3 : Aucune chambre n'est alimentée !\n");
+    EXPECT_EQ(test::ReadText(dir.File("t.jsonl"))
+                  .find("\"warnings\": [{\"cylinder\": 1, \"text\": \"Aucune chambre n'est "
+                        "alimentée !\"}, {\"cylinder\": 2, "),
+              std::string::size_type(12));
+}
+
+TEST(ZarnCliRun, BadOptionsAndUnreadableFilesWriteNothing) {
+    test::TempDir dir;
+    test::WriteText(dir.File("broken.json"), "{\"cylinders\": [");
+    const std::vector<std::vector<std::string>> cases = {
+        {"--steps", "0"},
+        {"--steps", "deux"},
+        {"--steps"},
+        {"--act", "valve:1"},
+        {"--act", "vanne:1@1"},
+        {"--act", "valve:0@1"},
+        {"--act", "device:1@0"},
+        {"--act", "valve:2@1"},  // the diagram has one valve
+        {"--act", "device:1@5", "--steps", "3"},
+        {"--out", dir.File("after.png")},
+        {"--vite"},
+        {"FILE", dir.File("absent.json")},
+        {"FILE", dir.File("broken.json")},
+        {"FILE", dir.File("diagram.txt")},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"run", kDoubleActing};
+        if (c[0] == "FILE")
+            args[1] = c[1];
+        else
+            args.insert(args.end(), c.begin(), c.end());
+        args.insert(args.end(), {"--trace", dir.File("t.jsonl"), "--out", dir.File("out.json")});
+        // An option given twice keeps the last: --out of the case comes first.
+        if (c[0] == "--out") args.resize(args.size() - 2);
+        const CliRun r = Cli(args);
+        EXPECT_EQ(r.Status, 2) << c[0] << " " << (c.size() > 1 ? c[1] : "");
+        EXPECT_EQ(r.Err.rfind("zarn-cli : ", 0), 0u) << r.Err;
+        EXPECT_TRUE(r.Out.empty());
+        EXPECT_FALSE(fs::exists(dir.File("t.jsonl")));
+        EXPECT_FALSE(fs::exists(dir.File("out.json")));
+        EXPECT_FALSE(fs::exists(dir.File("after.png")));
+    }
+}
+
+}  // namespace
+}  // namespace zarn

@@ -1,0 +1,76 @@
+// "Pas à pas" and "Continu" in the real window: the menu item runs the circuit in the event queue
+// until "Retour".
+#include <QElapsedTimer>
+#include <QTimer>
+#include <filesystem>
+
+#include "document/json_codec.h"
+#include "fixtures.h"
+#include "test_main_window_helpers.h"
+
+namespace zarn::test {
+namespace {
+
+using MainWindowRun = MainWindowTest;
+
+// The single-acting example with its valve switched: every clock step extends the rod.
+std::unique_ptr<Document> ExtendingCylinder() {
+    auto doc = EmptyDocument();
+    const auto path = std::filesystem::path(ZARN_EXAMPLES_DIR) / "verin-simple-effet.json";
+    EXPECT_TRUE(ReadDiagramJson(ReadText(path.string()), *doc));
+    doc->Valves[1].SpoolPosition = 2;
+    return doc;
+}
+
+TEST_F(MainWindowRun, PasAPasStepsAtEachClickOnTheClock) {
+    StartWindow();
+    ShowDocument(*ExtendingCylinder());
+    // The clock at (20, 30) is pixel (22, 33) at the start-up zoom 1.1.
+    QTimer::singleShot(50, window.get(), [this] {
+        SendMouse(QEvent::MouseButtonPress, Qt::LeftButton, 22, 33);
+        SendMouse(QEvent::MouseButtonRelease, Qt::LeftButton, 22, 33);
+    });
+    QElapsedTimer clock;
+    QTimer watch;
+    watch.callOnTimeout(window.get(), [this, &clock] {
+        if (window->State().Doc.Cylinders[1].RodPosition >= 3 || clock.elapsed() > 10000)
+            window->Menu().sortir1->trigger();
+    });
+    watch.start(200);
+    clock.start();
+    window->Menu().Anime1->trigger();
+
+    const Session& s = window->State();
+    EXPECT_EQ(s.Doc.Cylinders[1].RodPosition, 3);
+    EXPECT_EQ(s.Input.StepByStep, 1);
+    EXPECT_EQ(s.Input.Busy, 0);
+    EXPECT_EQ(s.Input.ClockArmed, 0);
+    EXPECT_TRUE(window->Menu().Anime1->isEnabled());
+    EXPECT_FALSE(window->Timer2().isActive());
+}
+
+TEST_F(MainWindowRun, ContinuClicksTheClockEveryHalfSecondUntilRetour) {
+    StartWindow();
+    ShowDocument(*ExtendingCylinder());
+    // "Retour" once the rod has made two steps (or after ten seconds, so as never to hang).
+    QElapsedTimer clock;
+    QTimer watch;
+    watch.callOnTimeout(window.get(), [this, &clock] {
+        if (window->State().Doc.Cylinders[1].RodPosition >= 4 || clock.elapsed() > 10000)
+            window->Menu().sortir1->trigger();
+    });
+    watch.start(10);
+    clock.start();
+    window->Menu().Continu1->trigger();
+
+    const Session& s = window->State();
+    EXPECT_EQ(s.Doc.Cylinders[1].RodPosition, 4);
+    // Two waits of 500 ms, less the 5 % a coarse timer may fire early.
+    EXPECT_GE(clock.elapsed(), 950) << "a step every 500 ms, never sooner";
+    EXPECT_EQ(s.Input.StepByStep, 0);
+    EXPECT_EQ(s.Input.Busy, 0);
+    EXPECT_FALSE(window->Timer2().isActive());
+}
+
+}  // namespace
+}  // namespace zarn::test
