@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto doc = fuzz::LoadInput(data + script, size - script);
     if (!doc) return 0;
     bool sound[decltype(Document::Valves)::kCapacity + 1] = {};
-    for (int v = 1; v <= doc->Valves.Count; ++v) sound[v] = InItsPositions(doc->Valves[v]);
+    for (int v = 1; v <= doc->Valves.Count; ++v)
+        sound[v] = InItsPositions(doc->Valves[v]);
 
     fuzz::NullCanvas canvas(1920, 1080);
     DrawState g;

@@ -214,6 +214,8 @@ SaveAnswer QtHost::AskYesNoCancel(const std::string& question) {
     if (box.clickedButton() == yes) return SaveAnswer::Yes;
     if (box.clickedButton() == no) return SaveAnswer::No;
     return SaveAnswer::Cancel;
+}
+
 void QtHost::EnableClockTimer(bool enabled) {
     if (Timer2 == nullptr) return;
     if (enabled)
