@@ -72,5 +72,33 @@ TEST_F(MainWindowRun, ContinuClicksTheClockEveryHalfSecondUntilRetour) {
     EXPECT_FALSE(window->Timer2().isActive());
 }
 
+TEST_F(MainWindowRun, ManoeuvrerStepsTheRodAtEachClickAndLocksTheMenu) {
+    StartWindow();
+    auto doc = ExtendingCylinder();
+    const float x = doc->Cylinders[1].X, y = doc->Cylinders[1].Y;
+    ShowDocument(*doc);
+    bool lockedMeanwhile = false;
+    // Two clicks on the cylinder's anchor at the start-up zoom 1.1, 100 ms apart, then "Retour".
+    const auto click = [&] {
+        SendMouse(QEvent::MouseButtonPress, Qt::LeftButton, int(x * 1.1f), int(y * 1.1f));
+        SendMouse(QEvent::MouseButtonRelease, Qt::LeftButton, int(x * 1.1f), int(y * 1.1f));
+    };
+    QTimer::singleShot(50, window.get(), [&] {
+        lockedMeanwhile =
+            !window->Menu().Composant1->isEnabled() && window->Menu().sortir1->isEnabled();
+        click();
+    });
+    QTimer::singleShot(150, window.get(), click);
+    QTimer::singleShot(250, window.get(), [this] { window->Menu().sortir1->trigger(); });
+    window->Menu().RAZ1->trigger();
+
+    const Session& s = window->State();
+    EXPECT_TRUE(lockedMeanwhile);
+    EXPECT_EQ(s.Doc.Cylinders[1].RodPosition, 4);
+    EXPECT_TRUE(s.Modified);
+    EXPECT_EQ(s.Input.Busy, 0);
+    EXPECT_TRUE(window->Menu().Composant1->isEnabled());
+}
+
 }  // namespace
 }  // namespace zarn::test

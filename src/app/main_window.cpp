@@ -18,6 +18,7 @@
 #include "editing/palette.h"
 #include "editing/text_tool.h"
 #include "session/commands.h"
+#include "simulation/manual_operation.h"
 #include "simulation/run_command.h"
 
 namespace zarn {
@@ -109,7 +110,7 @@ void MainWindow::ConnectMenu() {
     wire(menu_.Dplacer1, &MainWindow::Dplacer1Click);
     wire(menu_.Anime1, &MainWindow::Anime1Click);
     wire(menu_.Continu1, &MainWindow::Continu1Click);
-    // "Manoeuvrer" has its item, which takes part in the lock, but no handler yet.
+    wire(menu_.RAZ1, &MainWindow::RAZ1Click);
 }
 
 void MainWindow::Start(const QStringList& arguments) {
@@ -260,6 +261,9 @@ void MainWindow::Anime1Click() {
 }
 void MainWindow::Continu1Click() {
     RunContinuous(*session_, host_);
+}
+void MainWindow::RAZ1Click() {
+    ManualOperation(*session_, host_);
 }
 void MainWindow::Timer2Timer() {
     router_.Timer2Tick(session_->Draw.ZoomFactor);

@@ -72,6 +72,7 @@ class MainWindow : public QMainWindow {
     // Execution.
     void Anime1Click();
     void Continu1Click();
+    void RAZ1Click();
     void Timer2Timer();
 
     std::unique_ptr<Session> session_;
