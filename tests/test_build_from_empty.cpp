@@ -165,5 +165,31 @@ TEST(BuildFromEmpty, ErasingAndMovingKeepTheLinesOnTheirElements) {
     ExpectSavedAs(saved, "build_from_empty/edited.json");
 }
 
+// An erased valve leaves its two actuator records behind; the next valve takes the two after
+// them, and a line drawn to it names it by its new number.
+TEST(BuildFromEmpty, AValveReplacedAfterAnEraseKeepsTheOldActuatorRecords) {
+    test::TempDir dir;
+    ScriptedSession t;
+    Place(t, 270, 225, 200, 200);  // 3/2, push button and detent
+    Place(t, 640, 460, 354, 400);  // power supply
+    t.Host.Click(354, 400).Click(243, 218).Escape();
+    DrawPowerCircuit(*t.S, t.Host);
+    ASSERT_EQ(t.Doc().PowerLines.Count, 1);
+
+    t.Host.Click(200, 200).Escape();
+    EraseCommand(*t.S, t.Host);
+    EXPECT_EQ(t.Doc().Valves.Count, 0);
+    EXPECT_EQ(t.Doc().PowerLines.Count, 0);
+
+    Place(t, 430, 335, 300, 300);  // 5/2, pilots on both sides
+    t.Host.Click(354, 400).Click(354, 318).Escape();
+    DrawPowerCircuit(*t.S, t.Host);
+    EXPECT_TRUE(t.Host.Messages.empty());
+
+    const std::string saved = dir.File("remplace.zrw");
+    Save(t, saved);
+    ExpectSavedAs(saved, "build_from_empty/valve_replaced.json");
+}
+
 }  // namespace
 }  // namespace zarn
