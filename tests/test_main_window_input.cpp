@@ -105,25 +105,47 @@ TEST_F(MainWindowInput, WaitSleepsThroughEventsThatAreNotInput) {
     EXPECT_EQ(in.MouseX, 5);
 }
 
-TEST(InputRouter, OnlyATickThatRaisesTheClickEndsTheWait) {
+// Outside a run a tick that only counts leaves the wait alone (it would otherwise poll); while a
+// run waits every tick ends it, so that the pick loop can move the clock's hands.
+TEST(InputRouter, TicksEndTheWaitOnlyWhileARunWaits) {
+    struct Case {
+        std::uint8_t armed;
+        int ticksToEnd;
+    };
+    for (const Case c : {Case{0, 3}, Case{1, 1}}) {
+        SCOPED_TRACE(c.armed ? "run waiting" : "no run");
+        InputState in;
+        in.ClockArmed = c.armed;
+        InputRouter router(in);
+        int ticks = 0;
+        QTimer timer;
+        timer.setInterval(0);
+        // The button is not held: no tick raises a click. Without a run the third one cancels.
+        timer.callOnTimeout([&] {
+            ++ticks;
+            router.Timer1Tick(false);
+            if (ticks == 3) router.Cancel();
+        });
+        timer.start();
+        router.WaitForInput();
+        EXPECT_EQ(ticks, c.ticksToEnd);
+        EXPECT_EQ(in.LeftClick, 0);
+    }
+}
+
+// A held button raises the click from the fifth tick after the press.
+TEST(InputRouter, AHeldButtonClicksFromTheFifthTick) {
     InputState in;
     in.ClockArmed = 1;
-    in.HoldTicks = 3;
     InputRouter router(in);
-    int ticks = 0;
-    QTimer timer;
-    timer.setInterval(0);
-    // The button is held throughout: the first tick only counts (HoldTicks 4), the second
-    // raises LeftClick.
-    timer.callOnTimeout([&] {
-        ++ticks;
+    std::vector<int> clicks;
+    for (int tick = 1; tick <= 7; ++tick) {
         router.Timer1Tick(true);
-    });
-    timer.start();
-    router.WaitForInput();
-    EXPECT_EQ(ticks, 2);
-    EXPECT_EQ(in.HoldTicks, 5);
-    EXPECT_EQ(in.LeftClick, 1);
+        clicks.push_back(in.LeftClick);
+        in.LeftClick = 0;  // as the waiting loop clears it
+    }
+    EXPECT_EQ(clicks, (std::vector<int>{0, 0, 0, 0, 1, 1, 1}));
+    EXPECT_EQ(in.HoldTicks, 7);
 }
 
 struct CloseWhileWaitingCase {

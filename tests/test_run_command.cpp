@@ -139,5 +139,21 @@ TEST(HandleTimer2, ClicksTheClockCentreAtTheZoom) {
     EXPECT_EQ(in.MouseY, 22);
 }
 
+// The clock follows the time while the run waits for a click: when the minute changes the hands
+// are redrawn before any click comes.
+TEST(RunStepByStep, TheClockFollowsTheTimeWhileTheRunWaits) {
+    ScriptedSession t;
+    Load(t.Doc(), Examples("verin-double-effet.json"));
+    t.Host.Time = 10.0 / 24;
+    int minuteShownAtTheTick = -1;
+    t.Host.Then([&](Session&) { t.Host.Time = (10.0 + 1.0 / 60) / 24; })
+        .Tick()
+        .Then([&](Session& s) { minuteShownAtTheTick = s.Draw.ClockMinute; })
+        .Escape();
+    RunStepByStep(*t.S, t.Host);
+    EXPECT_EQ(minuteShownAtTheTick, 1);
+    EXPECT_EQ(t.Doc().Cylinders[1].RodPosition, 2);
+}
+
 }  // namespace
 }  // namespace zarn

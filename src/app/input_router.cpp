@@ -36,8 +36,10 @@ void InputRouter::Timer1Tick(bool leftHeld) {
     const auto before = in_.LeftClick;
     HandleTimer1(in_, leftHeld);
     // A tick that only counts does not concern the waiting command; waking it for that would
-    // turn the wait into polling.
-    if (in_.LeftClick != before) woken_ = true;
+    // turn the wait into polling. While a run waits, though, its clock must follow the time:
+    // the pick loop then looks at the time of day, a few microseconds per tick, and repaints
+    // only when a hand moves.
+    if (in_.LeftClick != before || in_.ClockArmed) woken_ = true;
 }
 
 void InputRouter::Timer2Tick(float zoomFactor) {

@@ -59,12 +59,30 @@ void DrawHands(DrawState& g, float x, float y, int hour, int minute) {
 
 }  // namespace
 
-void DrawClock(DrawState& g, bool force, float x, float y, double dayFraction) {
+namespace {
+
+// The hour (0 to 11) and minute the hands show at a time of day.
+struct Hands {
+    int Hour, Minute;
+};
+Hands HandsAt(double dayFraction) {
     const float h = static_cast<float>(dayFraction * 24);
     int hour = static_cast<int>(std::floor(h));
     const int minute = RoundHalfEven<int>((LD(h) - hour) * 60);
     if (hour >= 12) hour -= 12;
-    if (!force && hour == g.ClockHour && minute == g.ClockMinute) return;
+    return {hour, minute};
+}
+
+}  // namespace
+
+bool ClockShows(const DrawState& g, double dayFraction) {
+    const Hands hands = HandsAt(dayFraction);
+    return hands.Hour == g.ClockHour && hands.Minute == g.ClockMinute;
+}
+
+void DrawClock(DrawState& g, bool force, float x, float y, double dayFraction) {
+    const auto [hour, minute] = HandsAt(dayFraction);
+    if (!force && ClockShows(g, dayFraction)) return;
 
     SetInk(g, kWhite);
     DrawHands(g, x, y, g.ClockHour, g.ClockMinute);

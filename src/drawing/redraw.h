@@ -14,5 +14,7 @@ void Redraw(DrawState& g, const Document& doc, bool monochrome);
 // local time of day as a fraction of a day. Without `force`, nothing is painted while the hands
 // would not move.
 void DrawClock(DrawState& g, bool force, float x, float y, double dayFraction);
+// Whether the clock's hands, as last drawn, show that time of day.
+bool ClockShows(const DrawState& g, double dayFraction);
 
 }  // namespace zarn

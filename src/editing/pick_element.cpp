@@ -185,7 +185,12 @@ PickResult PickElement(Session& s, Host& host, PickMode mode, Color marker) {
         // A cancel or click given before this wait must not end it.
         in.LeftClick = 0;
         in.RightClick = 0;
-        while (!in.LeftClick && !in.RightClick && in.MouseX == lastX && in.MouseY == lastY)
+        // While a run waits, the hands follow the time: the wait also ends when they would move.
+        const auto clockDue = [&] {
+            return mode == PickMode::Execution && !ClockShows(s.Draw, host.TimeOfDay());
+        };
+        while (!in.LeftClick && !in.RightClick && in.MouseX == lastX && in.MouseY == lastY &&
+               !clockDue())
             host.WaitForInput();
 
         snapped = SnapToAnchor(anchors, in.MouseX, in.MouseY);
