@@ -93,6 +93,32 @@ TEST_F(WindowAdditions, AnnulerAndRetablirFollowTheHistoryAndTheLock) {
     EXPECT_FALSE(s.Edits.CanUndo());
 }
 
+TEST_F(WindowAdditions, EveryEditingItemOfTheMenuMakesAStepOfWhatItChanged) {
+    QAction* MainMenu::*const items[] = {&MainMenu::Composant1, &MainMenu::Texte1,
+                                         &MainMenu::Efface1,    &MainMenu::Dplacer1,
+                                         &MainMenu::Puissance1, &MainMenu::Commande1};
+    for (QAction* MainMenu::*item : items) {
+        StartWindow();
+        Session& s = window->State();
+        SCOPED_TRACE((window->Menu().*item)->text().toStdString());
+        auto doc = EmptyDocument();
+        AddPowerSupply(*doc, 100, 100);
+        AddControlSupply(*doc, 300, 100);
+        ShowDocument(*doc);
+        // Whatever the command changed while it waited, then a cancel.
+        QTimer::singleShot(50, window.get(), [&] {
+            s.Doc.PowerSupplies[1].X += 15;
+            SendKey(Qt::Key_Escape, Qt::NoModifier);
+        });
+        (window->Menu().*item)->trigger();
+        ASSERT_EQ(s.Input.Busy, 0);
+        EXPECT_EQ(s.Edits.UndoLevels(), 1u);
+        EXPECT_TRUE(window->Menu().Annuler1->isEnabled());
+        window->Menu().Annuler1->trigger();
+        EXPECT_EQ(s.Doc.PowerSupplies[1].X, 100);
+    }
+}
+
 TEST_F(WindowAdditions, EnregistrerWritesTheFileGivenAtStartUpOrAsks) {
     TempDir dir;
     auto doc = EmptyDocument();
