@@ -24,13 +24,17 @@ struct MenuEntry {
     QStringList items;  // empty for an item that sits on the menu bar
 };
 
+// The given items only: the additions and their separators are checked on their own
+// (test_main_window_additions.cpp).
 std::vector<MenuEntry> MenuBarContents(QMenuBar& bar) {
+    const QStringList additions = {"Enregistrer", "Annuler", "Rétablir"};
     std::vector<MenuEntry> entries;
     for (QAction* action : bar.actions()) {
         MenuEntry entry{action->text(), {}};
         if (action->menu())
             for (QAction* item : action->menu()->actions())
-                entry.items << item->text();
+                if (!item->isSeparator() && !additions.contains(item->text()))
+                    entry.items << item->text();
         entries.push_back(entry);
     }
     return entries;

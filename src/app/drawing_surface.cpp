@@ -2,7 +2,9 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <algorithm>
+#include <cstdlib>
 
 namespace zarn {
 
@@ -18,6 +20,9 @@ MouseButton ToMouseButton(Qt::MouseButton button) {
             return MouseButton::Middle;
     }
 }
+
+// Qt's angle of one notch of an ordinary wheel, in eighths of a degree.
+constexpr int kNotch = 120;
 
 }  // namespace
 
@@ -56,6 +61,29 @@ void DrawingSurface::mousePressEvent(QMouseEvent* event) {
 
 void DrawingSurface::mouseReleaseEvent(QMouseEvent* event) {
     router_.MouseUp(ToMouseButton(event->button()));
+}
+
+void DrawingSurface::wheelEvent(QWheelEvent* event) {
+    event->accept();
+    const bool zoom = event->modifiers().testFlag(Qt::ControlModifier);
+    const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
+    // Some platforms turn a vertical wheel held with Shift into a horizontal one; both mean the
+    // same here, and so does a tilted wheel or a sideways swipe.
+    const QPoint turned = event->angleDelta();
+    const bool sideways = std::abs(turned.x()) > std::abs(turned.y());
+    const int amount = sideways ? turned.x() : turned.y();
+    const WheelAction action = zoom                ? WheelAction::Zoom
+                               : sideways || shift ? WheelAction::PanSideways
+                                                   : WheelAction::Pan;
+    // A turn the other way, or for another step, starts afresh rather than first paying back
+    // what was left.
+    if (action != wheelAction_ || (wheelRest_ > 0 && amount < 0) || (wheelRest_ < 0 && amount > 0))
+        wheelRest_ = 0;
+    wheelAction_ = action;
+    wheelRest_ += amount;
+    const int notches = wheelRest_ / kNotch;
+    wheelRest_ -= notches * kNotch;
+    if (notches != 0) emit WheelTurned(action, notches);
 }
 
 }  // namespace zarn

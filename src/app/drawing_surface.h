@@ -6,6 +6,7 @@
 
 #include "app/input_router.h"
 #include "drawing/image_canvas.h"
+#include "session/commands.h"
 
 namespace zarn {
 
@@ -17,6 +18,8 @@ class DrawingSurface : public QWidget {
   signals:
     // The bitmap has grown with the widget; what was outside it has to be drawn again.
     void Grown();
+    // The wheel was turned by whole notches (away from the user positive).
+    void WheelTurned(WheelAction action, int notches);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -24,10 +27,14 @@ class DrawingSurface : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
     InputRouter& router_;
     ImageCanvas& canvas_;
+    // What a touchpad sent short of a whole notch, in Qt's eighths of a degree.
+    int wheelRest_ = 0;
+    WheelAction wheelAction_ = WheelAction::Pan;
 };
 
 }  // namespace zarn

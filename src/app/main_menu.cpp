@@ -7,7 +7,16 @@ MainMenu MainMenu::Build(QMenuBar& bar) {
     m.Fichier1 = bar.addMenu(QStringLiteral("Fichier"));
     m.Nouveau1 = m.Fichier1->addAction(QStringLiteral("Nouveau"));
     m.Ouvrir1 = m.Fichier1->addAction(QStringLiteral("Ouvrir..."));
+    m.Enregistrer1 = m.Fichier1->addAction(QStringLiteral("Enregistrer"));
+    m.Enregistrer1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     m.Enregregistersous1 = m.Fichier1->addAction(QStringLiteral("Enregistrer sous..."));
+    m.Fichier1->addSeparator();
+    m.Annuler1 = m.Fichier1->addAction(QStringLiteral("Annuler"));
+    m.Annuler1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m.Retablir1 = m.Fichier1->addAction(QStringLiteral("Rétablir"));
+    m.Retablir1->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    m.Fichier1->addSeparator();
     m.Noiretblanc1 = m.Fichier1->addAction(QStringLiteral("Noir et blanc"));
     m.Couleur1 = m.Fichier1->addAction(QStringLiteral("Couleur"));
     m.Pressepapier1 = m.Fichier1->addAction(QStringLiteral("Presse papier"));
@@ -39,6 +48,7 @@ MainMenu MainMenu::Build(QMenuBar& bar) {
     m.Apropos1 = bar.addAction(QStringLiteral("A propos"));
 
     m.sortir1->setEnabled(false);
+    m.UpdateHistoryItems(false);
     return m;
 }
 
@@ -48,6 +58,14 @@ void MainMenu::UpdateMenus(bool busy) {
                           Gauche1, Droite1, Dessus1, Dessous1, Apropos1})
         item->setEnabled(!busy);
     sortir1->setEnabled(busy);
+    UpdateHistoryItems(busy);
+}
+
+void MainMenu::UpdateHistoryItems(bool busy) {
+    // Their shortcuts would still reach them inside the locked "Fichier" menu.
+    Enregistrer1->setEnabled(!busy);
+    Annuler1->setEnabled(!busy && History && History->CanUndo());
+    Retablir1->setEnabled(!busy && History && History->CanRedo());
 }
 
 }  // namespace zarn

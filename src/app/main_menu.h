@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "session/history.h"
+
 namespace zarn {
 
 struct MainMenu {
@@ -39,6 +41,14 @@ struct MainMenu {
     QAction* Dessous1 = nullptr;
     QAction* sortir1 = nullptr;
     QAction* Apropos1 = nullptr;
+
+    // Additions: "Enregistrer", "Annuler", "Rétablir" in "Fichier", with their shortcuts. The
+    // last two are offered only when the history they read has a step that way.
+    QAction* Enregistrer1 = nullptr;
+    QAction* Annuler1 = nullptr;
+    QAction* Retablir1 = nullptr;
+    const EditHistory* History = nullptr;
+    void UpdateHistoryItems(bool busy);
 
     // Fills an empty menu bar; "Retour" starts disabled.
     static MainMenu Build(QMenuBar& bar);

@@ -18,6 +18,7 @@
 #include "editing/palette.h"
 #include "editing/text_tool.h"
 #include "session/commands.h"
+#include "session/history.h"
 #include "simulation/manual_operation.h"
 #include "simulation/run_command.h"
 
@@ -68,6 +69,9 @@ MainWindow::MainWindow(QWidget* parent)
         host_.Repaint();
     });
 
+    menu_.History = &session_->Edits;
+    connect(image1_, &DrawingSurface::WheelTurned, this, &MainWindow::WheelTurned);
+
     timer1_.setInterval(150);
     timer1_.callOnTimeout(this, &MainWindow::Timer1Timer);
     timer1_.start();
@@ -111,6 +115,9 @@ void MainWindow::ConnectMenu() {
     wire(menu_.Anime1, &MainWindow::Anime1Click);
     wire(menu_.Continu1, &MainWindow::Continu1Click);
     wire(menu_.RAZ1, &MainWindow::RAZ1Click);
+    wire(menu_.Enregistrer1, &MainWindow::Enregistrer1Click);
+    wire(menu_.Annuler1, &MainWindow::Annuler1Click);
+    wire(menu_.Retablir1, &MainWindow::Retablir1Click);
 }
 
 void MainWindow::Start(const QStringList& arguments) {
@@ -122,7 +129,10 @@ void MainWindow::Start(const QStringList& arguments) {
     s.Draw.ActiveCanvas = &s.Surface;
     s.Input.ClockArmed = 0;
     ClearDocument(s.Doc);
+    s.Edits.Clear();
+    s.DiagramFile.clear();
     if (arguments.size() > 1) OpenStartupDiagram(arguments.at(1));
+    RefreshHistoryItems();
     Redraw(s.Draw, s.Doc, false);
     SetPenMode(s.Draw, PenMode::Copy);
     s.Input.HoldTicks = 0;
@@ -141,6 +151,7 @@ void MainWindow::OpenStartupDiagram(const QString& argument) {
         host_.ShowMessage("Zarn", status.Message(), MessageIcon::Error);
         return;
     }
+    s.DiagramFile = QFile::encodeName(path).toStdString();
     // The name as given, with ".ZRW", even when the file found has the dialogs' ".zrw".
     setWindowTitle(DocumentCaption(QFile::encodeName(name).toStdString()));
 }
@@ -191,10 +202,12 @@ void MainWindow::Nouveau1Click() {
         NewDocument(*session_, host_);
         return false;
     });
+    RefreshHistoryItems();
 }
 
 void MainWindow::Ouvrir1Click() {
     RunDocumentCommand([this] { return OpenDocument(*session_, host_); });
+    RefreshHistoryItems();
 }
 
 void MainWindow::Enregregistersous1Click() {
@@ -223,7 +236,7 @@ void MainWindow::MspaintBmp1Click() {
     PrintScreenBmp(*session_, host_);
 }
 void MainWindow::Composant1Click() {
-    NewComponent(*session_, host_);
+    RunEditing(NewComponent);
 }
 void MainWindow::Loupe1Click() {
     ZoomIn(*session_, host_);
@@ -248,13 +261,13 @@ void MainWindow::sortir1Click() {
 }
 
 void MainWindow::Texte1Click() {
-    PlaceText(*session_, host_);
+    RunEditing(PlaceText);
 }
 void MainWindow::Puissance1Click() {
-    DrawPowerCircuit(*session_, host_);
+    RunEditing(DrawPowerCircuit);
 }
 void MainWindow::Commande1Click() {
-    DrawControlCircuit(*session_, host_);
+    RunEditing(DrawControlCircuit);
 }
 void MainWindow::Anime1Click() {
     RunStepByStep(*session_, host_);
@@ -275,10 +288,37 @@ void MainWindow::Apropos1Click() {
 }
 
 void MainWindow::Efface() {
-    EraseCommand(*session_, host_);
+    RunEditing(EraseCommand);
 }
 void MainWindow::Dplacer1Click() {
-    MoveCommand(*session_, host_);
+    RunEditing(MoveCommand);
+}
+
+void MainWindow::Enregistrer1Click() {
+    RunDocumentCommand([this] { return SaveDocument(*session_, host_); });
+}
+
+void MainWindow::Annuler1Click() {
+    UndoEdit(*session_, host_);
+    RefreshHistoryItems();
+}
+
+void MainWindow::Retablir1Click() {
+    RedoEdit(*session_, host_);
+    RefreshHistoryItems();
+}
+
+void MainWindow::RunEditing(void (*command)(Session&, zarn::Host&)) {
+    RunEditingCommand(*session_, host_, command);
+    RefreshHistoryItems();
+}
+
+void MainWindow::RefreshHistoryItems() {
+    menu_.UpdateHistoryItems(session_->Input.Busy != 0);
+}
+
+void MainWindow::WheelTurned(WheelAction action, int notches) {
+    TurnWheel(*session_, host_, action, notches);
 }
 
 }  // namespace zarn

@@ -74,6 +74,13 @@ class MainWindow : public QMainWindow {
     void Continu1Click();
     void RAZ1Click();
     void Timer2Timer();
+    // Additions: "Enregistrer", undo and redo, the editing commands as undo steps, the wheel.
+    void Enregistrer1Click();
+    void Annuler1Click();
+    void Retablir1Click();
+    void RunEditing(void (*command)(Session&, zarn::Host&));
+    void RefreshHistoryItems();
+    void WheelTurned(WheelAction action, int notches);
 
     std::unique_ptr<Session> session_;
     InputRouter router_;

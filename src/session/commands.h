@@ -35,6 +35,10 @@ void NewDocument(Session& s, Host& host);
 bool OpenDocument(Session& s, Host& host);
 // True when the file was written.
 bool SaveDocumentAs(Session& s, Host& host);
+// "Enregistrer": writes the diagram's own file (the one last opened or saved as a diagram, never a
+// picture an export named) without asking; with none, as "Enregistrer sous...". True when the
+// file was written.
+bool SaveDocument(Session& s, Host& host);
 // True when the window may close.
 bool CloseQuery(Session& s, Host& host);
 
@@ -46,6 +50,12 @@ void PanLeft(Session& s, Host& host);
 void PanRight(Session& s, Host& host);
 void PanUp(Session& s, Host& host);
 void PanDown(Session& s, Host& host);
+// The mouse wheel over the drawing, which only pans and zooms through the steps above: turned
+// away from the user the drawing comes down (Dessous), towards the user it goes up (Dessus);
+// sideways (Shift held, or a tilted wheel) away means Droite, towards Gauche; with Ctrl, away
+// zooms in. Each notch is one step; nothing happens while a command runs.
+enum class WheelAction { Pan, PanSideways, Zoom };
+void TurnWheel(Session& s, Host& host, WheelAction action, int notches);
 float LeftmostX(const Document& doc);
 float TopmostY(const Document& doc);
 void ShiftAllX(Document& doc, float d);

@@ -56,11 +56,27 @@ void ShowFileError(Host& host, const std::string& what, const std::string& path,
     host.ShowMessage("Zarn", what + " « " + path + " ».\n" + status.Message(), MessageIcon::Error);
 }
 
+// Writes the document to `path`, which becomes its own file.
+bool WriteDiagramFile(Session& s, Host& host, const std::string& path) {
+    const auto trimmed = s.PaletteShown ? WithoutPaletteSamples(s) : nullptr;
+    if (const Status saved = SaveDiagram(trimmed ? *trimmed : s, path); !saved) {
+        ShowFileError(host, "Impossible d'enregistrer le fichier", path, saved);
+        return false;
+    }
+    s.DocumentPath = path;
+    s.DiagramFile = path;
+    s.Modified = false;
+    return true;
+}
+
 }  // namespace
 
 void NewDocument(Session& s, Host& host) {
     if (!UnsavedChangesSettled(s, host)) return;
     ClearDocument(s.Doc);
+    // The new diagram has no file of its own yet, and no past to go back to.
+    s.DiagramFile.clear();
+    s.Edits.Clear();
     s.Draw.ZoomFactor = 1.0f;
     RedrawColour(s, host);
     s.Modified = false;
@@ -80,6 +96,8 @@ bool OpenDocument(Session& s, Host& host) {
         ShowFileError(host, "Impossible d'ouvrir le fichier", path, loaded);
         return false;
     }
+    s.DiagramFile = path;
+    s.Edits.Clear();
     s.Draw.ZoomFactor = 1.0f;
     RedrawColour(s, host);
     return true;
@@ -92,15 +110,12 @@ bool SaveDocumentAs(Session& s, Host& host) {
         std::string(FindOutputFormat(kDiagramExtension)->DialogFilter),
         s.DocumentPath.empty() ? "" : WithExtension(s.DocumentPath, kDiagramExtension));
     if (!chosen) return false;
-    const std::string path = DiagramName(*chosen);
-    const auto trimmed = s.PaletteShown ? WithoutPaletteSamples(s) : nullptr;
-    if (const Status saved = SaveDiagram(trimmed ? *trimmed : s, path); !saved) {
-        ShowFileError(host, "Impossible d'enregistrer le fichier", path, saved);
-        return false;
-    }
-    s.DocumentPath = path;
-    s.Modified = false;
-    return true;
+    return WriteDiagramFile(s, host, DiagramName(*chosen));
+}
+
+bool SaveDocument(Session& s, Host& host) {
+    if (s.DiagramFile.empty()) return SaveDocumentAs(s, host);
+    return WriteDiagramFile(s, host, s.DiagramFile);
 }
 
 bool CloseQuery(Session& s, Host& host) {

@@ -9,6 +9,7 @@
 #include "drawing/draw_state.h"
 #include "drawing/image_canvas.h"
 #include "platform/input_state.h"
+#include "session/history.h"
 
 namespace zarn {
 
@@ -35,6 +36,11 @@ struct Session : DocumentState {
     std::int16_t HeldTextLabelCount = 0;
     // The JPEG dialog proposes the name chosen last during the run.
     std::string LastJpegName;
+
+    // Undo and "Enregistrer": the steps of the editing commands, and the diagram file the user
+    // chose or opened, which "Enregistrer" writes to (not a picture named by an export).
+    EditHistory Edits;
+    std::string DiagramFile;
 };
 
 }  // namespace zarn

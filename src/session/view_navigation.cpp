@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdlib>
 
 #include "document/coordinates.h"
 #include "drawing/primitives.h"
@@ -40,6 +41,12 @@ void EachReferencePoint(const Document& d, F&& f) {
     each(d.TextLabels);
 }
 
+// The undo history replays the shift on the copies it keeps.
+void Pan(Session& s, Axis axis, float delta) {
+    ShiftDocument(s.Doc, axis, delta);
+    s.Edits.NotePan(axis, delta);
+}
+
 }  // namespace
 
 void ZoomIn(Session& s, Host& host) {
@@ -52,6 +59,29 @@ void ZoomOut(Session& s, Host& host) {
     if (s.Draw.ZoomFactor < kZoomOutLimit) return;
     s.Draw.ZoomFactor = F32(s.Draw.ZoomFactor / kZoomStep);
     RedrawColour(s, host);
+}
+
+void TurnWheel(Session& s, Host& host, WheelAction action, int notches) {
+    if (s.Input.Busy || notches == 0) return;
+    using Step = void (*)(Session&, Host&);
+    Step away = nullptr, towards = nullptr;
+    switch (action) {
+        case WheelAction::Pan:
+            away = PanDown;
+            towards = PanUp;
+            break;
+        case WheelAction::PanSideways:
+            away = PanRight;
+            towards = PanLeft;
+            break;
+        case WheelAction::Zoom:
+            away = ZoomIn;
+            towards = ZoomOut;
+            break;
+    }
+    const Step step = notches > 0 ? away : towards;
+    for (int k = std::abs(notches); k > 0; --k)
+        step(s, host);
 }
 
 float LeftmostX(const Document& doc) {
@@ -74,22 +104,22 @@ void ShiftAllY(Document& doc, float d) {
 }
 
 void PanLeft(Session& s, Host& host) {
-    if (LeftmostX(s.Doc) > kNearEdgeLimit) ShiftAllX(s.Doc, -kPanStep);
+    if (LeftmostX(s.Doc) > kNearEdgeLimit) Pan(s, Axis::X, -kPanStep);
     RedrawColour(s, host);
 }
 
 void PanRight(Session& s, Host& host) {
-    if (LeftmostX(s.Doc) < kFarEdgeLimit) ShiftAllX(s.Doc, kPanStep);
+    if (LeftmostX(s.Doc) < kFarEdgeLimit) Pan(s, Axis::X, kPanStep);
     RedrawColour(s, host);
 }
 
 void PanUp(Session& s, Host& host) {
-    if (TopmostY(s.Doc) > kNearEdgeLimit) ShiftAllY(s.Doc, -kPanStep);
+    if (TopmostY(s.Doc) > kNearEdgeLimit) Pan(s, Axis::Y, -kPanStep);
     RedrawColour(s, host);
 }
 
 void PanDown(Session& s, Host& host) {
-    if (TopmostY(s.Doc) < kFarEdgeLimit) ShiftAllY(s.Doc, kPanStep);
+    if (TopmostY(s.Doc) < kFarEdgeLimit) Pan(s, Axis::Y, kPanStep);
     RedrawColour(s, host);
 }
 
