@@ -18,6 +18,7 @@
 #include "editing/palette.h"
 #include "editing/text_tool.h"
 #include "session/commands.h"
+#include "session/print_command.h"
 
 namespace zarn {
 
@@ -89,6 +90,7 @@ void MainWindow::ConnectMenu() {
     wire(menu_.Sauverlimage1, &MainWindow::Sauverlimage1Click);
     wire(menu_.SauverlimageEMF1, &MainWindow::SauverlimageEMF1Click);
     wire(menu_.MspaintBmp1, &MainWindow::MspaintBmp1Click);
+    wire(menu_.Imprimer1, &MainWindow::Imprimer1Click);
     connect(menu_.Quitter1, &QAction::triggered, this, &QWidget::close);
     wire(menu_.Composant1, &MainWindow::Composant1Click);
     wire(menu_.Loupe1, &MainWindow::Loupe1Click);
@@ -215,6 +217,9 @@ void MainWindow::SauverlimageEMF1Click() {
 }
 void MainWindow::MspaintBmp1Click() {
     PrintScreenBmp(*session_, host_);
+}
+void MainWindow::Imprimer1Click() {
+    PrintDiagram(*session_, host_);
 }
 void MainWindow::Composant1Click() {
     NewComponent(*session_, host_);

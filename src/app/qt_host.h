@@ -45,6 +45,10 @@ class QtHost : public Host {
     // Text labels.
     SaveAnswer AskYesNoCancel(const std::string& question) override;
 
+    // Printing.
+    PrintOutcome PrintPage(const std::string& title, const QPageLayout& layout,
+                           const std::function<void(QPainter&, const QRectF&)>& drawPage) override;
+
   private:
     std::optional<std::string> AskPath(bool save, const std::string& filter,
                                        const std::string& proposed);
