@@ -67,7 +67,7 @@ class ScriptedHost : public Host {
         MessageIcon Icon;
     };
     struct Dialog {
-        std::string Kind;  // "text", "save changes", "open", "save", "yes no cancel"
+        std::string Kind;  // "text", "save changes", "open", "save", "yes no cancel", "print"
         std::string Filter, Proposed;
     };
     std::vector<Prompt> Prompts;
