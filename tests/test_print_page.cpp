@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPageLayout>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <cmath>
@@ -87,6 +88,22 @@ TEST(PrintPage, BoundsHoldEverythingTheScreenPaints) {
     EXPECT_LE(bounds.width() - ink.width(), 8);
     EXPECT_LE(bounds.height() - ink.height(), 8);
     EXPECT_TRUE(DiagramBounds(*test::EmptyDocument()).isEmpty());
+}
+
+TEST(PrintPage, TheDrawingStaysInsideThePageAndSpansIt) {
+    auto doc = test::SampleDiagram();
+    // A page inside a larger sheet, so that ink beyond the page's edges would show.
+    for (const QRect page : {QRect(100, 80, 1000, 700), QRect(60, 100, 500, 900)}) {
+        SCOPED_TRACE(page.width());
+        QImage sheet(page.width() + 200, page.height() + 200, QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        DrawDiagramPage(*doc, painter, page);
+        painter.end();
+        const QRect ink = InkBounds(sheet);
+        EXPECT_TRUE(page.contains(ink));
+        EXPECT_LE(std::min(page.width() - ink.width(), page.height() - ink.height()), 6);
+    }
 }
 
 TEST(PrintCommand, PrintsALandscapePageInBlackAndWhiteFittedToThePage) {
@@ -213,7 +230,8 @@ TEST(PdfOutput, APdfReaderShowsTheSameDrawingAsTheBlackAndWhitePicture) {
         // points, the fit's scale in points per surface pixel, 72 points an inch.
         const QRectF area = DefaultPrintLayout().paintRect(QPageLayout::Point);
         const QRect bounds = DiagramBounds(*c.doc);
-        const double pointsPerPixel = FitToPage(bounds, QRectF(QPointF(0, 0), area.size())).m11();
+        const double pointsPerPixel =
+            std::min(area.width() / bounds.width(), area.height() / bounds.height());
         const QImage page = RenderPdf(pdf, 72 / pointsPerPixel, dir.File(c.name));
         if (page.isNull()) GTEST_SKIP() << "pdftoppm absent ou en échec";
         // A4 landscape.
@@ -232,8 +250,11 @@ TEST(PdfOutput, APdfReaderShowsTheSameDrawingAsTheBlackAndWhitePicture) {
         // small glyphs account for the few per cent left over.
         const double screenUnmatched = UnmatchedInk(screen, inkScreen, page, inkPage);
         const double pageUnmatched = UnmatchedInk(page, inkPage, screen, inkScreen);
-        std::printf("%s: %.4f of the picture's ink and %.4f of the page's unmatched\n", c.name,
-                    screenUnmatched, pageUnmatched);
+        std::printf(
+            "%s: ink %dx%d on the picture, %dx%d on the page; %.4f of the picture's "
+            "ink and %.4f of the page's unmatched\n",
+            c.name, inkScreen.width(), inkScreen.height(), inkPage.width(), inkPage.height(),
+            screenUnmatched, pageUnmatched);
         EXPECT_LE(screenUnmatched, 0.03);
         EXPECT_LE(pageUnmatched, 0.03);
     }
