@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool librsvg2-bin libxml2-utils emf2svg
   fonts-dejavu-core fonts-liberation2 fonts-liberation clang-format
+  poppler-utils desktop-file-utils shared-mime-info dpkg-dev file
 )
 
 missing=()

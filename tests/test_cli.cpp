@@ -105,8 +105,11 @@ TEST(Cli, PicturesRefusedForUndrawableDiagrams) {
         {"far.zrw", tooLarge},
     };
     for (const Case& c : cases) {
-        for (const char* extension : {".svg", ".png", ".jpg", ".bmp", ".emf"}) {
-            if (c.input == "far.zrw" && std::string(extension) == ".svg") continue;
+        for (const char* extension : {".svg", ".png", ".jpg", ".bmp", ".emf", ".pdf"}) {
+            // Vectors fit any extent on their page.
+            if (c.input == "far.zrw" &&
+                (std::string(extension) == ".svg" || std::string(extension) == ".pdf"))
+                continue;
             SCOPED_TRACE(c.input + " -> " + extension);
             const std::string out = dir.File(std::string("out") + extension);
             const CliRun r = Cli({"convert", dir.File(c.input), out});

@@ -60,7 +60,7 @@ TEST_F(MainWindowMenu, EveryItemInDisplayOrderWithItsCaption) {
         {"Fichier",
          {"Nouveau", "Ouvrir...", "Enregistrer sous...", "Noir et blanc", "Couleur",
           "Presse papier", "Sauver l'écran (.Jpg)", "Sauver l'écran (.EMF)",
-          "Sauver l'écran (.SVG)", "Mspaint (.Bmp) (Pour imprimer)", "Quitter"}},
+          "Sauver l'écran (.SVG)", "Mspaint (.Bmp) (Pour imprimer)", "Imprimer...", "Quitter"}},
         {"Nouveau Composant", {}},
         {"Texte", {}},
         {"Effacer", {}},
@@ -102,7 +102,8 @@ TEST_F(MainWindowMenu, OnlyRetourCanBeChosenWhileACommandRuns) {
                                      "Dessus",
                                      "Dessous",
                                      "A propos"};
-    const QStringList lockedInside = {"Continu", "Manoeuvrer"};
+    // "Imprimer..." too, since its shortcut would reach it inside the locked menu.
+    const QStringList lockedInside = {"Continu", "Manoeuvrer", "Imprimer..."};
 
     auto idle = EnabledByCaption(*window->menuBar());
     for (const QString& caption : lockedOnBar + lockedInside)
@@ -119,6 +120,11 @@ TEST_F(MainWindowMenu, OnlyRetourCanBeChosenWhileACommandRuns) {
         EXPECT_TRUE(busy["Pas à pas"]);
     }
     EXPECT_EQ(EnabledByCaption(*window->menuBar()), idle);
+}
+
+TEST_F(MainWindowMenu, PrintingIsReachedWithCtrlP) {
+    StartWindow();
+    EXPECT_EQ(window->Menu().Imprimer1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
 }
 
 TEST_F(MainWindowMenu, RetourAndEscapeCancelTheRunningCommand) {

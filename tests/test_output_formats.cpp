@@ -27,6 +27,7 @@ TEST(OutputFormats, EachRowWritesItsOwnKindOfFile) {
         {".bmp", "Bitmaps (*.bmp)|*.bmp", "BM"},
         // The header record (type 1) first; " EMF" 40 bytes in.
         {".emf", "Métafichiers évolués (*.emf)|*.emf", std::string("\x01\0\0\0", 4)},
+        {".pdf", "Documents PDF (*.pdf)|*.pdf", "%PDF-"},
     };
     auto doc = test::SampleDiagram();
     const std::vector<std::uint8_t> zrw = EncodeDiagram(*doc);
@@ -53,7 +54,7 @@ TEST(OutputFormats, EachRowWritesItsOwnKindOfFile) {
             EXPECT_EQ(std::string(bytes.begin() + 40, bytes.begin() + 44), " EMF");
         }
     }
-    EXPECT_EQ(OutputExtensionsText(), ".zrw, .json, .svg, .png, .jpg, .bmp ou .emf");
+    EXPECT_EQ(OutputExtensionsText(), ".zrw, .json, .svg, .png, .jpg, .bmp, .emf ou .pdf");
 }
 
 TEST(OutputFormats, RowFoundByExtensionInAnyCaseAndOnlyThere) {
@@ -70,10 +71,9 @@ TEST(OutputFormats, UnknownExtensionIsRefusedByTheCli) {
     test::WriteAll(dir.File("a.zrw"), EncodeDiagram(*test::SampleDiagram()));
     std::ostringstream out, err;
     EXPECT_EQ(RunCli({"convert", dir.File("a.zrw"), dir.File("a.txt")}, out, err), 2);
-    EXPECT_EQ(
-        err.str(),
-        "zarn-cli : " + dir.File("a.txt") +
-            " : format de sortie inconnu (.zrw, .json, .svg, .png, .jpg, .bmp ou .emf attendu)\n");
+    EXPECT_EQ(err.str(), "zarn-cli : " + dir.File("a.txt") +
+                             " : format de sortie inconnu (.zrw, .json, .svg, .png, .jpg, .bmp, "
+                             ".emf ou .pdf attendu)\n");
 }
 
 TEST(FileNames, ExtensionOfFollowsTheRuleOfWithExtension) {

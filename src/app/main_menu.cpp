@@ -24,6 +24,8 @@ MainMenu MainMenu::Build(QMenuBar& bar) {
     m.SauverlimageEMF1 = m.Fichier1->addAction(QStringLiteral("Sauver l'écran (.EMF)"));
     m.SauverlcranSVG1 = m.Fichier1->addAction(QStringLiteral("Sauver l'écran (.SVG)"));
     m.MspaintBmp1 = m.Fichier1->addAction(QStringLiteral("Mspaint (.Bmp) (Pour imprimer)"));
+    m.Imprimer1 = m.Fichier1->addAction(QStringLiteral("Imprimer..."));
+    m.Imprimer1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     m.Quitter1 = m.Fichier1->addAction(QStringLiteral("Quitter"));
 
     m.Composant1 = bar.addAction(QStringLiteral("Nouveau Composant"));
@@ -58,6 +60,8 @@ void MainMenu::UpdateMenus(bool busy) {
                           Gauche1, Droite1, Dessus1, Dessous1, Apropos1})
         item->setEnabled(!busy);
     sortir1->setEnabled(busy);
+    // Its shortcut reaches it even while its menu is out of reach.
+    Imprimer1->setEnabled(!busy);
     UpdateHistoryItems(busy);
 }
 

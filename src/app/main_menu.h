@@ -22,6 +22,7 @@ struct MainMenu {
     QAction* SauverlimageEMF1 = nullptr;
     QAction* SauverlcranSVG1 = nullptr;
     QAction* MspaintBmp1 = nullptr;
+    QAction* Imprimer1 = nullptr;  // printing, an addition
     QAction* Quitter1 = nullptr;
     QAction* Composant1 = nullptr;
     QAction* Texte1 = nullptr;

@@ -19,6 +19,7 @@
 #include "editing/text_tool.h"
 #include "session/commands.h"
 #include "session/history.h"
+#include "session/print_command.h"
 #include "simulation/manual_operation.h"
 #include "simulation/run_command.h"
 
@@ -97,6 +98,7 @@ void MainWindow::ConnectMenu() {
     wire(menu_.Sauverlimage1, &MainWindow::Sauverlimage1Click);
     wire(menu_.SauverlimageEMF1, &MainWindow::SauverlimageEMF1Click);
     wire(menu_.MspaintBmp1, &MainWindow::MspaintBmp1Click);
+    wire(menu_.Imprimer1, &MainWindow::Imprimer1Click);
     connect(menu_.Quitter1, &QAction::triggered, this, &QWidget::close);
     wire(menu_.Composant1, &MainWindow::Composant1Click);
     wire(menu_.Loupe1, &MainWindow::Loupe1Click);
@@ -234,6 +236,9 @@ void MainWindow::SauverlimageEMF1Click() {
 }
 void MainWindow::MspaintBmp1Click() {
     PrintScreenBmp(*session_, host_);
+}
+void MainWindow::Imprimer1Click() {
+    PrintDiagram(*session_, host_);
 }
 void MainWindow::Composant1Click() {
     RunEditing(NewComponent);

@@ -54,6 +54,7 @@ class MainWindow : public QMainWindow {
     void Sauverlimage1Click();
     void SauverlimageEMF1Click();
     void MspaintBmp1Click();
+    void Imprimer1Click();
     void Composant1Click();
     void Loupe1Click();
     void Loupe2Click();

@@ -10,6 +10,10 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
@@ -222,6 +226,21 @@ void QtHost::EnableClockTimer(bool enabled) {
         Timer2->start();  // restarts the interval
     else
         Timer2->stop();
+}
+
+PrintOutcome QtHost::PrintPage(const std::string& title, const QPageLayout& layout,
+                               const std::function<void(QPainter&, const QRectF&)>& drawPage) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(layout);
+    printer.setDocName(QString::fromStdString(title));
+    QPrintDialog dialog(&printer, &window_);
+    dialog.setWindowTitle(QStringLiteral("Imprimer"));
+    if (dialog.exec() != QDialog::Accepted) return PrintOutcome::Cancelled;
+    QPainter painter;
+    if (!painter.begin(&printer)) return PrintOutcome::Failed;
+    // The user may have turned the page in the dialog: the area is the printer's as it now is.
+    drawPage(painter, QRectF(0, 0, printer.width(), printer.height()));
+    return painter.end() ? PrintOutcome::Printed : PrintOutcome::Failed;
 }
 
 }  // namespace zarn

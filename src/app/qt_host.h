@@ -49,6 +49,10 @@ class QtHost : public Host {
     void EnableClockTimer(bool enabled) override;
     QTimer* Timer2 = nullptr;
 
+    // Printing.
+    PrintOutcome PrintPage(const std::string& title, const QPageLayout& layout,
+                           const std::function<void(QPainter&, const QRectF&)>& drawPage) override;
+
   private:
     std::optional<std::string> AskPath(bool save, const std::string& filter,
                                        const std::string& proposed);

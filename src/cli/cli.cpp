@@ -20,11 +20,12 @@ namespace {
 constexpr const char* kUsage =
     "Utilisation :\n"
     "  zarn-cli convert ENTRÉE SORTIE [options]\n"
-    "      convertit un schéma (.zrw, .json) en .zrw, .json, .svg, .png, .jpg, .bmp ou .emf\n"
+    "      convertit un schéma (.zrw, .json) en .zrw, .json, .svg, .png, .jpg, .bmp, .emf ou .pdf\n"
     "      options des images .png, .jpg, .bmp et .emf (toujours en noir et blanc) :\n"
     "        --zoom Z       facteur de zoom (1.0 par défaut)\n"
     "        --mono         noir et blanc\n"
     "        --size LxH     taille en pixels (800x600 par défaut, agrandie si le schéma déborde)\n"
+    "      .pdf : une page A4 à l'italienne, en noir et blanc, le schéma ajusté à la page\n"
     "  zarn-cli check FICHIER\n"
     "      signale ce qui cloche dans un schéma\n"
     "  zarn-cli run FICHIER [options]\n"

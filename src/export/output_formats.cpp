@@ -11,6 +11,7 @@
 #include "drawing/image_canvas.h"
 #include "export/emf_export.h"
 #include "export/jpeg_writer.h"
+#include "export/print_page.h"
 #include "export/surface_picture.h"
 #include "export/svg_export.h"
 
@@ -107,6 +108,13 @@ Status WriteEmfFile(const Document& doc, const PictureOptions& options, const st
     return WriteEmf(doc, options.Zoom, size.width(), size.height() + 1, path);
 }
 
+// The printed page: black and white vectors fitted to an A4 landscape page, whatever the zoom and
+// size asked for the screen's pictures.
+Status WritePdfFile(const Document& doc, const PictureOptions&, const std::string& path) {
+    if (Status s = DrawableDiagram(doc); !s) return s;
+    return WritePdf(doc, path);
+}
+
 constexpr std::array kFormats = {
     OutputFormat{".zrw", "Fichier Zarn|*.zrw", WriteZrw},
     OutputFormat{".json", "Fichier JSON|*.json", WriteJson},
@@ -115,6 +123,7 @@ constexpr std::array kFormats = {
     OutputFormat{".jpg", "Bitmaps (*.jpg)|*.jpg", WriteJpg},
     OutputFormat{".bmp", "Bitmaps (*.bmp)|*.bmp", WriteBmp},
     OutputFormat{".emf", "Métafichiers évolués (*.emf)|*.emf", WriteEmfFile},
+    OutputFormat{".pdf", "Documents PDF (*.pdf)|*.pdf", WritePdfFile},
 };
 
 }  // namespace

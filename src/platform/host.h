@@ -2,16 +2,22 @@
 // implements it over Qt; tests implement it with a script of events and answers.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "drawing/color.h"
+
+class QPageLayout;
+class QPainter;
+class QRectF;
 
 namespace zarn {
 
 enum class CursorShape { Arrow, Cross, HandPoint };
 enum class SaveAnswer { Yes, No, Cancel };
 enum class MessageIcon { Information, Warning, Error };
+enum class PrintOutcome { Printed, Cancelled, Failed };
 
 // Texts here are UTF-8; document texts are converted at this edge.
 class Host {
@@ -61,6 +67,13 @@ class Host {
     // Execution: Timer2, which clicks the clock of a continuous run. Enabling restarts its
     // 500 ms interval.
     virtual void EnableClockTimer(bool enabled) { (void)enabled; }
+
+    // Printing: the print dialog over a printer set up with `layout`; once the user accepts,
+    // `drawPage` paints the one page, given a painter on the printer and the printable area in
+    // the painter's coordinates.
+    virtual PrintOutcome PrintPage(
+        const std::string& title, const QPageLayout& layout,
+        const std::function<void(QPainter&, const QRectF&)>& drawPage) = 0;
 };
 
 }  // namespace zarn

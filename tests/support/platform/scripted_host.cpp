@@ -1,5 +1,8 @@
 #include "platform/scripted_host.h"
 
+#include <QPainter>
+#include <QRectF>
+
 #include "session/commands.h"
 
 namespace zarn {
@@ -67,7 +70,7 @@ ScriptedHost& ScriptedHost::AnswerSavePath(std::optional<std::string> path) {
 
 bool ScriptedHost::AnswersUsed() const {
     return texts_.empty() && saveAnswers_.empty() && openPaths_.empty() && savePaths_.empty() &&
-           yesNoCancelAnswers_.empty();
+           yesNoCancelAnswers_.empty() && printAnswers_.empty();
 }
 
 void ScriptedHost::WaitForInput() {
@@ -135,6 +138,26 @@ ScriptedHost& ScriptedHost::AnswerYesNoCancel(SaveAnswer answer) {
 SaveAnswer ScriptedHost::AskYesNoCancel(const std::string& question) {
     Dialogs.push_back({"yes no cancel", question, ""});
     return Next(yesNoCancelAnswers_, "question \"" + question + "\"");
+}
+
+ScriptedHost& ScriptedHost::AnswerPrint(PrintOutcome outcome) {
+    printAnswers_.push_back(outcome);
+    return *this;
+}
+
+PrintOutcome ScriptedHost::PrintPage(
+    const std::string& title, const QPageLayout& layout,
+    const std::function<void(QPainter&, const QRectF&)>& drawPage) {
+    Dialogs.push_back({"print", title, ""});
+    PrintLayouts.push_back(layout);
+    const PrintOutcome outcome = Next(printAnswers_, "print \"" + title + "\"");
+    if (outcome == PrintOutcome::Cancelled) return outcome;
+    PrintedPage = QImage(layout.paintRectPixels(96).size(), QImage::Format_RGB32);
+    PrintedPage.fill(Qt::white);
+    QPainter painter(&PrintedPage);
+    drawPage(painter, QRectF(QPointF(0, 0), PrintedPage.size()));
+    painter.end();
+    return outcome;
 }
 
 }  // namespace zarn

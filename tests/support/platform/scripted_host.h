@@ -3,6 +3,8 @@
 // a tool waits and the script is over, it throws ScriptExhausted: the test fails, never hangs.
 #pragma once
 
+#include <QImage>
+#include <QPageLayout>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -65,7 +67,7 @@ class ScriptedHost : public Host {
         MessageIcon Icon;
     };
     struct Dialog {
-        std::string Kind;  // "text", "save changes", "open", "save", "yes no cancel"
+        std::string Kind;  // "text", "save changes", "open", "save", "yes no cancel", "print"
         std::string Filter, Proposed;
     };
     std::vector<Prompt> Prompts;
@@ -109,6 +111,15 @@ class ScriptedHost : public Host {
     ScriptedHost& AnswerYesNoCancel(SaveAnswer answer);
     SaveAnswer AskYesNoCancel(const std::string& question) override;
 
+    // Printing: the outcomes of the print dialogs, used in order; each dialog goes to Dialogs
+    // (kind "print", the title as filter) and its layout to PrintLayouts. A page not cancelled
+    // is drawn on PrintedPage, white, the size of the layout's printable area at 96 dpi.
+    ScriptedHost& AnswerPrint(PrintOutcome outcome);
+    std::vector<QPageLayout> PrintLayouts;
+    QImage PrintedPage;
+    PrintOutcome PrintPage(const std::string& title, const QPageLayout& layout,
+                           const std::function<void(QPainter&, const QRectF&)>& drawPage) override;
+
   private:
     template <typename T>
     T Next(std::deque<T>& answers, const std::string& what);
@@ -118,6 +129,7 @@ class ScriptedHost : public Host {
     std::deque<std::optional<std::string>> texts_, openPaths_, savePaths_;
     std::deque<SaveAnswer> saveAnswers_;
     std::deque<SaveAnswer> yesNoCancelAnswers_;
+    std::deque<PrintOutcome> printAnswers_;
     bool leftDown_ = false;
 };
 

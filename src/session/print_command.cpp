@@ -1,0 +1,37 @@
+#include "session/print_command.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QRectF>
+
+#include "document/diagram_check.h"
+#include "export/print_page.h"
+
+namespace zarn {
+
+std::string PrintTitle(const Session& s) {
+    if (s.DocumentPath.empty()) return "Zarn";
+    return QFileInfo(QFile::decodeName(s.DocumentPath.c_str())).fileName().toStdString();
+}
+
+void PrintDiagram(Session& s, Host& host) {
+    // A coordinate that is not a number has no place on a page; the first such record is named.
+    for (const Problem& p : CheckDiagram(s.Doc)) {
+        if (p.Message == kNonFiniteCoordinate) {
+            host.ShowMessage("Zarn", "Schéma impossible à imprimer : " + p.Text() + ".",
+                             MessageIcon::Error);
+            return;
+        }
+    }
+    const Document& doc = s.Doc;
+    const PrintOutcome outcome = host.PrintPage(
+        PrintTitle(s), DefaultPrintLayout(),
+        [&doc](QPainter& painter, const QRectF& page) { DrawDiagramPage(doc, painter, page); });
+    if (outcome == PrintOutcome::Failed)
+        host.ShowMessage("Zarn",
+                         "L'impression n'a pas pu se faire : l'imprimante a refusé la page.",
+                         MessageIcon::Error);
+}
+
+}  // namespace zarn

@@ -1,0 +1,17 @@
+// "Imprimer...": the diagram on paper, drawn afresh as vectors in black and white and fitted to
+// one landscape page, whatever the screen shows.
+#pragma once
+
+#include "platform/host.h"
+#include "session/session.h"
+
+namespace zarn {
+
+// The print dialog, then the page. The screen, the document and its name are left as they are;
+// a failure is reported in a message.
+void PrintDiagram(Session& s, Host& host);
+
+// The name the print queue shows: the document's file name, or "Zarn" while it has none.
+std::string PrintTitle(const Session& s);
+
+}  // namespace zarn
