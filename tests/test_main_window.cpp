@@ -27,7 +27,7 @@ struct MenuEntry {
 // The given items only: the additions and their separators are checked on their own
 // (test_main_window_additions.cpp).
 std::vector<MenuEntry> MenuBarContents(QMenuBar& bar) {
-    const QStringList additions = {"Enregistrer", "Annuler", "Rétablir"};
+    const QStringList additions = {"Enregistrer", "Annuler", "Rétablir", "Imprimer..."};
     std::vector<MenuEntry> entries;
     for (QAction* action : bar.actions()) {
         MenuEntry entry{action->text(), {}};

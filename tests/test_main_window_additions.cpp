@@ -24,11 +24,11 @@ TEST_F(WindowAdditions, FichierHoldsTheNewItemsAmongTheGivenOnesInTheirOrder) {
     QStringList captions;
     for (QAction* item : window->Menu().Fichier1->actions())
         captions << (item->isSeparator() ? QStringLiteral("--") : item->text());
-    EXPECT_EQ(captions,
-              QStringList({"Nouveau", "Ouvrir...", "Enregistrer", "Enregistrer sous...", "--",
-                           "Annuler", "Rétablir", "--", "Noir et blanc", "Couleur", "Presse papier",
-                           "Sauver l'écran (.Jpg)", "Sauver l'écran (.EMF)",
-                           "Sauver l'écran (.SVG)", "Mspaint (.Bmp) (Pour imprimer)", "Quitter"}));
+    EXPECT_EQ(captions, QStringList({"Nouveau", "Ouvrir...", "Enregistrer", "Enregistrer sous...",
+                                     "--", "Annuler", "Rétablir", "--", "Noir et blanc", "Couleur",
+                                     "Presse papier", "Sauver l'écran (.Jpg)",
+                                     "Sauver l'écran (.EMF)", "Sauver l'écran (.SVG)",
+                                     "Mspaint (.Bmp) (Pour imprimer)", "Imprimer...", "Quitter"}));
     const MainMenu& m = window->Menu();
     EXPECT_EQ(m.Enregistrer1->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+S")}));
     EXPECT_EQ(m.Annuler1->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+Z")}));

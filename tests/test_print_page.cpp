@@ -185,7 +185,7 @@ QImage RenderPdf(const std::string& pdf, double dpi, const std::string& outBase)
     return QImage(QString::fromStdString(outBase + ".pgm"));
 }
 
-// The share of `a`'s ink pixels with no ink of `b` within one pixel, `b` laid over `a` by their
+// The share of `a`'s ink pixels with no ink of `b` within two pixels, `b` laid over `a` by their
 // ink boxes' top-left corners and stretched by the boxes' sizes.
 double UnmatchedInk(const QImage& a, const QRect& boxA, const QImage& b, const QRect& boxB) {
     long ink = 0, unmatched = 0;
@@ -198,8 +198,8 @@ double UnmatchedInk(const QImage& a, const QRect& boxA, const QImage& b, const Q
             const int bx = boxB.left() + int(std::lround((x - boxA.left()) * sx));
             const int by = boxB.top() + int(std::lround((y - boxA.top()) * sy));
             bool found = false;
-            for (int dy = -1; dy <= 1 && !found; ++dy)
-                for (int dx = -1; dx <= 1 && !found; ++dx)
+            for (int dy = -2; dy <= 2 && !found; ++dy)
+                for (int dx = -2; dx <= 2 && !found; ++dx)
                     found = b.valid(bx + dx, by + dy) && IsInk(b.pixel(bx + dx, by + dy));
             if (!found) ++unmatched;
         }
@@ -244,10 +244,11 @@ TEST(PdfOutput, APdfReaderShowsTheSameDrawingAsTheBlackAndWhitePicture) {
         // the page's position to whole pixels.
         EXPECT_LE(std::abs(inkPage.width() - inkScreen.width()), 2);
         EXPECT_LE(std::abs(inkPage.height() - inkScreen.height()), 2);
-        // Same layout of ink both ways. Lines and outlines match pixel for pixel up to the half
-        // pixel of rounding, which the one-pixel neighbourhood absorbs; the glyphs differ, the
-        // screen's font being hinted for its pixel grid and the PDF's drawn from outlines, and
-        // small glyphs account for the few per cent left over.
+        // Same layout of ink both ways. Lines and outlines match up to rounding: a one-pixel line
+        // at a fractional position on the page may fall on either neighbouring row, and the two
+        // ink boxes may differ by a pixel, hence the two-pixel neighbourhood. The glyphs differ,
+        // the screen's font being hinted for its pixel grid and the PDF's drawn from outlines,
+        // and small glyphs account for the few per cent left over.
         const double screenUnmatched = UnmatchedInk(screen, inkScreen, page, inkPage);
         const double pageUnmatched = UnmatchedInk(page, inkPage, screen, inkScreen);
         std::printf(
