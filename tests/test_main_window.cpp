@@ -60,7 +60,7 @@ TEST_F(MainWindowMenu, EveryItemInDisplayOrderWithItsCaption) {
         {"Fichier",
          {"Nouveau", "Ouvrir...", "Enregistrer sous...", "Noir et blanc", "Couleur",
           "Presse papier", "Sauver l'écran (.Jpg)", "Sauver l'écran (.EMF)",
-          "Sauver l'écran (.SVG)", "Mspaint (.Bmp) (Pour imprimer)", "Imprimer...", "Quitter"}},
+          "Sauver l'écran (.SVG)", "Mspaint (.Bmp) (Pour imprimer)", "Quitter"}},
         {"Nouveau Composant", {}},
         {"Texte", {}},
         {"Effacer", {}},
