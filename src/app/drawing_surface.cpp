@@ -34,7 +34,12 @@ DrawingSurface::DrawingSurface(InputRouter& router, ImageCanvas& canvas, QWidget
     setCursor(Qt::ArrowCursor);
 }
 
+void DrawingSurface::ShowChanges() {
+    if (canvas_.Changes() != shownChanges_) update();
+}
+
 void DrawingSurface::paintEvent(QPaintEvent* event) {
+    shownChanges_ = canvas_.Changes();
     QPainter painter(this);
     painter.drawImage(event->rect(), canvas_.Image(), event->rect());
 }

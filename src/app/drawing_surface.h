@@ -15,6 +15,9 @@ class DrawingSurface : public QWidget {
   public:
     DrawingSurface(InputRouter& router, ImageCanvas& canvas, QWidget* parent = nullptr);
 
+    // Schedules a repaint when something was drawn since the last one; costs nothing otherwise.
+    void ShowChanges();
+
   signals:
     // The bitmap has grown with the widget; what was outside it has to be drawn again.
     void Grown();
@@ -32,6 +35,7 @@ class DrawingSurface : public QWidget {
   private:
     InputRouter& router_;
     ImageCanvas& canvas_;
+    std::uint64_t shownChanges_ = ~std::uint64_t{0};
     // What a touchpad sent short of a whole notch, in Qt's eighths of a degree.
     int wheelRest_ = 0;
     WheelAction wheelAction_ = WheelAction::Pan;

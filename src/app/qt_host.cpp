@@ -94,8 +94,9 @@ QtHost::QtHost(QWidget& window, InputRouter& router, DrawingSurface& surface, Pr
       documentPath_(documentPath) {}
 
 void QtHost::WaitForInput() {
-    // Whatever the command drew before waiting (markers, previews) shows while it waits.
-    surface_.update();
+    // Whatever the command drew before waiting (markers, previews) shows while it waits; a
+    // wait that follows one where nothing was drawn repaints nothing.
+    surface_.ShowChanges();
     router_.WaitForInput();
 }
 

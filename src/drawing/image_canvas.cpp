@@ -89,6 +89,7 @@ void ImageCanvas::Resize(int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
     if (width == image_.width() && height == image_.height()) return;
+    ++changes_;
     Finish();
     QImage grown(width, height, QImage::Format_RGB32);
     grown.fill(Qt::white);
@@ -99,6 +100,7 @@ void ImageCanvas::Resize(int width, int height) {
 }
 
 QPainter& ImageCanvas::Painter() {
+    ++changes_;
     if (!painter_) {
         painter_ = std::make_unique<QPainter>(&image_);
         penApplied_ = false;

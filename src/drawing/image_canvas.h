@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <cstdint>
 #include <memory>
 
 #include "drawing/canvas.h"
@@ -22,6 +23,8 @@ class ImageCanvas : public Canvas {
     void Resize(int width, int height);
     // Ends the current painter so that the image can be read or copied safely.
     void Finish();
+    // Counts the drawing done on the surface, so that a viewer repaints only what changed.
+    std::uint64_t Changes() const { return changes_; }
 
     void SetPenColor(Color color) override;
     void SetPenStyle(PenStyle style, int width) override;
@@ -47,6 +50,7 @@ class ImageCanvas : public Canvas {
 
     QImage image_;
     std::unique_ptr<QPainter> painter_;
+    std::uint64_t changes_ = 0;
     Color penColor_ = kBlack;
     PenStyle penStyle_ = PenStyle::Solid;
     int penWidth_ = 1;
