@@ -3,9 +3,12 @@
 // follow. The step is checked to reach the lines before it is timed.
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
 #include <memory>
 
 #include "document/constructors.h"
+#include "drawing/image_canvas.h"
+#include "drawing/redraw.h"
 #include "full_diagram.h"
 #include "simulation/execution.h"
 
@@ -62,11 +65,18 @@ void Wire(Document& doc) {
     }
 }
 
-void BM_ClockStep(benchmark::State& state) {
+// The full diagram, wired, after one step: the states a running circuit has.
+std::unique_ptr<Document> RunningDiagram() {
     auto doc = bench::FullDiagram();
     Wire(*doc);
     NoObserver observer;
     ClockStep(*doc, observer);
+    return doc;
+}
+
+void BM_ClockStep(benchmark::State& state) {
+    auto doc = RunningDiagram();
+    NoObserver observer;
     int fed = 0;
     for (const LineRecord& l : doc->ControlLines)
         fed += l.LineState == PressureState::Pressure;
@@ -84,4 +94,43 @@ void BM_ClockStep(benchmark::State& state) {
 }
 BENCHMARK(BM_ClockStep);
 
+// The same step as the window runs it: every element and line the step changes is erased and
+// drawn again on a 1920x1080 surface, in the order the user sees.
+void BM_ClockStepOnTheScreen(benchmark::State& state) {
+    auto doc = RunningDiagram();
+    ImageCanvas surface(1920, 1080);
+    DrawState g;
+    g.ActiveCanvas = &surface;
+    Redraw(g, *doc, false);
+    RedrawingObserver observer(g, *doc);
+    for (auto _ : state) {
+        StartClockStep(*doc, observer);
+        benchmark::DoNotOptimize(ClockStep(*doc, observer));
+        surface.Finish();
+    }
+}
+BENCHMARK(BM_ClockStepOnTheScreen);
+
+// Beside it, a full redraw of the same diagram on the same surface.
+void BM_FullRedrawOfTheRunningDiagram(benchmark::State& state) {
+    auto doc = RunningDiagram();
+    ImageCanvas surface(1920, 1080);
+    DrawState g;
+    g.ActiveCanvas = &surface;
+    for (auto _ : state) {
+        Redraw(g, *doc, false);
+        surface.Finish();
+    }
+}
+BENCHMARK(BM_FullRedrawOfTheRunningDiagram);
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
