@@ -46,8 +46,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 # The libraries the programs link, as dpkg-shlibdeps finds them (named by hand where it is not
 # installed), and what they need at run time without linking it: the platform plugins that
-# open a window, and the fonts the pictures are drawn in.
-set(ZARN_RUNTIME_DEPENDS "qt6-qpa-plugins, fonts-liberation2 | fonts-liberation, fonts-dejavu-core")
+# open a window, Qt's own texts in French (dialog buttons), and the fonts the pictures are drawn
+# in.
+set(ZARN_RUNTIME_DEPENDS
+    "qt6-qpa-plugins, qt6-translations-l10n, fonts-liberation2 | fonts-liberation, fonts-dejavu-core")
 find_program(ZARN_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(ZARN_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
