@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "app/drawing_surface.h"
 #include "app/input_router.h"
 #include "app/main_menu.h"
+#include "app/phase_window.h"
 #include "app/prompt_bar.h"
 #include "app/qt_host.h"
 #include "session/session.h"
@@ -82,6 +84,8 @@ class MainWindow : public QMainWindow {
     void RunEditing(void (*command)(Session&, zarn::Host&));
     void RefreshHistoryItems();
     void WheelTurned(WheelAction action, int notches);
+    // Addition: the phase diagram's window, one at a time.
+    void Diagrammedesphases1Click();
 
     std::unique_ptr<Session> session_;
     InputRouter router_;
@@ -91,6 +95,7 @@ class MainWindow : public QMainWindow {
     QtHost host_;
     QTimer timer1_;
     QTimer timer2_;
+    QPointer<PhaseWindow> phases_;
 };
 
 }  // namespace zarn
