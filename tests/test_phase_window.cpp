@@ -1,6 +1,7 @@
 // "Diagramme des phases" in the real window: the item last in "Exécuter" opens
 // one window beside the main one, which a run redraws at each step while it
 // waits for the clock.
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
@@ -41,6 +42,15 @@ TEST_F(PhaseWindowTest, TheItemFollowsTheGivenOnesAndOpensOneWindowBeside) {
     EXPECT_GT(phases.x(), window->x() + window->width() / 2);
     EXPECT_EQ(phases.SaveButton().text(), "Enregistrer...");
     EXPECT_EQ(RodSegments(phases.Diagram()), 0);  // no run yet
+    EXPECT_TRUE(window->State().RunRecorded);
+
+    // Closed, it is gone and no longer listens; the next one opens afresh.
+    phases.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window->findChildren<PhaseWindow*>().isEmpty());
+    EXPECT_FALSE(window->State().RunRecorded);
+    window->Menu().Diagrammedesphases1->trigger();
+    EXPECT_EQ(window->findChildren<PhaseWindow*>().size(), 1);
 }
 
 TEST_F(PhaseWindowTest, ARunRedrawsItAtEachStepAndItSavesWhatItShows) {

@@ -281,6 +281,10 @@ void MainWindow::Anime1Click() {
 void MainWindow::Continu1Click() {
     RunContinuous(*session_, host_);
 }
+MainWindow::~MainWindow() {
+    delete phases_;
+}
+
 // Not a command: it only shows what the runs record, so it takes no lock, and its window stays
 // usable while a run holds the lock.
 void MainWindow::Diagrammedesphases1Click() {

@@ -23,6 +23,9 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
     explicit MainWindow(QWidget* parent = nullptr);
+    // The phase diagram's window goes first: it listens to the session, which goes before the
+    // window's children.
+    ~MainWindow() override;
 
     // The start-up: fresh state, empty document, the diagram named by the first argument after
     // the program's own name, if any, then the first drawing.
