@@ -11,6 +11,7 @@
 #include "drawing/redraw.h"
 #include "full_diagram.h"
 #include "simulation/execution.h"
+#include "simulation/phase_history.h"
 
 namespace {
 
@@ -93,6 +94,35 @@ void BM_ClockStep(benchmark::State& state) {
     state.counters["lines under pressure"] = fed;
 }
 BENCHMARK(BM_ClockStep);
+
+// The same step with the run's history recorded after it, as every run does. A long run's
+// history is started afresh now and then so that the benchmark's own length does not fill the
+// memory; the restart is spread over a hundred thousand steps.
+void BM_ClockStepRecorded(benchmark::State& state) {
+    auto doc = RunningDiagram();
+    NoObserver observer;
+    RunHistory history;
+    history.Start(*doc);
+    for (auto _ : state) {
+        StartClockStep(*doc, observer);
+        benchmark::DoNotOptimize(ClockStep(*doc, observer));
+        history.Record(*doc);
+        if (history.LastStep() >= 100000) history.Start(*doc);
+    }
+}
+BENCHMARK(BM_ClockStepRecorded);
+
+// The recording alone, on the full diagram: 30 cylinders, 35 valves, 60 devices, 5 sequencers.
+void BM_RecordOneStep(benchmark::State& state) {
+    auto doc = RunningDiagram();
+    RunHistory history;
+    history.Start(*doc);
+    for (auto _ : state) {
+        history.Record(*doc);
+        if (history.LastStep() >= 100000) history.Start(*doc);
+    }
+}
+BENCHMARK(BM_RecordOneStep);
 
 // The same step as the window runs it: every element and line the step changes is erased and
 // drawn again on a 1920x1080 surface, in the order the user sees.

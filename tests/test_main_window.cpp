@@ -27,7 +27,8 @@ struct MenuEntry {
 // The given items only: the additions and their separators are checked on their own
 // (test_main_window_additions.cpp).
 std::vector<MenuEntry> MenuBarContents(QMenuBar& bar) {
-    const QStringList additions = {"Enregistrer", "Annuler", "Rétablir", "Imprimer..."};
+    const QStringList additions = {"Enregistrer", "Annuler", "Rétablir", "Imprimer...",
+                                   "Diagramme des phases"};
     std::vector<MenuEntry> entries;
     for (QAction* action : bar.actions()) {
         MenuEntry entry{action->text(), {}};

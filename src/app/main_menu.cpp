@@ -39,6 +39,7 @@ MainMenu MainMenu::Build(QMenuBar& bar) {
     m.Anime1 = m.Excuter1->addAction(QStringLiteral("Pas à pas"));
     m.Continu1 = m.Excuter1->addAction(QStringLiteral("Continu"));
     m.RAZ1 = m.Excuter1->addAction(QStringLiteral("Manoeuvrer"));
+    m.Diagrammedesphases1 = m.Excuter1->addAction(QStringLiteral("Diagramme des phases"));
 
     m.Loupe1 = bar.addAction(QStringLiteral("Loupe + "));
     m.Loupe2 = bar.addAction(QStringLiteral("Loupe -"));

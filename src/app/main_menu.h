@@ -50,6 +50,8 @@ struct MainMenu {
     QAction* Retablir1 = nullptr;
     const EditHistory* History = nullptr;
     void UpdateHistoryItems(bool busy);
+    // Addition: "Diagramme des phases", last in "Exécuter".
+    QAction* Diagrammedesphases1 = nullptr;
 
     // Fills an empty menu bar; "Retour" starts disabled.
     static MainMenu Build(QMenuBar& bar);

@@ -120,6 +120,7 @@ void MainWindow::ConnectMenu() {
     wire(menu_.Enregistrer1, &MainWindow::Enregistrer1Click);
     wire(menu_.Annuler1, &MainWindow::Annuler1Click);
     wire(menu_.Retablir1, &MainWindow::Retablir1Click);
+    wire(menu_.Diagrammedesphases1, &MainWindow::Diagrammedesphases1Click);
 }
 
 void MainWindow::Start(const QStringList& arguments) {
@@ -280,6 +281,22 @@ void MainWindow::Anime1Click() {
 void MainWindow::Continu1Click() {
     RunContinuous(*session_, host_);
 }
+MainWindow::~MainWindow() {
+    delete phases_;
+}
+
+// Not a command: it only shows what the runs record, so it takes no lock, and its window stays
+// usable while a run holds the lock.
+void MainWindow::Diagrammedesphases1Click() {
+    if (!phases_) {
+        phases_ = new PhaseWindow(*session_, this);
+        const QRect frame = frameGeometry();
+        phases_->move(frame.right() + 8, frame.top());
+    }
+    phases_->show();
+    phases_->raise();
+}
+
 void MainWindow::RAZ1Click() {
     ManualOperation(*session_, host_);
 }

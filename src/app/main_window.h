@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "app/drawing_surface.h"
 #include "app/input_router.h"
 #include "app/main_menu.h"
+#include "app/phase_window.h"
 #include "app/prompt_bar.h"
 #include "app/qt_host.h"
 #include "session/session.h"
@@ -21,6 +23,9 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
     explicit MainWindow(QWidget* parent = nullptr);
+    // The phase diagram's window goes first: it listens to the session, which goes before the
+    // window's children.
+    ~MainWindow() override;
 
     // The start-up: fresh state, empty document, the diagram named by the first argument after
     // the program's own name, if any, then the first drawing.
@@ -82,6 +87,8 @@ class MainWindow : public QMainWindow {
     void RunEditing(void (*command)(Session&, zarn::Host&));
     void RefreshHistoryItems();
     void WheelTurned(WheelAction action, int notches);
+    // Addition: the phase diagram's window, one at a time.
+    void Diagrammedesphases1Click();
 
     std::unique_ptr<Session> session_;
     InputRouter router_;
@@ -91,6 +98,7 @@ class MainWindow : public QMainWindow {
     QtHost host_;
     QTimer timer1_;
     QTimer timer2_;
+    QPointer<PhaseWindow> phases_;
 };
 
 }  // namespace zarn

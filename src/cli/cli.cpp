@@ -12,6 +12,8 @@
 #include "export/output_formats.h"
 #include "export/surface_picture.h"
 #include "simulation/execution.h"
+#include "simulation/phase_diagram.h"
+#include "simulation/phase_history.h"
 
 namespace zarn {
 
@@ -34,7 +36,10 @@ constexpr const char* kUsage =
     "        --act valve:N@P      clic sur le distributeur N pendant le pas P (à partir de 1)\n"
     "        --act device:N@P     clic sur le capteur ou bouton N pendant le pas P\n"
     "        --out SORTIE         le schéma après le dernier pas (.zrw ou .json)\n"
-    "        --trace TRACE.jsonl  une ligne JSON par pas : avertissements et schéma\n";
+    "        --trace TRACE.jsonl  une ligne JSON par pas : avertissements et schéma\n"
+    "        --phases DIAG.svg|DIAG.png  le diagramme des phases de la course\n"
+    "        --expect \"A+ B+ A- B-\"  compare la séquence des vérins à celle attendue :\n"
+    "                             code 0 si elles concordent, 1 sinon\n";
 
 // A JSON diagram is far smaller than this; anything larger is not one.
 constexpr std::size_t kMaxJsonBytes = 16u << 20;
@@ -146,6 +151,9 @@ struct RunOptions {
     int Steps = 0;  // 0: not given
     std::vector<RunAction> Actions;
     std::string Out, Trace;
+    std::string Phases;
+    bool Expecting = false;
+    std::vector<StrokeGroup> Expected;
 };
 
 constexpr int kMaxRunSteps = 1000000;
@@ -189,6 +197,15 @@ std::string ParseRunOptions(const std::vector<std::string>& args, RunOptions& o)
             o.Out = v;
         } else if (a == "--trace") {
             o.Trace = v;
+        } else if (a == "--phases") {
+            const std::string ext = ExtensionOf(v);
+            if (ext != ".svg" && ext != ".png")
+                return v + " : format du diagramme inconnu (.svg ou .png attendu)";
+            o.Phases = v;
+        } else if (a == "--expect") {
+            std::string error;
+            if (!ParseSequence(v, o.Expected, error)) return error;
+            o.Expecting = true;
         } else {
             return "option inconnue ou incomplète : " + a;
         }
@@ -279,6 +296,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
     NoObserver observer;
     std::string trace;
+    // Kept only when asked for: a long run's history is a few hundred bytes a step.
+    const bool recording = o.Expecting || !o.Phases.empty();
+    RunHistory history;
+    if (recording) history.Start(*doc);
     for (int step = 1; step <= steps; ++step) {
         StartClockStep(*doc, observer);
         for (const RunAction& a : o.Actions) {
@@ -289,6 +310,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                 ClickSignalDevice(*doc, observer, a.Index);
         }
         const StepReport report = ClockStep(*doc, observer);
+        if (recording) history.Record(*doc);
         out << StepLine(step, report) << "\n";
         if (o.Trace.empty()) continue;
         std::string json;
@@ -317,6 +339,21 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             err << "zarn-cli : " << o.Out << " : " << s.Message() << "\n";
             return 1;
         }
+    }
+    if (!o.Phases.empty()) {
+        // A grader tells a diagram that could not be written from a sequence that differs.
+        if (Status s = WritePhaseDiagram(LayOutPhaseDiagram(history), o.Phases); !s) {
+            err << "zarn-cli : " << o.Phases << " : " << s.Message() << "\n";
+            return 2;
+        }
+    }
+    if (o.Expecting) {
+        const std::vector<StrokeGroup> actual = Strokes(history);
+        const SequenceComparison c = CompareSequence(o.Expected, actual);
+        const std::string text = SequenceText(actual);
+        out << "Séquence obtenue : " << (text.empty() ? "aucune course complète" : text) << "\n"
+            << c.Message << "\n";
+        return c.Same ? 0 : 1;
     }
     return 0;
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "document/document.h"
 #include "drawing/draw_state.h"
@@ -12,6 +14,8 @@
 #include "session/history.h"
 
 namespace zarn {
+
+class RunHistory;  // simulation/phase_history.h
 
 struct Session : DocumentState {
     // A white surface of the given size, which the drawing goes to.
@@ -41,6 +45,11 @@ struct Session : DocumentState {
     // chose or opened, which "Enregistrer" writes to (not a picture named by an export).
     EditHistory Edits;
     std::string DiagramFile;
+
+    // The phase diagram: the history of the last or current run, a new one at each run's start,
+    // and who is told after each recorded step (the "Diagramme des phases" window, while open).
+    std::shared_ptr<RunHistory> LastRun;
+    std::function<void()> RunRecorded;
 };
 
 }  // namespace zarn

@@ -4,6 +4,7 @@
 #include "editing/pick_element.h"
 #include "session/commands.h"
 #include "simulation/execution.h"
+#include "simulation/phase_history.h"
 
 namespace zarn {
 
@@ -37,6 +38,10 @@ void RunExecution(Session& s, Host& host) {
     Document& doc = s.Doc;
     InputState& in = s.Input;
     ScreenObserver observer(s, host);
+    auto history = std::make_shared<RunHistory>();
+    history->Start(doc);
+    s.LastRun = history;
+    if (s.RunRecorded) s.RunRecorded();
     DrawClock(s.Draw, true, kClockX, kClockY, host.TimeOfDay());
     for (;;) {
         ReleaseManualSpringValves(doc, observer);
@@ -65,6 +70,8 @@ void RunExecution(Session& s, Host& host) {
         }
 
         ClockStep(doc, observer);
+        history->Record(doc);
+        if (s.RunRecorded) s.RunRecorded();
         host.Repaint();
     }
 }

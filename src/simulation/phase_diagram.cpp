@@ -1,0 +1,340 @@
+#include "simulation/phase_diagram.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <algorithm>
+#include <cstdio>
+#include <span>
+
+#include "document/file_io.h"
+#include "export/surface_picture.h"
+#include "simulation/execution.h"
+
+namespace zarn {
+
+namespace {
+
+constexpr float kMargin = 16, kCaptionWidth = 170;
+constexpr float kTitleHeight = 34, kNumbersHeight = 22;
+constexpr float kCylinderRow = 64, kLevelInset = 12, kBarRow = 24, kBarInset = 6;
+// Columns narrow as the run grows, so that a long run stays on one page width.
+constexpr float kWidestColumn = 28, kNarrowestColumn = 4, kGridWidth = 900;
+constexpr int kLightGrey = 200, kMidGrey = 130;
+
+class Layout {
+  public:
+    explicit Layout(const RunHistory& h) : h_(h) {
+        const int columns = std::max(h.LastStep(), 1);
+        column_ = std::clamp(kGridWidth / float(columns), kNarrowestColumn, kWidestColumn);
+        left_ = kMargin + kCaptionWidth;
+        right_ = left_ + column_ * float(columns);
+        d_.Width = int(right_ + kMargin);
+    }
+
+    PhaseDiagram Build() {
+        const std::vector<StrokeGroup> groups = Strokes(h_);
+        d_.Sequence = SequenceText(groups);
+        float y = kMargin;
+        if (h_.Empty())
+            Text(kMargin, y + 18, "Aucune exécution enregistrée", 16, true);
+        else
+            Text(kMargin, y + 18,
+                 "Séquence : " + (d_.Sequence.empty() ? "aucune course complète" : d_.Sequence), 16,
+                 true);
+        y += kTitleHeight;
+        StepNumbers(y);
+        const float gridTop = y + kNumbersHeight;
+        y = gridTop;
+        for (int c = 1; c <= h_.Cylinders(); ++c)
+            y = CylinderRow(y, c, groups);
+        for (int v = 1; v <= h_.Valves(); ++v) {
+            const int positions = h_.ValvePositionCounts()[std::size_t(v - 1)];
+            for (int p = 2; p <= positions; ++p)
+                y = BarRow(y,
+                           "Distributeur " + std::to_string(v) + " : position " + std::to_string(p),
+                           [&](int s) { return h_.Spool(s, v) == p; });
+        }
+        for (int i = 1; i <= h_.Devices(); ++i) {
+            const std::string caption = DeviceCaption(i);
+            if (caption.empty()) continue;
+            y = BarRow(y, caption, [&](int s) { return h_.Actuated(s, i) == 2; });
+        }
+        for (int q = 1; q <= h_.Sequencers(); ++q)
+            y = SequencerRow(y, q);
+        if (!h_.Empty()) {
+            // The step lines over the whole height, behind nothing but drawn last in light grey:
+            // the shapes are painted in order, so they go first.
+            std::vector<PhaseShape> grid;
+            for (int s = 0; s <= h_.LastStep(); ++s)
+                grid.push_back(LineShape(X(s), gridTop - 4, X(s), y, 0.5f, kLightGrey));
+            d_.Shapes.insert(d_.Shapes.begin(), grid.begin(), grid.end());
+        }
+        d_.Height = int(y + kMargin);
+        return std::move(d_);
+    }
+
+  private:
+    float X(int step) const { return left_ + column_ * float(step); }
+
+    static PhaseShape LineShape(float x1, float y1, float x2, float y2, float width, int grey) {
+        PhaseShape s;
+        s.Kind = PhaseShapeKind::Line;
+        s.X1 = x1, s.Y1 = y1, s.X2 = x2, s.Y2 = y2, s.Width = width, s.Grey = grey;
+        return s;
+    }
+    void Line(float x1, float y1, float x2, float y2, float width, int grey = 0) {
+        d_.Shapes.push_back(LineShape(x1, y1, x2, y2, width, grey));
+    }
+    void Box(float x1, float y1, float x2, float y2, int grey = 0) {
+        PhaseShape s;
+        s.Kind = PhaseShapeKind::Box;
+        s.X1 = x1, s.Y1 = y1, s.X2 = x2, s.Y2 = y2, s.Grey = grey;
+        d_.Shapes.push_back(s);
+    }
+    void Text(float x, float y, std::string text, int size, bool bold = false,
+              PhaseShape::Align anchor = PhaseShape::Align::Start) {
+        PhaseShape s;
+        s.Kind = PhaseShapeKind::Text;
+        s.X1 = x, s.Y1 = y, s.Text = std::move(text), s.Size = size, s.Bold = bold;
+        s.Anchor = anchor;
+        d_.Shapes.push_back(s);
+    }
+
+    void StepNumbers(float y) {
+        if (h_.Empty()) return;
+        // A number every `every` steps, far enough apart to be read.
+        int every = 1;
+        while (column_ * float(every) < 26)
+            every = every == 1 ? 2 : every == 2 ? 5 : every * 2;
+        Text(kMargin, y + 14, "Pas", 11, true);
+        for (int s = 0; s <= h_.LastStep(); s += every)
+            Text(X(s), y + 14, std::to_string(s), 11, false, PhaseShape::Align::Middle);
+    }
+
+    // The rod between its home level (bottom, "0") and its far level (top, "1"); the strokes
+    // written above the step where they end.
+    float CylinderRow(float y, int c, const std::vector<StrokeGroup>& groups) {
+        const std::string& name = h_.Names()[std::size_t(c - 1)];
+        const float far = y + kLevelInset + 8, home = y + kCylinderRow - kLevelInset;
+        Text(kMargin, (far + home) / 2 + 5, "Vérin " + name, 13, true);
+        Text(left_ - 6, far + 4, "1", 11, false, PhaseShape::Align::End);
+        Text(left_ - 6, home + 4, "0", 11, false, PhaseShape::Align::End);
+        Line(left_, far, right_, far, 0.6f, kMidGrey);
+        Line(left_, home, right_, home, 0.6f, kMidGrey);
+        auto level = [&](int step) {
+            const int p = std::clamp(h_.Rod(step, c), kRodRetracted, kRodExtended);
+            return home -
+                   (home - far) * float(p - kRodRetracted) / float(kRodExtended - kRodRetracted);
+        };
+        for (int s = 1; s <= h_.LastStep(); ++s)
+            Line(X(s - 1), level(s - 1), X(s), level(s), 2.5f);
+        if (h_.LastStep() == 0 && !h_.Empty()) Line(X(0) - 3, level(0), X(0) + 3, level(0), 2.5f);
+        for (const StrokeGroup& g : groups)
+            for (const Stroke& s : g)
+                if (s.Cylinder == name)
+                    Text(X(s.Step), s.Out ? far - 4 : home + 11, StrokeText(s), 10, true,
+                         PhaseShape::Align::Middle);
+        Line(kMargin, y + kCylinderRow, right_, y + kCylinderRow, 0.5f, kLightGrey);
+        return y + kCylinderRow;
+    }
+
+    // A filled bar over the steps where `on` holds: the state after step s is drawn from step
+    // s−1 to s, beside the rod's move during that step.
+    template <typename On>
+    float BarRow(float y, const std::string& caption, On on) {
+        Text(kMargin, y + kBarRow / 2 + 4, caption, 11);
+        const float top = y + kBarInset, bottom = y + kBarRow - kBarInset;
+        Line(left_, bottom, right_, bottom, 0.6f, kMidGrey);
+        for (int s = 1; s <= h_.LastStep(); ++s) {
+            if (!on(s)) continue;
+            int end = s;
+            while (end + 1 <= h_.LastStep() && on(end + 1))
+                ++end;
+            Box(X(s - 1), top, X(end), bottom);
+            s = end;
+        }
+        return y + kBarRow;
+    }
+
+    float SequencerRow(float y, int q) {
+        Text(kMargin, y + kBarRow / 2 + 4, "Séquenceur " + std::to_string(q) + " : étape", 11);
+        const float top = y + kBarInset - 2, bottom = y + kBarRow - kBarInset + 2;
+        for (int s = 1; s <= h_.LastStep(); ++s) {
+            const int step = h_.SequencerStep(s, q);
+            int end = s;
+            while (end + 1 <= h_.LastStep() && h_.SequencerStep(end + 1, q) == step)
+                ++end;
+            Line(X(s - 1), top, X(s - 1), bottom, 1);
+            Line(X(s - 1), top, X(end), top, 1);
+            Line(X(s - 1), bottom, X(end), bottom, 1);
+            if (step != 0 && X(end) - X(s - 1) >= 10)
+                Text((X(s - 1) + X(end)) / 2, bottom - 3, std::to_string(step), 10, true,
+                     PhaseShape::Align::Middle);
+            s = end;
+        }
+        if (h_.LastStep() > 0) Line(right_, top, right_, bottom, 1);
+        return y + kBarRow;
+    }
+
+    // Buttons and sensors have a row; logic cells, whose state the user never sets, have none.
+    std::string DeviceCaption(int i) const {
+        const std::string n = std::to_string(i);
+        switch (h_.DeviceKinds()[std::size_t(i - 1)]) {
+            case SignalKind::RollerHorizontal:
+            case SignalKind::RollerVertical:
+                return "Capteur " + n + " (galet)";
+            case SignalKind::PushButton:
+            case SignalKind::PushButtonDetent:
+                return "Bouton " + n;
+            case SignalKind::And:
+            case SignalKind::Or:
+            case SignalKind::Inhibition:
+                return {};
+            default:
+                return "Capteur " + n;
+        }
+    }
+
+    const RunHistory& h_;
+    PhaseDiagram d_;
+    float column_ = kWidestColumn, left_ = 0, right_ = 0;
+};
+
+QFont ShapeFont(const PhaseShape& s) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(s.Size);
+    font.setBold(s.Bold);
+    return font;
+}
+
+std::string Number(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", double(v));
+    std::string s = text;
+    while (s.back() == '0')
+        s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s;
+}
+
+std::string Grey(int grey) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", grey, grey, grey);
+    return text;
+}
+
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '"')
+            out += "&quot;";
+        else
+            out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+PhaseDiagram LayOutPhaseDiagram(const RunHistory& history) {
+    return Layout(history).Build();
+}
+
+void PaintPhaseDiagram(QPainter& painter, const PhaseDiagram& d) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.fillRect(QRectF(0, 0, d.Width, d.Height), Qt::white);
+    for (const PhaseShape& s : d.Shapes) {
+        const QColor colour(s.Grey, s.Grey, s.Grey);
+        switch (s.Kind) {
+            case PhaseShapeKind::Line:
+                painter.setPen(QPen(colour, s.Width, Qt::SolidLine, Qt::RoundCap));
+                painter.drawLine(QPointF(s.X1, s.Y1), QPointF(s.X2, s.Y2));
+                break;
+            case PhaseShapeKind::Box:
+                painter.fillRect(QRectF(QPointF(s.X1, s.Y1), QPointF(s.X2, s.Y2)), colour);
+                break;
+            case PhaseShapeKind::Text: {
+                const QFont font = ShapeFont(s);
+                const QString text = QString::fromStdString(s.Text);
+                const qreal width = QFontMetricsF(font).horizontalAdvance(text);
+                qreal x = s.X1;
+                if (s.Anchor == PhaseShape::Align::Middle) x -= width / 2;
+                if (s.Anchor == PhaseShape::Align::End) x -= width;
+                painter.setFont(font);
+                painter.setPen(colour);
+                painter.drawText(QPointF(x, s.Y1), text);
+                break;
+            }
+        }
+    }
+    painter.restore();
+}
+
+QImage PhaseDiagramImage(const PhaseDiagram& d) {
+    QImage image(std::max(d.Width, 1), std::max(d.Height, 1), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintPhaseDiagram(painter, d);
+    return image;
+}
+
+std::string PhaseDiagramSvg(const PhaseDiagram& d) {
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(d.Width) +
+           "\" height=\"" + std::to_string(d.Height) + "\" viewBox=\"0 0 " +
+           std::to_string(d.Width) + " " + std::to_string(d.Height) + "\">\n";
+    svg += "<title>Diagramme des phases</title>\n";
+    svg += "<rect x=\"0\" y=\"0\" width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+    svg += "<g font-family=\"DejaVu Sans, sans-serif\" stroke-linecap=\"round\">\n";
+    for (const PhaseShape& s : d.Shapes) {
+        switch (s.Kind) {
+            case PhaseShapeKind::Line:
+                svg += "<line x1=\"" + Number(s.X1) + "\" y1=\"" + Number(s.Y1) + "\" x2=\"" +
+                       Number(s.X2) + "\" y2=\"" + Number(s.Y2) + "\" stroke=\"" + Grey(s.Grey) +
+                       "\" stroke-width=\"" + Number(s.Width) + "\"/>\n";
+                break;
+            case PhaseShapeKind::Box:
+                svg += "<rect x=\"" + Number(std::min(s.X1, s.X2)) + "\" y=\"" +
+                       Number(std::min(s.Y1, s.Y2)) + "\" width=\"" +
+                       Number(std::abs(s.X2 - s.X1)) + "\" height=\"" +
+                       Number(std::abs(s.Y2 - s.Y1)) + "\" fill=\"" + Grey(s.Grey) + "\"/>\n";
+                break;
+            case PhaseShapeKind::Text: {
+                const char* anchor = s.Anchor == PhaseShape::Align::Middle ? "middle"
+                                     : s.Anchor == PhaseShape::Align::End  ? "end"
+                                                                           : "start";
+                svg += "<text x=\"" + Number(s.X1) + "\" y=\"" + Number(s.Y1) + "\" font-size=\"" +
+                       std::to_string(s.Size) + "\" text-anchor=\"" + anchor + "\" fill=\"" +
+                       Grey(s.Grey) + "\"" + (s.Bold ? " font-weight=\"bold\"" : "") + ">" +
+                       Escaped(s.Text) + "</text>\n";
+                break;
+            }
+        }
+    }
+    svg += "</g>\n</svg>\n";
+    return svg;
+}
+
+Status WritePhaseDiagram(const PhaseDiagram& d, const std::string& path) {
+    const std::string extension = ExtensionOf(path);
+    if (extension == ".png") {
+        if (d.Width > kMaxPictureSide || d.Height > kMaxPictureSide)
+            return Status::Fail("diagramme trop grand pour une image PNG : l'écrire en .svg");
+        return SaveImage(PhaseDiagramImage(d), path, "PNG");
+    }
+    if (extension != ".svg")
+        return Status::Fail("format du diagramme inconnu : .svg ou .png attendu");
+    const std::string svg = PhaseDiagramSvg(d);
+    return WriteFileAtomically(
+        path, std::span(reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()));
+}
+
+}  // namespace zarn

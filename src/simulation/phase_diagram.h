@@ -1,0 +1,50 @@
+// The displacement-step diagram of a run: the written sequence above, step numbers across, one
+// row per cylinder (its home and far levels and the rod's path between them), then bars for the
+// valves' positions, the sensors and buttons, and the sequencers' steps. Laid out once as plain
+// shapes, then painted on the screen or a PNG, or written as SVG text; black, white and grey only,
+// so that it reads as well printed.
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <string>
+#include <vector>
+
+#include "document/status.h"
+#include "simulation/phase_history.h"
+
+namespace zarn {
+
+enum class PhaseShapeKind : std::uint8_t { Line, Box, Text };
+
+struct PhaseShape {
+    PhaseShapeKind Kind = PhaseShapeKind::Line;
+    // Line: from (X1, Y1) to (X2, Y2). Box: filled, corners (X1, Y1) and (X2, Y2). Text: its
+    // baseline at Y1, starting at, centred on or ending at X1.
+    float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    float Width = 1;
+    int Grey = 0;      // 0 black … 255 white
+    std::string Text;  // UTF-8
+    int Size = 12;
+    bool Bold = false;
+    enum class Align : std::uint8_t { Start, Middle, End };
+    Align Anchor = Align::Start;
+};
+
+struct PhaseDiagram {
+    int Width = 0, Height = 0;
+    std::string Sequence;  // the written sequence shown above
+    std::vector<PhaseShape> Shapes;
+};
+
+// The row captions and what labels each row; the sequence is that of Strokes(history).
+PhaseDiagram LayOutPhaseDiagram(const RunHistory& history);
+
+void PaintPhaseDiagram(QPainter& painter, const PhaseDiagram& diagram);
+QImage PhaseDiagramImage(const PhaseDiagram& diagram);
+std::string PhaseDiagramSvg(const PhaseDiagram& diagram);
+
+// .svg or .png by the name's extension, written atomically.
+Status WritePhaseDiagram(const PhaseDiagram& diagram, const std::string& path);
+
+}  // namespace zarn

@@ -1,0 +1,95 @@
+// The history of a run, as a teacher reads it: what every cylinder, valve, signal device and
+// sequencer was after each clock step, the cylinders' names, and the written sequence of their
+// strokes ("A+ B+ A− B−"), which a grader compares with the one expected.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document/document.h"
+
+namespace zarn {
+
+// A text label names the cylinder whose barrel (the body, rod excluded) its anchor lies within
+// this many units of, unless the anchor lies past the barrel's rod end: the labels beside the rod
+// name its sensors. A label names only the nearest such cylinder.
+inline constexpr float kLabelReach = 40;
+
+// Every cylinder's name, in record order: the text of the label that names it, without a leading
+// "Vérin" and without blanks, signs or parentheses; else A, B, C… in record order, skipping the
+// letters that labels took.
+std::vector<std::string> CylinderNames(const Document& doc);
+
+// Step 0 is the state when the run starts; step s the state after the s-th clock step. The
+// element counts are those at the start: a running circuit is never edited.
+class RunHistory {
+  public:
+    // A new history: the names, then step 0.
+    void Start(const Document& doc);
+    // The state after a clock step.
+    void Record(const Document& doc);
+
+    bool Empty() const { return steps_ == 0; }
+    // The number of clock steps recorded (step 0 excluded).
+    int LastStep() const { return steps_ - 1; }
+    int Cylinders() const { return cylinders_; }
+    int Valves() const { return valves_; }
+    int Devices() const { return devices_; }
+    int Sequencers() const { return sequencers_; }
+    const std::vector<std::string>& Names() const { return names_; }
+    const std::vector<int>& ValvePositionCounts() const { return positionCounts_; }
+    const std::vector<SignalKind>& DeviceKinds() const { return deviceKinds_; }
+
+    // Elements are numbered from 1, as in the document.
+    int Rod(int step, int cylinder) const { return rods_[At(step, cylinders_, cylinder)]; }
+    int Spool(int step, int valve) const { return spools_[At(step, valves_, valve)]; }
+    int Actuated(int step, int device) const { return actuated_[At(step, devices_, device)]; }
+    int SequencerStep(int step, int sequencer) const {
+        return sequencerSteps_[At(step, sequencers_, sequencer)];
+    }
+
+  private:
+    static std::size_t At(int step, int count, int number) {
+        return static_cast<std::size_t>(step) * static_cast<std::size_t>(count) +
+               static_cast<std::size_t>(number - 1);
+    }
+    int steps_ = 0;
+    int cylinders_ = 0, valves_ = 0, devices_ = 0, sequencers_ = 0;
+    std::vector<std::string> names_;
+    std::vector<int> positionCounts_;
+    std::vector<SignalKind> deviceKinds_;
+    std::vector<std::int16_t> rods_;
+    std::vector<std::uint8_t> spools_, actuated_, sequencerSteps_;
+};
+
+// A rod that reaches its far end ("+") or its home end ("−") at a step where it was elsewhere the
+// step before.
+struct Stroke {
+    std::string Cylinder;
+    bool Out = false;
+    int Step = 0;
+};
+// The strokes completed at one step, in cylinder record order.
+using StrokeGroup = std::vector<Stroke>;
+
+std::vector<StrokeGroup> Strokes(const RunHistory& history);
+
+// "A+ B+ A− B−": groups apart by one blank; the strokes of one step in parentheses, "(A+ B+)".
+// Empty when no rod reached an end.
+std::string SequenceText(const std::vector<StrokeGroup>& groups);
+std::string StrokeText(const Stroke& stroke);
+
+// An expected sequence read back: "-" or "−" for a return, blanks free, parentheses for the
+// strokes of one step. False with a French message when it cannot be read.
+bool ParseSequence(std::string_view text, std::vector<StrokeGroup>& groups, std::string& error);
+
+struct SequenceComparison {
+    bool Same = false;
+    std::string Message;  // French; says where the run first departs from the expected sequence
+};
+SequenceComparison CompareSequence(const std::vector<StrokeGroup>& expected,
+                                   const std::vector<StrokeGroup>& actual);
+
+}  // namespace zarn

@@ -1,0 +1,213 @@
+// The displacement-step diagram and zarn-cli's grading: what the diagram shows of a run, the SVG
+// and PNG it is written as, and the exit status of `run --expect`.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QXmlStreamReader>
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "cli/cli.h"
+#include "document/constructors.h"
+#include "document/json_codec.h"
+#include "fixtures.h"
+#include "simulation/execution.h"
+#include "simulation/phase_diagram.h"
+#include "simulation/phase_history.h"
+
+namespace zarn {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSequencer =
+    (fs::path(ZARN_EXAMPLES_DIR) / "sequenceur-deux-verins.json").string();
+const std::string kCycle = (fs::path(ZARN_EXAMPLES_DIR) / "cycle-aller-retour.json").string();
+const std::string kMinus = "\u2212";
+
+std::vector<std::string> Texts(const PhaseDiagram& d) {
+    std::vector<std::string> texts;
+    for (const PhaseShape& s : d.Shapes)
+        if (s.Kind == PhaseShapeKind::Text) texts.push_back(s.Text);
+    return texts;
+}
+
+bool Has(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+RunHistory SequencerRun(int steps) {
+    auto doc = test::EmptyDocument();
+    if (Status s = ReadDiagramJson(test::ReadText(kSequencer), *doc); !s)
+        throw std::runtime_error(s.Message());
+    NoObserver observer;
+    RunHistory h;
+    h.Start(*doc);
+    for (int step = 1; step <= steps; ++step) {
+        StartClockStep(*doc, observer);
+        if (step == 2) ClickSignalDevice(*doc, observer, 4);
+        ClockStep(*doc, observer);
+        h.Record(*doc);
+    }
+    return h;
+}
+
+TEST(PhaseDiagram, ShowsTheSequenceARowPerCylinderAndBarsBelow) {
+    const PhaseDiagram d = LayOutPhaseDiagram(SequencerRun(30));
+    EXPECT_EQ(d.Sequence, "A+ B+ A" + kMinus + " B" + kMinus);
+    const std::vector<std::string> texts = Texts(d);
+    for (const std::string& t :
+         {"Séquence : A+ B+ A" + kMinus + " B" + kMinus, std::string("Vérin A"),
+          std::string("Vérin B"), std::string("Distributeur 1 : position 2"),
+          std::string("Distributeur 2 : position 2"), std::string("Capteur 1 (galet)"),
+          std::string("Capteur 3 (galet)"), std::string("Bouton 4"),
+          std::string("Séquenceur 1 : étape"), std::string("0"), std::string("30"),
+          std::string("A+"), "B" + kMinus})
+        EXPECT_TRUE(Has(texts, t)) << t;
+    // The rods' paths: one thick segment a step for each cylinder.
+    const auto thick = std::count_if(d.Shapes.begin(), d.Shapes.end(), [](const PhaseShape& s) {
+        return s.Kind == PhaseShapeKind::Line && s.Width > 2;
+    });
+    EXPECT_EQ(thick, 2 * 30);
+    // Bars: start pressed once, each valve switched twice, sensors a0 a1 b1 each reached.
+    const auto bars = std::count_if(d.Shapes.begin(), d.Shapes.end(), [](const PhaseShape& s) {
+        return s.Kind == PhaseShapeKind::Box;
+    });
+    EXPECT_GE(bars, 1 + 2 + 3);
+    // Only black, white and greys.
+    for (const PhaseShape& s : d.Shapes)
+        EXPECT_TRUE(s.Grey >= 0 && s.Grey <= 255);
+}
+
+TEST(PhaseDiagram, StillRunsAndNoRunSayIt) {
+    struct Case {
+        int Steps;
+        const char* Title;
+    };
+    for (const Case c :
+         {Case{0, "Séquence : aucune course complète"}, Case{-1, "Aucune exécution enregistrée"}}) {
+        const RunHistory h = c.Steps < 0 ? RunHistory() : SequencerRun(c.Steps);
+        const PhaseDiagram d = LayOutPhaseDiagram(h);
+        EXPECT_TRUE(Has(Texts(d), c.Title)) << c.Title;
+        EXPECT_GT(d.Width, 0);
+        EXPECT_GT(d.Height, 0);
+    }
+}
+
+TEST(PhaseDiagram, SvgIsWellFormedAndCarriesEveryText) {
+    const PhaseDiagram d = LayOutPhaseDiagram(SequencerRun(30));
+    const std::string svg = PhaseDiagramSvg(d);
+    QXmlStreamReader xml(QByteArray::fromStdString(svg));
+    std::vector<std::string> texts;
+    int lines = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        if (xml.name() == QStringLiteral("text"))
+            texts.push_back(xml.readElementText().toStdString());
+        if (xml.name() == QStringLiteral("line")) ++lines;
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(texts, Texts(d));
+    EXPECT_GT(lines, 60);
+}
+
+struct CliRun {
+    int Status;
+    std::string Out, Err;
+};
+
+CliRun Cli(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int status = RunCli(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::string LastLines(const std::string& text, int n) {
+    std::size_t at = text.size() - 1;
+    for (int i = 0; i < n && at != std::string::npos && at > 0; ++i)
+        at = text.rfind('\n', at - 1);
+    return at == std::string::npos ? text : text.substr(at + 1);
+}
+
+TEST(ZarnCliRunExpect, ExitsZeroWhenTheSequenceAgreesOneWhenItDiffers) {
+    const std::string got = "Séquence obtenue : A+ B+ A" + kMinus + " B" + kMinus + "\n";
+    struct Case {
+        std::string File, Act, Steps, Expected;
+        int Status;
+        std::string Tail;
+    };
+    const Case cases[] = {
+        {kSequencer, "device:4@2", "30", "A+ B+ A- B-", 0, got + "Séquence conforme.\n"},
+        {kSequencer, "device:4@2", "30", "A+B+A" + kMinus + "B" + kMinus, 0,
+         got + "Séquence conforme.\n"},
+        {kSequencer, "device:4@2", "30", "A+ B+ B- A-", 1,
+         got + "Séquence différente au mouvement 3 (pas 22) : B" + kMinus + " attendu, A" + kMinus +
+             " obtenu.\n"},
+        {kSequencer, "device:4@2", "20", "A+ B+ A- B-", 1,
+         "Séquence obtenue : A+ B+\nSéquence différente au mouvement 3 : A" + kMinus +
+             " attendu, plus rien après le pas 15.\n"},
+        {kCycle, "device:1@2", "17", "A+ A-", 0,
+         "Séquence obtenue : A+ A" + kMinus + "\nSéquence conforme.\n"},
+        {kCycle, "device:2@1", "17", "A+ A-", 1,  // the sensor a0 clicked: nothing starts
+         "Séquence obtenue : aucune course complète\nSéquence différente au mouvement 1 : A+ "
+         "attendu, aucun vérin n'atteint une fin de course.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Expected + " " + c.Steps);
+        const CliRun r =
+            Cli({"run", c.File, "--act", c.Act, "--steps", c.Steps, "--expect", c.Expected});
+        EXPECT_EQ(r.Status, c.Status) << r.Err;
+        EXPECT_EQ(LastLines(r.Out, 2), c.Tail);
+        EXPECT_EQ(r.Err, "");
+    }
+}
+
+TEST(ZarnCliRunExpect, BadSequencesAndFormatsAreUsageErrors) {
+    test::TempDir dir;
+    const std::vector<std::vector<std::string>> cases = {
+        {"--expect", "A+ B"},
+        {"--expect", "(A+"},
+        {"--phases", dir.File("diagram.pdf")},
+        {"--expect"},
+    };
+    for (const auto& extra : cases) {
+        std::vector<std::string> args = {"run", kSequencer, "--steps", "3"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const CliRun r = Cli(args);
+        EXPECT_EQ(r.Status, 2) << extra.back();
+        EXPECT_EQ(r.Out, "");
+        EXPECT_NE(r.Err.find("zarn-cli : "), std::string::npos);
+    }
+    EXPECT_TRUE(fs::is_empty(dir.Path()));
+    // A diagram that cannot be written is not a sequence that differs.
+    const CliRun r = Cli({"run", kSequencer, "--steps", "3", "--phases",
+                          dir.File("missing/folder/d.svg"), "--expect", "A+"});
+    EXPECT_EQ(r.Status, 2);
+}
+
+TEST(ZarnCliRunPhases, WritesTheDiagramAsSvgOrPng) {
+    test::TempDir dir;
+    const CliRun svg = Cli(
+        {"run", kSequencer, "--act", "device:4@2", "--steps", "30", "--phases", dir.File("d.svg")});
+    ASSERT_EQ(svg.Status, 0) << svg.Err;
+    const PhaseDiagram d = LayOutPhaseDiagram(SequencerRun(30));
+    EXPECT_EQ(test::ReadText(dir.File("d.svg")), PhaseDiagramSvg(d));
+
+    const CliRun png = Cli({"run", kSequencer, "--act", "device:4@2", "--steps", "30", "--phases",
+                            dir.File("d.png"), "--expect", "A+ B+ A- B-"});
+    ASSERT_EQ(png.Status, 0) << png.Err;
+    const QImage image(QString::fromStdString(dir.File("d.png")));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(d.Width, d.Height));
+    EXPECT_EQ(image, PhaseDiagramImage(d).convertToFormat(image.format()));
+    // Black ink where the rods' paths run.
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 64;
+    EXPECT_GT(dark, 1000);
+}
+
+}  // namespace
+}  // namespace zarn

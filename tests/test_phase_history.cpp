@@ -1,0 +1,236 @@
+// The history of a run and its written sequence: on the shipped examples run with the clicks that
+// make them move, on rods set by hand step by step, and on the names labels give to cylinders.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "document/constructors.h"
+#include "document/cp1252.h"
+#include "document/json_codec.h"
+#include "fixtures.h"
+#include "simulation/execution.h"
+#include "simulation/phase_history.h"
+
+namespace zarn {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::unique_ptr<Document> Example(const std::string& name) {
+    auto doc = test::EmptyDocument();
+    const std::string path = (fs::path(ZARN_EXAMPLES_DIR) / name).string();
+    const Status s = ReadDiagramJson(test::ReadText(path), *doc);
+    if (!s) throw std::runtime_error(path + ": " + s.Message());
+    return doc;
+}
+
+// Runs `steps` clock steps, clicking device `device` during step `clickStep`.
+RunHistory RunExample(Document& doc, int steps, int device, int clickStep) {
+    NoObserver observer;
+    RunHistory history;
+    history.Start(doc);
+    for (int step = 1; step <= steps; ++step) {
+        StartClockStep(doc, observer);
+        if (step == clickStep) ClickSignalDevice(doc, observer, device);
+        ClockStep(doc, observer);
+        history.Record(doc);
+    }
+    return history;
+}
+
+TEST(RunHistory, TheExamplesWriteTheirSequence) {
+    struct Case {
+        const char* File;
+        int Steps, Device, ClickStep;
+        const char* Sequence;
+        std::vector<int> StrokeSteps;
+    };
+    // The step numbers are those of the scripts in data/run.
+    const Case cases[] = {
+        {"sequenceur-deux-verins.json", 30, 4, 2, "A+ B+ A\u2212 B\u2212", {8, 15, 22, 29}},
+        {"cycle-aller-retour.json", 17, 1, 2, "A+ A\u2212", {8, 16}},
+        {"sequenceur-deux-verins.json", 30, 4, 0, "", {}},  // nobody presses start
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.File) + " " + c.Sequence);
+        auto doc = Example(c.File);
+        const RunHistory h = RunExample(*doc, c.Steps, c.Device, c.ClickStep);
+        ASSERT_EQ(h.LastStep(), c.Steps);
+        const std::vector<StrokeGroup> groups = Strokes(h);
+        EXPECT_EQ(SequenceText(groups), c.Sequence);
+        std::vector<int> steps;
+        for (const StrokeGroup& g : groups)
+            steps.push_back(g.front().Step);
+        EXPECT_EQ(steps, c.StrokeSteps);
+    }
+}
+
+TEST(RunHistory, RecordsEveryElementAfterEachStep) {
+    auto doc = Example("sequenceur-deux-verins.json");
+    const RunHistory h = RunExample(*doc, 9, 4, 2);
+    EXPECT_EQ(h.Cylinders(), 2);
+    EXPECT_EQ(h.Valves(), 2);
+    EXPECT_EQ(h.Devices(), 4);
+    EXPECT_EQ(h.Sequencers(), 1);
+    EXPECT_EQ(h.Names(), (std::vector<std::string>{"A", "B"}));  // from "Vérin A", "Vérin B"
+    // Step 0 is the state as loaded; the values after step 2 and 9 are those of the script.
+    EXPECT_EQ(h.Rod(0, 1), 2);
+    EXPECT_EQ(h.SequencerStep(1, 1), 0);
+    EXPECT_EQ(h.SequencerStep(2, 1), 1);
+    EXPECT_EQ(h.Spool(2, 1), 2);
+    EXPECT_EQ(h.Rod(2, 1), 3);
+    EXPECT_EQ(h.Actuated(9, 2), 2);
+    EXPECT_EQ(h.SequencerStep(9, 1), 2);
+    EXPECT_EQ(h.Spool(9, 2), 2);
+    EXPECT_EQ(h.Rod(9, 2), 3);
+    EXPECT_EQ(h.Rod(9, 1), doc->Cylinders[1].RodPosition);
+
+    // A new start forgets the run before.
+    RunHistory again = h;
+    again.Start(*doc);
+    EXPECT_EQ(again.LastStep(), 0);
+    EXPECT_EQ(again.Rod(0, 1), 9);
+}
+
+// Rods set by hand: one string per cylinder, one digit per step from step 0.
+TEST(RunHistory, StrokesAreRodsReachingAnEnd) {
+    struct Case {
+        const char* What;
+        std::vector<std::string> Rods;
+        const char* Sequence;
+    };
+    const Case cases[] = {
+        {"no motion", {"2222", "9999"}, ""},
+        {"half-way and stopped", {"234555"}, ""},
+        {"half-way and back", {"234532"}, "A\u2212"},
+        {"starting half-way", {"56789"}, "A+"},
+        {"two strokes at one step", {"2345678998765432", "2345678999999999"}, "(A+ B+) A\u2212"},
+        {"grouped out, apart back", {"29992", "29929"}, "(A+ B+) B\u2212 (A\u2212 B+)"},
+        {"in record order", {"2229", "2922"}, "B+ B\u2212 A+"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        auto doc = test::EmptyDocument();
+        for (std::size_t i = 0; i < c.Rods.size(); ++i)
+            AddCylinder(*doc, CylinderKind::DoubleActing, 0, 200 * float(i));
+        RunHistory h;
+        for (std::size_t step = 0; step < c.Rods[0].size(); ++step) {
+            for (std::size_t i = 0; i < c.Rods.size(); ++i)
+                (*doc).Cylinders[int(i) + 1].RodPosition = std::int16_t(c.Rods[i][step] - '0');
+            step == 0 ? h.Start(*doc) : h.Record(*doc);
+        }
+        EXPECT_EQ(SequenceText(Strokes(h)), c.Sequence);
+    }
+}
+
+TEST(CylinderNames, ALabelWithinReachOfTheBarrelNamesIt) {
+    // The horizontal barrel of a cylinder at (100, 100) spans x 100..256, y 79..121; the vertical
+    // one at (100, 400) spans x 79..121, y 244..400 with its rod going up.
+    struct Case {
+        const char* What;
+        bool Vertical;
+        float X, Y;
+        const char* Text;
+        const char* Name;
+    };
+    const float reach = kLabelReach;
+    const Case cases[] = {
+        {"above, at the reach", false, 150, 79 - reach, "Vérin Z", "Z"},
+        {"above, past the reach", false, 150, 79 - reach - 0.5f, "Serrage", "A"},
+        {"left, at the reach", false, 100 - reach, 100, "Serrage", "Serrage"},
+        {"left, past the reach", false, 100 - reach - 0.5f, 100, "Serrage", "A"},
+        {"corner, at the reach", false, 100 - 24, 79 - 32, "Serrage", "Serrage"},
+        {"corner, past the reach", false, 100 - 25, 79 - 32, "Serrage", "A"},
+        {"inside", false, 200, 110, "x", "x"},
+        {"past the rod end: a sensor", false, 260, 100, "a0", "A"},
+        {"vertical, beside", true, 121 + reach, 300, "Levage", "Levage"},
+        {"vertical, beside past the reach", true, 122 + reach, 300, "Levage", "A"},
+        {"vertical, above: a sensor", true, 100, 240, "b1", "A"},
+        {"accents, blanks and signs dropped", false, 150, 60, "VÉRIN b-2 (x)", "b2x"},
+        {"nothing left but the word", false, 150, 60, "vérin", "A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        auto doc = test::EmptyDocument();
+        if (c.Vertical)
+            AddCylinder(*doc, CylinderKind::Vertical, 100, 400);
+        else
+            AddCylinder(*doc, CylinderKind::DoubleActing, 100, 100);
+        std::string cp1252;
+        ASSERT_TRUE(Utf8ToCp1252(c.Text, cp1252));
+        AddTextLabel(*doc, c.X, c.Y, cp1252, 1);
+        EXPECT_EQ(CylinderNames(*doc), std::vector<std::string>{c.Name});
+    }
+}
+
+TEST(CylinderNames, LettersSkipTheNamesOfLabelsAndALabelNamesOneCylinder) {
+    auto doc = test::EmptyDocument();
+    AddCylinder(*doc, CylinderKind::DoubleActing, 0, 0);    // A
+    AddCylinder(*doc, CylinderKind::DoubleActing, 0, 100);  // labelled "A" below: letters move on
+    AddCylinder(*doc, CylinderKind::DoubleActing, 0, 500);
+    AddCylinder(*doc, CylinderKind::DoubleActing, 0, 600);
+    AddTextLabel(*doc, 50, 135, "A", 1);  // 14 from the second barrel, 114 from the first
+    // Between the third and fourth barrels, nearer the fourth: only the fourth takes it.
+    AddTextLabel(*doc, 50, 555, "Pince", 1);
+    AddTextLabel(*doc, 50, 470, "Far", 1);  // 9 above the third, but a nearer label wins below
+    AddTextLabel(*doc, 50, 525, "Near", 1);
+    EXPECT_EQ(CylinderNames(*doc), (std::vector<std::string>{"B", "A", "Near", "Pince"}));
+}
+
+TEST(CompareSequence, SaysWhereTheRunFirstDeparts) {
+    const std::string minus = "\u2212";
+    const std::vector<StrokeGroup> run = {
+        {{"A", true, 8}}, {{"B", true, 15}}, {{"A", false, 22}}, {{"B", false, 29}}};
+    struct Case {
+        const char* Expected;
+        bool Same;
+        std::string Message;
+    };
+    const Case cases[] = {
+        {"A+ B+ A\u2212 B\u2212", true, "Séquence conforme."},
+        {"A+B+A-B-", true, "Séquence conforme."},
+        {"  A+  B+ A- B\u2212 ", true, "Séquence conforme."},
+        {"A+ B+ B- A-", false,
+         "Séquence différente au mouvement 3 (pas 22) : B" + minus + " attendu, A" + minus +
+             " obtenu."},
+        {"A+ B+ A- B- A+", false,
+         "Séquence différente au mouvement 5 : A+ attendu, plus rien après le pas 29."},
+        {"A+ B+ A-", false,
+         "Séquence différente au mouvement 4 (pas 29) : B" + minus +
+             " en trop après la séquence attendue."},
+        {"(A+ B+) A- B-", false,
+         "Séquence différente au mouvement 1 (pas 8) : (A+ B+) attendu, A+ obtenu."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Expected);
+        std::vector<StrokeGroup> expected;
+        std::string error;
+        ASSERT_TRUE(ParseSequence(c.Expected, expected, error)) << error;
+        const SequenceComparison r = CompareSequence(expected, run);
+        EXPECT_EQ(r.Same, c.Same);
+        EXPECT_EQ(r.Message, c.Message);
+    }
+    // Strokes of one step compare as a set; nothing expected of a still run agrees.
+    std::vector<StrokeGroup> both;
+    std::string error;
+    ASSERT_TRUE(ParseSequence("(B+ A+)", both, error));
+    EXPECT_TRUE(CompareSequence(both, {{{"A", true, 3}, {"B", true, 3}}}).Same);
+    EXPECT_TRUE(CompareSequence({}, {}).Same);
+    EXPECT_EQ(CompareSequence(both, {}).Message,
+              "Séquence différente au mouvement 1 : (B+ A+) attendu, aucun vérin n'atteint une "
+              "fin de course.");
+}
+
+TEST(ParseSequence, UnreadableSequencesAreRefusedInFrench) {
+    const char* bad[] = {"A", "+", "A+ (B+", "A+ B+)", "((A+))", "()", "A+ B"};
+    for (const char* text : bad) {
+        std::vector<StrokeGroup> groups;
+        std::string error;
+        EXPECT_FALSE(ParseSequence(text, groups, error)) << text;
+        EXPECT_EQ(error.rfind("séquence « ", 0), 0u) << error;
+        EXPECT_TRUE(groups.empty());
+    }
+}
+
+}  // namespace
+}  // namespace zarn
