@@ -3,6 +3,7 @@
 // waits for the clock.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
@@ -39,7 +40,8 @@ TEST_F(PhaseWindowTest, TheItemFollowsTheGivenOnesAndOpensOneWindowBeside) {
     EXPECT_TRUE(phases.isWindow());
     EXPECT_FALSE(phases.isModal());
     EXPECT_EQ(phases.windowTitle(), "Diagramme des phases");
-    EXPECT_GT(phases.x(), window->x() + window->width() / 2);
+    // Beside the main window where the screen has room, else over it: on the screen either way.
+    EXPECT_TRUE(window->screen()->availableGeometry().contains(phases.frameGeometry()));
     EXPECT_EQ(phases.SaveButton().text(), "Enregistrer...");
     EXPECT_EQ(RodSegments(phases.Diagram()), 0);  // no run yet
     EXPECT_TRUE(window->State().RunRecorded);
@@ -51,6 +53,17 @@ TEST_F(PhaseWindowTest, TheItemFollowsTheGivenOnesAndOpensOneWindowBeside) {
     EXPECT_FALSE(window->State().RunRecorded);
     window->Menu().Diagrammedesphases1->trigger();
     EXPECT_EQ(window->findChildren<PhaseWindow*>().size(), 1);
+}
+
+// With the main window filling the screen, as it starts, the diagram still opens on the screen.
+TEST_F(PhaseWindowTest, OpensOnTheScreenWhenTheMainWindowFillsIt) {
+    StartWindow();
+    const QRect room = window->screen()->availableGeometry();
+    window->setGeometry(room);
+    window->Menu().Diagrammedesphases1->trigger();
+    const QList<PhaseWindow*> opened = window->findChildren<PhaseWindow*>();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(room.contains(opened.front()->frameGeometry()));
 }
 
 TEST_F(PhaseWindowTest, ARunRedrawsItAtEachStepAndItSavesWhatItShows) {

@@ -1,10 +1,13 @@
 #include "app/main_window.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "app/about_box.h"
@@ -290,8 +293,19 @@ MainWindow::~MainWindow() {
 void MainWindow::Diagrammedesphases1Click() {
     if (!phases_) {
         phases_ = new PhaseWindow(*session_, this);
+        // Beside the main window where the screen has room; over its lower right corner when the
+        // main window fills the screen, as it does at start-up, rather than off the screen.
         const QRect frame = frameGeometry();
-        phases_->move(frame.right() + 8, frame.top());
+        const QRect room = screen() != nullptr ? screen()->availableGeometry() : frame;
+        // Never larger than the screen either. The frame the window manager adds is not known
+        // before the window shows; room is left for a usual one.
+        const QSize decorations(16, 40);
+        phases_->resize(phases_->size().boundedTo(room.size() - decorations));
+        const QSize size = phases_->size() + decorations;
+        QPoint at(frame.right() + 8, frame.top());
+        if (at.x() + size.width() - 1 > room.right())
+            at = QPoint(room.right() - size.width() + 1, room.bottom() - size.height() + 1);
+        phases_->move(std::max(at.x(), room.left()), std::max(at.y(), room.top()));
     }
     phases_->show();
     phases_->raise();
