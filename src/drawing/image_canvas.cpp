@@ -10,31 +10,15 @@
 #include <vector>
 
 #include "document/cp1252.h"
+#include "drawing/qt_paint.h"
 
 namespace zarn {
 
 namespace {
 
-QColor ToQColor(Color c) {
-    return QColor(c.R, c.G, c.B);
-}
-
-Qt::PenStyle ToQtStyle(PenStyle s) {
-    switch (s) {
-        case PenStyle::Dotted:
-            return Qt::DotLine;
-        case PenStyle::DashDot:
-            return Qt::DashDotLine;
-        case PenStyle::Solid:
-            break;
-    }
-    return Qt::SolidLine;
-}
-
+// The screen's texts are drawn without smoothing, as the pixels of the rest of the drawing.
 QFont TextFont(int height) {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(std::max(std::abs(height), 1));
+    QFont font = DiagramFont(height);
     font.setStyleStrategy(QFont::NoAntialias);
     return font;
 }

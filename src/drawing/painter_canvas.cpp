@@ -7,38 +7,12 @@
 #include <cstdlib>
 
 #include "document/cp1252.h"
+#include "drawing/qt_paint.h"
 
 namespace zarn {
 
-namespace {
-
-QColor ToQColor(Color c) {
-    return QColor(c.R, c.G, c.B);
-}
-
-Qt::PenStyle ToQtStyle(PenStyle s) {
-    switch (s) {
-        case PenStyle::Dotted:
-            return Qt::DotLine;
-        case PenStyle::DashDot:
-            return Qt::DashDotLine;
-        case PenStyle::Solid:
-            break;
-    }
-    return Qt::SolidLine;
-}
-
-}  // namespace
-
 PainterCanvas::PainterCanvas(QPainter& painter, int width, int height)
-    : painter_(painter), width_(width), height_(height), font_(TextFont(fontHeight_)) {}
-
-QFont PainterCanvas::TextFont(int pixels) {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(std::max(std::abs(pixels), 1));
-    return font;
-}
+    : painter_(painter), width_(width), height_(height), font_(DiagramFont(fontHeight_)) {}
 
 void PainterCanvas::SetPenStyle(PenStyle style, int width) {
     penStyle_ = style;
@@ -53,7 +27,7 @@ void PainterCanvas::SetBrush(BrushStyle style, Color color) {
 void PainterCanvas::SetFontHeight(int pixels) {
     if (pixels == fontHeight_) return;
     fontHeight_ = pixels;
-    font_ = TextFont(pixels);
+    font_ = DiagramFont(pixels);
 }
 
 // The pen's width is in surface pixels and scales with the page, as the lines do: a printed

@@ -15,9 +15,6 @@ class PainterCanvas : public Canvas {
     // `width` by `height` surface pixels, painted through `painter`, which must be active.
     PainterCanvas(QPainter& painter, int width, int height);
 
-    // The font texts of `pixels` height are written in, the screen's own.
-    static QFont TextFont(int pixels);
-
     void SetPenColor(Color color) override { penColor_ = color; }
     void SetPenStyle(PenStyle style, int width) override;
     // A page has no pixels to invert: inverted figures are drawn as they are.

@@ -14,6 +14,7 @@
 #include "document/file_io.h"
 #include "drawing/draw_state.h"
 #include "drawing/painter_canvas.h"
+#include "drawing/qt_paint.h"
 #include "drawing/redraw.h"
 
 namespace zarn {
@@ -50,7 +51,7 @@ class BoundsCanvas : public Canvas {
     // Measured with the font the page writes in.
     void TextOut(int x, int y, std::string_view cp1252) override {
         if (cp1252.empty()) return;
-        const QFontMetrics metrics(PainterCanvas::TextFont(font_));
+        const QFontMetrics metrics(DiagramFont(font_));
         const int w = metrics.horizontalAdvance(QString::fromUtf8(Cp1252ToUtf8(cp1252)));
         Reach(x, y, 0);
         Reach(x + std::max(w, 1) - 1, y + metrics.height() - 1, 0);

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "document/file_io.h"
+#include "drawing/qt_paint.h"
 #include "export/surface_picture.h"
 #include "simulation/execution.h"
 
@@ -201,9 +202,7 @@ class Layout {
 };
 
 QFont ShapeFont(const PhaseShape& s) {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(s.Size);
+    QFont font = DiagramFont(s.Size);
     font.setBold(s.Bold);
     return font;
 }
