@@ -10,22 +10,19 @@
 using namespace zarn;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto doc = std::make_unique<Document>();
-    ClearDocument(*doc);
+    Document& doc = fuzz::Blank(0);
     const Status read =
-        ReadDiagramJson(std::string_view(reinterpret_cast<const char*>(data), size), *doc);
+        ReadDiagramJson(std::string_view(reinterpret_cast<const char*>(data), size), doc);
     if (!read) {
         if (read.Message().empty()) fuzz::Broken();
         return 0;
     }
-    const std::vector<std::uint8_t> file = EncodeDiagram(*doc);
-    auto reopened = std::make_unique<Document>();
-    ClearDocument(*reopened);
-    if (!DecodeDiagram(file, *reopened) || EncodeDiagram(*reopened) != file) fuzz::Broken();
+    const std::vector<std::uint8_t> file = EncodeDiagram(doc);
+    Document& reopened = fuzz::Blank(1);
+    if (!DecodeDiagram(file, reopened) || EncodeDiagram(reopened) != file) fuzz::Broken();
     std::string json;
-    if (!WriteDiagramJson(*doc, json)) fuzz::Broken();  // numbers from JSON are finite
-    auto back = std::make_unique<Document>();
-    ClearDocument(*back);
-    if (!ReadDiagramJson(json, *back) || EncodeDiagram(*back) != file) fuzz::Broken();
+    if (!WriteDiagramJson(doc, json)) fuzz::Broken();  // numbers from JSON are finite
+    Document& back = fuzz::Blank(2);
+    if (!ReadDiagramJson(json, back) || EncodeDiagram(back) != file) fuzz::Broken();
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "fuzz_support.h"
 
+#include <array>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -8,9 +10,15 @@
 
 namespace zarn::fuzz {
 
-std::unique_ptr<Document> LoadInput(const std::uint8_t* data, std::size_t size) {
-    auto doc = std::make_unique<Document>();
-    ClearDocument(*doc);
+Document& Blank(int slot) {
+    static const auto kept = std::make_unique<std::array<Document, 4>>();
+    Document& doc = kept->at(static_cast<std::size_t>(slot));
+    ClearDocument(doc);
+    return doc;
+}
+
+Document* LoadInput(const std::uint8_t* data, std::size_t size) {
+    Document* doc = &Blank(0);
     const bool json = size > 0 && data[0] == '{';
     const Status read =
         json ? ReadDiagramJson(std::string_view(reinterpret_cast<const char*>(data), size), *doc)

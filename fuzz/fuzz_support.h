@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "document/document.h"
 #include "drawing/canvas.h"
@@ -17,9 +16,13 @@ namespace zarn::fuzz {
     __builtin_trap();
 }
 
-// The input as a diagram: the JSON form when it starts with "{", the file format otherwise.
-// Nothing when the reader refuses it (with its message).
-std::unique_ptr<Document> LoadInput(const std::uint8_t* data, std::size_t size);
+// A cleared document, one per slot (0 to 3), kept for the whole run: a fresh 49 KB allocation per
+// input costs more under the address checker than reading most inputs.
+Document& Blank(int slot);
+
+// The input as a diagram (in slot 0): the JSON form when it starts with "{", the file format
+// otherwise. Nothing when the reader refuses it (with its message).
+Document* LoadInput(const std::uint8_t* data, std::size_t size);
 
 // Accepts every figure and draws nothing, so that what is timed is the drawers' own work. It
 // still looks at every coordinate, as a real canvas would.

@@ -18,9 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DrawState g;
     g.ActiveCanvas = &surface;
     const std::string svg = BuildSvgDocument(g, *doc, "00:00:00");
-    for (const char c : svg)
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\r' && c != '\t')
-            fuzz::Broken();
+    static const std::string kForbidden = [] {
+        std::string controls;
+        for (char c = 0; c < 0x20; ++c)
+            if (c != '\n' && c != '\r' && c != '\t') controls += c;
+        return controls;
+    }();
+    if (svg.find_first_of(kForbidden) != std::string::npos) fuzz::Broken();
     if (svg.find("nan") != std::string::npos || svg.find("inf") != std::string::npos)
         fuzz::Broken();
     return 0;

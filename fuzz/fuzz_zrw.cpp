@@ -12,23 +12,21 @@
 using namespace zarn;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto doc = std::make_unique<Document>();
-    ClearDocument(*doc);
-    const Status read = DecodeDiagram(std::span(data, size), *doc);
+    Document& doc = fuzz::Blank(0);
+    const Status read = DecodeDiagram(std::span(data, size), doc);
     if (!read) {
         if (read.Message().empty()) fuzz::Broken();
         return 0;
     }
     bool finite = true;
-    for (const Problem& p : CheckDiagram(*doc))
+    for (const Problem& p : CheckDiagram(doc))
         if (p.Message == kNonFiniteCoordinate) finite = false;
     std::string json;
-    const Status written = WriteDiagramJson(*doc, json);
+    const Status written = WriteDiagramJson(doc, json);
     if (written.IsOk() != finite) fuzz::Broken();
     if (!finite) return 0;
-    auto back = std::make_unique<Document>();
-    ClearDocument(*back);
-    if (!ReadDiagramJson(json, *back)) fuzz::Broken();
-    if (EncodeDiagram(*back) != EncodeDiagram(*doc)) fuzz::Broken();
+    Document& back = fuzz::Blank(1);
+    if (!ReadDiagramJson(json, back)) fuzz::Broken();
+    if (EncodeDiagram(back) != EncodeDiagram(doc)) fuzz::Broken();
     return 0;
 }

@@ -27,24 +27,19 @@ namespace {
 // and go out as character references; controls that XML forbids are left out; a tab is kept as
 // it is, while line feed and carriage return become references so that every element stays on
 // its own line.
-std::string ToIso88591(const std::string& cp1252) {
-    std::string out;
-    out.reserve(cp1252.size());
-    for (const char ch : cp1252) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b == '\t') {
-            out += ch;
-        } else if (b == '\n' || b == '\r') {
+void AppendIso88591(std::string& out, std::string_view cp1252) {
+    std::size_t plainFrom = 0;  // bytes from here on go out as they are, in one piece
+    for (std::size_t i = 0; i < cp1252.size(); ++i) {
+        const auto b = static_cast<unsigned char>(cp1252[i]);
+        if (b == '\t' || (b >= 0x20 && (b < 0x80 || b > 0x9F))) continue;
+        out.append(cp1252.substr(plainFrom, i - plainFrom));
+        plainFrom = i + 1;
+        if (b == '\n' || b == '\r')
             out += "&#" + std::to_string(b) + ";";
-        } else if (b < 0x20) {
-            continue;
-        } else if (b >= 0x80 && b <= 0x9F) {
+        else if (b >= 0x80)
             out += "&#" + std::to_string(static_cast<unsigned long>(Cp1252ToUnicode(b))) + ";";
-        } else {
-            out += ch;
-        }
     }
-    return out;
+    out.append(cp1252.substr(plainFrom));
 }
 
 }  // namespace
@@ -67,9 +62,13 @@ std::string BuildSvgDocument(DrawState& g, const Document& doc, const std::strin
 }
 
 std::string SvgFileText(const std::vector<std::string>& lines) {
+    std::size_t size = 0;
+    for (const std::string& line : lines)
+        size += line.size() + 2;
     std::string text;
+    text.reserve(size);
     for (const std::string& line : lines) {
-        text += ToIso88591(line);
+        AppendIso88591(text, line);
         text += "\r\n";
     }
     return text;

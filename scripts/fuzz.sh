@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (clang, AddressSanitizer and UndefinedBehaviorSanitizer) and runs each
+# for the seconds given (or NAME:SECONDS), as many at a time as there are cores, then prints what
+# each did. New inputs go to a working
+# corpus under build-fuzz/corpus; the kept corpus in fuzz/corpus is only read.
+#   bash scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET[:SECONDS]...]
+# With "merge" as the only argument, the working corpus is minimised into fuzz/corpus instead.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+targets=(zrw json draw svg run edit)
+
+cmake -S . -B build-fuzz -G Ninja -DZARN_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARN_BUILD_TESTS=OFF -DZARN_BUILD_BENCH=OFF >/dev/null
+cmake --build build-fuzz --parallel "$(nproc)" >/dev/null
+
+export ASAN_OPTIONS=malloc_context_size=0:detect_leaks=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export QT_QPA_PLATFORM=offscreen
+flags=(-max_len=49152 -timeout=10 -rss_limit_mb=2048 -artifact_prefix=build-fuzz/logs/)
+
+if [ "${1:-}" = merge ]; then
+  for t in "${targets[@]}"; do
+    mkdir -p "build-fuzz/corpus/$t"
+    tmp=$(mktemp -d)
+    "build-fuzz/fuzz/fuzz_$t" "${flags[@]}" -merge=1 "$tmp" "fuzz/corpus/$t" \
+      "build-fuzz/corpus/$t" >/dev/null 2>&1
+    # Kept inputs are named by their content, as the fuzzer names them.
+    find "fuzz/corpus/$t" -type f -delete
+    cp "$tmp"/* "fuzz/corpus/$t/"
+    rm -rf "$tmp"
+    echo "$t : $(ls "fuzz/corpus/$t" | wc -l) entrées gardées"
+  done
+  exit 0
+fi
+
+seconds=${1:-600}
+shift || true
+[ $# -gt 0 ] && targets=("$@")
+mkdir -p build-fuzz/logs
+run() {
+  local t=${1%%:*} time=$seconds
+  [ "$1" != "$t" ] && time=${1#*:}
+  mkdir -p "build-fuzz/corpus/$t"
+  "build-fuzz/fuzz/fuzz_$t" "${flags[@]}" -max_total_time="$time" -print_final_stats=1 \
+    "build-fuzz/corpus/$t" "fuzz/corpus/$t" >"build-fuzz/logs/$t.log" 2>&1
+}
+status=0
+pids=()
+for t in "${targets[@]}"; do
+  run "$t" &
+  pids+=($!)
+  if [ ${#pids[@]} -ge "$(nproc)" ]; then
+    wait -n || status=1
+    pids=("${pids[@]:1}")
+  fi
+done
+wait || status=1
+
+total=0
+for t in "${targets[@]%%:*}"; do
+  log="build-fuzz/logs/$t.log"
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
+  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
+  ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
+  if grep -q -E '^==[0-9]+==ERROR|runtime error|deadly signal|Test unit written' "$log"; then
+    echo "$t : DÉFAUT, voir $log"
+    status=1
+  fi
+  echo "$t : ${runs:-0} exécutions, ${rate:-0}/s, couverture ${cov:-?} arêtes, ${ft:-?} traits"
+  total=$((total + ${runs:-0}))
+done
+echo "total : $total exécutions"
+exit $status
