@@ -29,13 +29,18 @@ int CountOf(const Document& doc, TableId wanted) {
     return count;
 }
 
-// Every end of every line is attached to nothing or to an existing record of its table.
+// Every end of every line is attached to nothing or to an existing record of a kind that takes
+// lines. An end naming a line or a label is damage of its own, which the checker reports and
+// which the editing tools leave as it stands.
 bool EndsNameRecords(const Document& doc) {
     bool sound = true;
     const auto check = [&](const LineEnd& end) {
         if (end.EndKind == ElementKind::Nothing) return;
         const auto table = TableOf(end.EndKind);
-        if (!table || end.EndIndex < 1 || end.EndIndex > CountOf(doc, *table)) sound = false;
+        const PortSlots ports = PortSlotsOf(end.EndKind);
+        if (!table || ports.First > ports.Last || end.EndIndex < 1 ||
+            end.EndIndex > CountOf(doc, *table))
+            sound = false;
     };
     for (int i = 1; i <= doc.PowerLines.Count; ++i) {
         check(doc.PowerLines[i].Origin);

@@ -1,5 +1,6 @@
 // A loaded diagram as an SVG document: built whole, well formed enough to hold no raw control
-// character and no "nan" or "inf" number, or refused by the export for its coordinates.
+// character and no "nan" or "inf" number in its markup, or refused by the export for its
+// coordinates.
 #include <string>
 
 #include "document/diagram_check.h"
@@ -25,7 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return controls;
     }();
     if (svg.find_first_of(kForbidden) != std::string::npos) fuzz::Broken();
-    if (svg.find("nan") != std::string::npos || svg.find("inf") != std::string::npos)
+    // Numbers are in the markup; the texts between tags may spell anything ("Bouton info").
+    std::string markup;
+    for (std::size_t open = svg.find('<'); open != std::string::npos;) {
+        const std::size_t close = svg.find('>', open);
+        markup.append(svg, open, close == std::string::npos ? close : close + 1 - open);
+        open = close == std::string::npos ? close : svg.find('<', close);
+    }
+    if (markup.find("nan") != std::string::npos || markup.find("inf") != std::string::npos)
         fuzz::Broken();
     return 0;
 }

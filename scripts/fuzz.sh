@@ -4,7 +4,8 @@
 # each did. New inputs go to a working
 # corpus under build-fuzz/corpus; the kept corpus in fuzz/corpus is only read.
 #   bash scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET[:SECONDS]...]
-# With "merge" as the only argument, the working corpus is minimised into fuzz/corpus instead.
+# With "merge" as the only argument, the working corpus is minimised into fuzz/corpus instead;
+# with "coverage", the lines of src/ that fuzz/corpus reaches are counted (build-coverage).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 targets=(zrw json draw svg run edit)
@@ -18,15 +19,42 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
 flags=(-max_len=49152 -timeout=10 -rss_limit_mb=2048 -artifact_prefix=build-fuzz/logs/)
 
+if [ "${1:-}" = coverage ]; then
+  # Which lines of the program the kept corpus reaches: the replay programs built with clang's
+  # source coverage, run over fuzz/corpus, summed per folder of src/.
+  cmake -S . -B build-coverage -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZARN_BUILD_BENCH=OFF \
+    -DCMAKE_CXX_FLAGS="-fprofile-instr-generate -fcoverage-mapping" >/dev/null
+  cmake --build build-coverage --parallel "$(nproc)" \
+    --target "${targets[@]/#/replay_}" >/dev/null
+  rm -rf build-coverage/profiles
+  mkdir -p build-coverage/profiles
+  objects=()
+  for t in "${targets[@]}"; do
+    LLVM_PROFILE_FILE="build-coverage/profiles/$t.profraw" \
+      "build-coverage/fuzz/replay_$t" "fuzz/corpus/$t" >/dev/null
+    objects+=(-object "build-coverage/fuzz/replay_$t")
+  done
+  llvm-profdata merge -sparse build-coverage/profiles/*.profraw -o build-coverage/corpus.profdata
+  llvm-cov report -instr-profile=build-coverage/corpus.profdata "${objects[@]}" \
+    "$PWD/src/document" "$PWD/src/drawing" "$PWD/src/export" "$PWD/src/simulation" \
+    "$PWD/src/editing" | tail -1
+  for d in document drawing export simulation editing; do
+    echo "src/$d : $(llvm-cov report -instr-profile=build-coverage/corpus.profdata \
+      "${objects[@]}" "$PWD/src/$d" | tail -1 | awk '{print "lignes " $(NF-3) ", branches " $NF}')"
+  done
+  exit 0
+fi
+
 if [ "${1:-}" = merge ]; then
   for t in "${targets[@]}"; do
     mkdir -p "build-fuzz/corpus/$t"
     tmp=$(mktemp -d)
-    "build-fuzz/fuzz/fuzz_$t" "${flags[@]}" -merge=1 "$tmp" "fuzz/corpus/$t" \
+    # Inputs named by hand (the examples, faults once found) stay; the rest is chosen anew.
+    find "fuzz/corpus/$t" -type f ! -regex '.*/[0-9a-f]\{40\}' -exec cp {} "$tmp/" \;
+    "build-fuzz/fuzz/fuzz_$t" "${flags[@]}" -set_cover_merge=1 "$tmp" "fuzz/corpus/$t" \
       "build-fuzz/corpus/$t" >/dev/null 2>&1
-    # Kept inputs are named by their content, as the fuzzer names them.
-    find "fuzz/corpus/$t" -type f -delete
-    cp "$tmp"/* "fuzz/corpus/$t/"
+    find "fuzz/corpus/$t" -type f -regex '.*/[0-9a-f]\{40\}' -delete
+    cp -n "$tmp"/* "fuzz/corpus/$t/"
     rm -rf "$tmp"
     echo "$t : $(ls "fuzz/corpus/$t" | wc -l) entrées gardées"
   done
@@ -41,7 +69,9 @@ run() {
   local t=${1%%:*} time=$seconds
   [ "$1" != "$t" ] && time=${1#*:}
   mkdir -p "build-fuzz/corpus/$t"
-  "build-fuzz/fuzz/fuzz_$t" "${flags[@]}" -max_total_time="$time" -print_final_stats=1 \
+  local dict=()
+  [ -f "fuzz/$t.dict" ] && dict=(-dict="fuzz/$t.dict")
+  "build-fuzz/fuzz/fuzz_$t" "${flags[@]}" "${dict[@]}" -max_total_time="$time" -print_final_stats=1 \
     "build-fuzz/corpus/$t" "fuzz/corpus/$t" >"build-fuzz/logs/$t.log" 2>&1
 }
 status=0
