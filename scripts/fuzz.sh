@@ -21,7 +21,7 @@ flags=(-max_len=49152 -timeout=10 -rss_limit_mb=2048 -artifact_prefix=build-fuzz
 
 if [ "${1:-}" = coverage ]; then
   # Which lines of the program the kept corpus reaches: the replay programs built with clang's
-  # source coverage, run over fuzz/corpus, summed per folder of src/.
+  # source coverage, run over fuzz/corpus, summed per folder of src/ (of the code they link).
   cmake -S . -B build-coverage -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZARN_BUILD_BENCH=OFF \
     -DCMAKE_CXX_FLAGS="-fprofile-instr-generate -fcoverage-mapping" >/dev/null
   cmake --build build-coverage --parallel "$(nproc)" \
@@ -32,16 +32,19 @@ if [ "${1:-}" = coverage ]; then
   for t in "${targets[@]}"; do
     LLVM_PROFILE_FILE="build-coverage/profiles/$t.profraw" \
       "build-coverage/fuzz/replay_$t" "fuzz/corpus/$t" >/dev/null
-    objects+=(-object "build-coverage/fuzz/replay_$t")
+    [ ${#objects[@]} -gt 0 ] && objects+=(-object)
+    objects+=("build-coverage/fuzz/replay_$t")
   done
   llvm-profdata merge -sparse build-coverage/profiles/*.profraw -o build-coverage/corpus.profdata
-  llvm-cov report -instr-profile=build-coverage/corpus.profdata "${objects[@]}" \
-    "$PWD/src/document" "$PWD/src/drawing" "$PWD/src/export" "$PWD/src/simulation" \
-    "$PWD/src/editing" | tail -1
+  reached() {
+    llvm-cov report "${objects[@]}" -instr-profile=build-coverage/corpus.profdata "$@" \
+      2>/dev/null | tail -1 | awk '{print "lignes " $(NF-3) ", branches " $NF}'
+  }
   for d in document drawing export simulation editing; do
-    echo "src/$d : $(llvm-cov report -instr-profile=build-coverage/corpus.profdata \
-      "${objects[@]}" "$PWD/src/$d" | tail -1 | awk '{print "lignes " $(NF-3) ", branches " $NF}')"
+    echo "src/$d : $(reached "$PWD/src/$d")"
   done
+  echo "en tout : $(reached "$PWD/src/document" "$PWD/src/drawing" "$PWD/src/export" \
+    "$PWD/src/simulation" "$PWD/src/editing")"
   exit 0
 fi
 
