@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include "cli/cli.h"
+#include "cli_run.h"
 #include "document/constructors.h"
 #include "document/diagram_file.h"
 #include "document/json_codec.h"
@@ -16,31 +17,22 @@
 namespace zarn {
 namespace {
 
+using test::Cli;
+using test::CliRun;
 using test::ReadAll;
 using test::ReadText;
 using test::TempDir;
 using test::WriteAll;
 using test::WriteText;
 
-struct CliRun {
-    int status;
-    std::string out, err;
-};
-
-CliRun Cli(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int status = RunCli(args, out, err);
-    return {status, out.str(), err.str()};
-}
-
 TEST(Cli, ConvertsZrwToJsonAndBackByteForByte) {
     TempDir dir;
     const auto original = EncodeDiagram(*test::SampleDiagram());
     WriteAll(dir.File("a.zrw"), original);
-    ASSERT_EQ(Cli({"convert", dir.File("a.zrw"), dir.File("a.json")}).status, 0);
-    ASSERT_EQ(Cli({"convert", dir.File("a.json"), dir.File("b.ZRW")}).status, 0);
+    ASSERT_EQ(Cli({"convert", dir.File("a.zrw"), dir.File("a.json")}).Status, 0);
+    ASSERT_EQ(Cli({"convert", dir.File("a.json"), dir.File("b.ZRW")}).Status, 0);
     EXPECT_EQ(ReadAll(dir.File("b.ZRW")), original);
-    ASSERT_EQ(Cli({"convert", dir.File("b.ZRW"), dir.File("b.json")}).status, 0);
+    ASSERT_EQ(Cli({"convert", dir.File("b.ZRW"), dir.File("b.json")}).Status, 0);
     EXPECT_EQ(ReadText(dir.File("b.json")), ReadText(dir.File("a.json")));
 }
 
@@ -64,8 +56,8 @@ TEST(Cli, FailuresTouchNoOutputFile) {
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(args[1] + " -> " + args[2]);
         const CliRun r = Cli(args);
-        EXPECT_NE(r.status, 0);
-        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+        EXPECT_NE(r.Status, 0);
+        EXPECT_NE(r.Err.find(message), std::string::npos) << r.Err;
         EXPECT_FALSE(std::filesystem::exists(dir.File("new.json")));
         EXPECT_FALSE(std::filesystem::exists(dir.File("new.zrw")));
         EXPECT_FALSE(std::filesystem::exists(dir.File("new.txt")));
@@ -113,16 +105,16 @@ TEST(Cli, PicturesRefusedForUndrawableDiagrams) {
             SCOPED_TRACE(c.input + " -> " + extension);
             const std::string out = dir.File(std::string("out") + extension);
             const CliRun r = Cli({"convert", dir.File(c.input), out});
-            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.Status, 1);
             // After the checker's warnings, if any, the refusal.
             const std::string refusal = "zarn-cli : " + out + " : " + c.message + "\n";
-            EXPECT_TRUE(r.err.ends_with(refusal)) << r.err;
+            EXPECT_TRUE(r.Err.ends_with(refusal)) << r.Err;
             EXPECT_FALSE(std::filesystem::exists(out));
         }
     }
     // The size asked for is drawn, the far supply outside it.
     ASSERT_EQ(
-        Cli({"convert", dir.File("far.zrw"), dir.File("far.png"), "--size", "200x100"}).status, 0);
+        Cli({"convert", dir.File("far.zrw"), dir.File("far.png"), "--size", "200x100"}).Status, 0);
     EXPECT_EQ(QImage(QString::fromStdString(dir.File("far.png"))).size(), QSize(200, 100));
 }
 
@@ -135,23 +127,23 @@ TEST(Cli, CheckExitStatus) {
     WriteAll(dir.File("faux.zrw"), EncodeDiagram(*doc));
 
     CliRun sound = Cli({"check", dir.File("bon.zrw")});
-    EXPECT_EQ(sound.status, 0);
-    EXPECT_EQ(sound.out, "Aucun problème trouvé.\n");
+    EXPECT_EQ(sound.Status, 0);
+    EXPECT_EQ(sound.Out, "Aucun problème trouvé.\n");
 
     CliRun faulty = Cli({"check", dir.File("faux.zrw")});
-    EXPECT_EQ(faulty.status, 1);
-    EXPECT_EQ(faulty.out,
+    EXPECT_EQ(faulty.Status, 1);
+    EXPECT_EQ(faulty.Out,
               "vérin 1 : position de tige 12 (attendu de 2 à 9)\n"
               "ligne de puissance 2 : extrémité : vérin 3 (inexistant) ne prend pas de ligne de "
               "puissance ici\n"
               "2 problèmes trouvés.\n");
 
     CliRun unreadable = Cli({"check", dir.File("absent.zrw")});
-    EXPECT_EQ(unreadable.status, 2);
-    EXPECT_NE(unreadable.err.find("Fichier introuvable"), std::string::npos);
+    EXPECT_EQ(unreadable.Status, 2);
+    EXPECT_NE(unreadable.Err.find("Fichier introuvable"), std::string::npos);
 
-    EXPECT_EQ(Cli({"check"}).status, 2);
-    EXPECT_EQ(Cli({"frobnicate", "x"}).status, 2);
+    EXPECT_EQ(Cli({"check"}).Status, 2);
+    EXPECT_EQ(Cli({"frobnicate", "x"}).Status, 2);
 }
 
 TEST(Cli, PicturesOfADiagram) {
@@ -160,19 +152,19 @@ TEST(Cli, PicturesOfADiagram) {
     AddPowerSupply(*doc, 1500, 900);  // beyond the default 800 x 600
     WriteAll(dir.File("a.zrw"), EncodeDiagram(*doc));
 
-    ASSERT_EQ(Cli({"convert", dir.File("a.zrw"), dir.File("a.svg")}).status, 0);
+    ASSERT_EQ(Cli({"convert", dir.File("a.zrw"), dir.File("a.svg")}).Status, 0);
     const std::string svg = ReadText(dir.File("a.svg"));
     EXPECT_EQ(svg.rfind("<?xml version =\"1.0\" encoding=\"ISO-8859-1\"", 0), 0u);
     EXPECT_EQ(svg.substr(svg.size() - 8), "</svg>\r\n");
 
-    ASSERT_EQ(Cli({"convert", dir.File("a.zrw"), dir.File("a.png")}).status, 0);
+    ASSERT_EQ(Cli({"convert", dir.File("a.zrw"), dir.File("a.png")}).Status, 0);
     QImage grown(QString::fromStdString(dir.File("a.png")));
     EXPECT_GT(grown.width(), 1500);
     EXPECT_GT(grown.height(), 900);
 
     ASSERT_EQ(Cli({"convert", dir.File("a.zrw"), dir.File("b.png"), "--size", "320x200", "--mono",
                    "--zoom", "2"})
-                  .status,
+                  .Status,
               0);
     QImage small(QString::fromStdString(dir.File("b.png")));
     EXPECT_EQ(small.size(), QSize(320, 200));
@@ -185,8 +177,8 @@ TEST(Cli, PicturesOfADiagram) {
         std::vector<std::string> args = {"convert", dir.File("a.zrw"), dir.File("c.png")};
         args.insert(args.end(), extra.begin(), extra.end());
         const CliRun r = Cli(args);
-        EXPECT_EQ(r.status, 2) << extra[0];
-        EXPECT_NE(r.err.find("zarn-cli : "), std::string::npos);
+        EXPECT_EQ(r.Status, 2) << extra[0];
+        EXPECT_NE(r.Err.find("zarn-cli : "), std::string::npos);
         EXPECT_FALSE(std::filesystem::exists(dir.File("c.png")));
     }
 }
@@ -205,7 +197,7 @@ TEST(Cli, MetafileOfADiagram) {
         return bounds;
     };
 
-    ASSERT_EQ(Cli({"convert", dir.File("a.zrw"), dir.File("a.emf")}).status, 0);
+    ASSERT_EQ(Cli({"convert", dir.File("a.zrw"), dir.File("a.emf")}).Status, 0);
     const std::vector<int> grown = boundsOf(ReadAll(dir.File("a.emf")));
     EXPECT_GT(grown[2], 1500);
     EXPECT_GT(grown[3], 900);
@@ -214,7 +206,7 @@ TEST(Cli, MetafileOfADiagram) {
         std::vector<std::string> args = {
             "convert", dir.File("a.zrw"), dir.File("b.emf"), "--size", "320x200", "--zoom", "2"};
         if (mono) args.push_back("--mono");
-        ASSERT_EQ(Cli(args).status, 0);
+        ASSERT_EQ(Cli(args).Status, 0);
         ASSERT_TRUE(WriteEmf(*doc, 2.0f, 320, 201, dir.File("c.emf")));
         EXPECT_EQ(ReadAll(dir.File("b.emf")), ReadAll(dir.File("c.emf"))) << mono;
         EXPECT_EQ(boundsOf(ReadAll(dir.File("b.emf"))), std::vector<int>({0, 0, 319, 200}));
@@ -226,7 +218,7 @@ TEST(Cli, MonochromePictureOfControlLinesAlone) {
     auto doc = test::EmptyDocument();
     test::AddLine(*doc, false, {{100, 100}, {300, 100}, {300, 250}}, {}, {});
     WriteAll(dir.File("a.zrw"), EncodeDiagram(*doc));
-    ASSERT_EQ(Cli({"convert", dir.File("a.zrw"), dir.File("a.png"), "--mono"}).status, 0);
+    ASSERT_EQ(Cli({"convert", dir.File("a.zrw"), dir.File("a.png"), "--mono"}).Status, 0);
     const QImage image(QString::fromStdString(dir.File("a.png")));
     for (const auto& [x, y] : {std::pair{100, 100}, {200, 100}, {300, 200}})
         EXPECT_EQ(image.pixel(x, y) & 0xFFFFFF, 0x000000u) << x << "," << y;
@@ -238,7 +230,7 @@ TEST(Cli, ExamplesAreSound) {
         if (e.path().extension() != ".json") continue;
         ++seen;
         const CliRun r = Cli({"check", e.path().string()});
-        EXPECT_EQ(r.status, 0) << e.path().filename() << "\n" << r.out << r.err;
+        EXPECT_EQ(r.Status, 0) << e.path().filename() << "\n" << r.Out << r.Err;
     }
     EXPECT_GT(seen, 0);
 }

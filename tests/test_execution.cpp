@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "cli/cli.h"
+#include "cli_run.h"
 #include "document/constructors.h"
 #include "document/file_io.h"
 #include "document/json_codec.h"
@@ -464,16 +465,8 @@ TEST(RodTipAtRoller, RoundsTheDistanceAndWantsTheSensorBesideTheRod) {
 namespace zarn {
 namespace {
 
-struct CliRun {
-    int Status;
-    std::string Out, Err;
-};
-
-CliRun Cli(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int status = RunCli(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using test::Cli;
+using test::CliRun;
 
 const std::string kDoubleActing =
     (fs::path(ZARN_EXAMPLES_DIR) / "verin-double-effet.json").string();

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "cli/cli.h"
+#include "cli_run.h"
 #include "document/constructors.h"
 #include "document/json_codec.h"
 #include "fixtures.h"
@@ -20,6 +21,8 @@ namespace zarn {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Cli;
+using test::CliRun;
 
 const std::string kSequencer =
     (fs::path(ZARN_EXAMPLES_DIR) / "sequenceur-deux-verins.json").string();
@@ -110,17 +113,6 @@ TEST(PhaseDiagram, SvgIsWellFormedAndCarriesEveryText) {
     ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     EXPECT_EQ(texts, Texts(d));
     EXPECT_GT(lines, 60);
-}
-
-struct CliRun {
-    int Status;
-    std::string Out, Err;
-};
-
-CliRun Cli(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int status = RunCli(args, out, err);
-    return {status, out.str(), err.str()};
 }
 
 std::string LastLines(const std::string& text, int n) {

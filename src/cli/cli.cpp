@@ -58,6 +58,17 @@ Status ReadAnyDiagram(const std::string& path, Document& doc) {
     return Status::Fail("Format d'entrée inconnu : extension .zrw ou .json attendue");
 }
 
+// The diagram at PATH, or nothing once ERR has been told why it could not be read.
+std::unique_ptr<Document> LoadDiagram(const std::string& path, std::ostream& err) {
+    auto doc = std::make_unique<Document>();
+    ClearDocument(*doc);
+    if (Status s = ReadAnyDiagram(path, *doc); !s) {
+        err << "zarn-cli : " << path << " : " << s.Message() << "\n";
+        return nullptr;
+    }
+    return doc;
+}
+
 // Reads the options after the two file names. Empty on success, else the French message.
 std::string ParseOptions(const std::vector<std::string>& args, std::size_t from,
                          PictureOptions& o) {
@@ -102,12 +113,8 @@ int Convert(const std::vector<std::string>& args, std::ostream& err) {
         err << "zarn-cli : " << bad << "\n" << kUsage;
         return 2;
     }
-    auto doc = std::make_unique<Document>();
-    ClearDocument(*doc);
-    if (Status s = ReadAnyDiagram(in, *doc); !s) {
-        err << "zarn-cli : " << in << " : " << s.Message() << "\n";
-        return 2;
-    }
+    const std::unique_ptr<Document> doc = LoadDiagram(in, err);
+    if (!doc) return 2;
     // Converted as it stands, so that nothing is lost on the way; what `check` would say comes
     // as a warning.
     for (const Problem& p : CheckDiagram(*doc))
@@ -121,12 +128,8 @@ int Convert(const std::vector<std::string>& args, std::ostream& err) {
 }
 
 int Check(const std::string& path, std::ostream& out, std::ostream& err) {
-    auto doc = std::make_unique<Document>();
-    ClearDocument(*doc);
-    if (Status s = ReadAnyDiagram(path, *doc); !s) {
-        err << "zarn-cli : " << path << " : " << s.Message() << "\n";
-        return 2;
-    }
+    const std::unique_ptr<Document> doc = LoadDiagram(path, err);
+    if (!doc) return 2;
     const std::vector<Problem> problems = CheckDiagram(*doc);
     for (const Problem& p : problems)
         out << p.Text() << "\n";
@@ -271,12 +274,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         err << "zarn-cli : " << bad << "\n" << kUsage;
         return 2;
     }
-    auto doc = std::make_unique<Document>();
-    ClearDocument(*doc);
-    if (Status s = ReadAnyDiagram(in, *doc); !s) {
-        err << "zarn-cli : " << in << " : " << s.Message() << "\n";
-        return 2;
-    }
+    const std::unique_ptr<Document> doc = LoadDiagram(in, err);
+    if (!doc) return 2;
     int lastActed = 0;
     for (const RunAction& a : o.Actions) {
         const int count = a.Valve ? doc->Valves.Count : doc->SignalDevices.Count;

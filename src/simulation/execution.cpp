@@ -30,16 +30,17 @@ bool IsPressureOrBlocked(PS s) {
     return s == PS::Pressure || s == PS::Blocked;
 }
 
-// ---- Control circuit ----
-
-void SupplyControlLines(Document& doc) {
-    for (LineRecord& line : doc.ControlLines)
+// A line with an end on the port of an existing supply of its circuit is under pressure.
+template <class Lines, class Supplies>
+void SupplyLines(Lines& lines, const Supplies& supplies, ElementKind supply) {
+    for (LineRecord& line : lines)
         ForEachEnd(line, [&](const LineEnd& e) {
-            if (e.EndKind == ElementKind::ControlSupply && doc.ControlSupplies.Has(e.EndIndex) &&
-                e.EndPort == 0)
+            if (e.EndKind == supply && supplies.Has(e.EndIndex) && e.EndPort == 0)
                 line.LineState = PS::Pressure;
         });
 }
+
+// ---- Control circuit ----
 
 SignalDeviceRecord* DeviceAt(Document& doc, const LineEnd& e) {
     return Target(doc.SignalDevices, e, ElementKind::SignalDevice, Circuit::Control);
@@ -212,7 +213,7 @@ void Sequencers(Document& doc, CircuitObserver& observer) {
 
 void ControlCircuit(Document& doc, CircuitObserver& observer) {
     ResetCircuitState(doc);
-    SupplyControlLines(doc);
+    SupplyLines(doc.ControlLines, doc.ControlSupplies, ElementKind::ControlSupply);
     for (int pass = 0; pass < kControlPasses; ++pass) {
         JunctionsIn(doc);
         DeviceInputs(doc);
@@ -269,15 +270,6 @@ void SwitchValves(Document& doc, CircuitObserver& observer) {
 }
 
 // ---- Power circuit ----
-
-void SupplyPowerLines(Document& doc) {
-    for (LineRecord& line : doc.PowerLines)
-        ForEachEnd(line, [&](const LineEnd& e) {
-            if (e.EndKind == ElementKind::PowerSupply && doc.PowerSupplies.Has(e.EndIndex) &&
-                e.EndPort == 0)
-                line.LineState = PS::Pressure;
-        });
-}
 
 JunctionRecord* PowerJunctionAt(Document& doc, const LineEnd& e) {
     return Target(doc.PowerJunctions, e, ElementKind::PowerJunction, Circuit::Power);
@@ -357,7 +349,7 @@ void PowerLinesOut(Document& doc) {
 }
 
 void PowerCircuit(Document& doc) {
-    SupplyPowerLines(doc);
+    SupplyLines(doc.PowerLines, doc.PowerSupplies, ElementKind::PowerSupply);
     for (int pass = 0; pass < kPowerPasses; ++pass) {
         PowerJunctionsIn(doc);
         ConsumersIn(doc);
