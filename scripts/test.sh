@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test twice: in a normal build, then in a build
-# with AddressSanitizer and UndefinedBehaviorSanitizer, where any report fails the run.
+# Installs what is missing, builds, and runs every test: in a normal build, in C and in French
+# (fr_FR.UTF-8), then in a build with AddressSanitizer and UndefinedBehaviorSanitizer, where any
+# report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -17,4 +18,9 @@ for flavour in release sanitize; do
   bash scripts/build.sh "$flavour"
   dir=build; [ "$flavour" = sanitize ] && dir=build-sanitize
   ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)"
+  if [ "$flavour" = release ]; then
+    # Every user runs a French desktop, where the C library writes and reads "1,5".
+    echo "== Tests ($flavour, LC_ALL=fr_FR.UTF-8)"
+    LC_ALL=fr_FR.UTF-8 ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)"
+  fi
 done

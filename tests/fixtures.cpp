@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <clocale>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -120,6 +121,16 @@ std::string ReadText(const std::string& path) {
 void WriteText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
+}
+
+FrenchLocale::FrenchLocale() {
+    if (const char* current = std::setlocale(LC_ALL, nullptr)) saved_ = current;
+    active_ = std::setlocale(LC_ALL, "fr_FR.UTF-8") != nullptr &&
+              std::string(std::localeconv()->decimal_point) == ",";
+}
+
+FrenchLocale::~FrenchLocale() {
+    std::setlocale(LC_ALL, saved_.empty() ? "C" : saved_.c_str());
 }
 
 }  // namespace zarn::test

@@ -44,6 +44,20 @@ class TempDir {
     std::filesystem::path path_;
 };
 
+// The C library set to French for the scope, as QApplication sets it on a French desktop: "1,5"
+// is then what printf writes and strtod reads. Active() is false when the machine lacks the
+// locale.
+class FrenchLocale {
+  public:
+    FrenchLocale();
+    ~FrenchLocale();
+    bool Active() const { return active_; }
+
+  private:
+    std::string saved_;
+    bool active_ = false;
+};
+
 std::vector<std::uint8_t> ReadAll(const std::string& path);
 void WriteAll(const std::string& path, const std::vector<std::uint8_t>& bytes);
 std::string ReadText(const std::string& path);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -47,7 +48,14 @@ inline std::optional<SvgSegment> ParseSvgLine(const std::string& line) {
         R"re(^   <line x1= "([^"]*)" y1= "([^"]*)" x2 ="([^"]*)" y2= "([^"]*)"  stroke="black"    />$)re");
     std::smatch m;
     if (!std::regex_match(line, m, pattern)) return std::nullopt;
-    return SvgSegment{std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])};
+    // Read as XML readers do, with a point whatever the locale (std::stod would follow it).
+    const auto number = [&](int i) {
+        double v = 0;
+        const std::string text = m[i];
+        std::from_chars(text.data(), text.data() + text.size(), v);
+        return v;
+    };
+    return SvgSegment{number(1), number(2), number(3), number(4)};
 }
 
 inline std::vector<SvgSegment> SvgSegments(const std::vector<std::string>& lines) {

@@ -183,6 +183,26 @@ TEST(Cli, PicturesOfADiagram) {
     }
 }
 
+// The zoom as a French user types it and as scripts write it; on a French desktop both.
+TEST(Cli, NumberOptionsTakeAPointOrACommaOnAFrenchDesktop) {
+    test::FrenchLocale french;
+    if (!french.Active()) GTEST_SKIP() << "locale fr_FR.UTF-8 absente";
+    TempDir dir;
+    WriteAll(dir.File("a.zrw"), EncodeDiagram(*test::SampleDiagram()));
+    for (const char* zoom : {"1.5", "1,5"}) {
+        const CliRun r = Cli({"convert", dir.File("a.zrw"), dir.File(std::string(zoom) + ".png"),
+                              "--zoom", zoom, "--size", "400x300"});
+        EXPECT_EQ(r.Status, 0) << r.Err;
+    }
+    EXPECT_EQ(ReadAll(dir.File("1.5.png")), ReadAll(dir.File("1,5.png")));
+    for (const char* zoom : {"1.5.", "1,5,", "1.5,0", "1 5", "1,5x"}) {
+        const CliRun r = Cli({"convert", dir.File("a.zrw"), dir.File("c.png"), "--zoom", zoom});
+        EXPECT_EQ(r.Status, 2) << zoom;
+        EXPECT_NE(r.Err.find("un nombre de 0.1 à 10 est attendu"), std::string::npos) << r.Err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("c.png")));
+}
+
 // The metafile takes the zoom and the size like the bitmaps, one row taller, always in black and
 // white; without a size it grows to hold the diagram.
 TEST(Cli, MetafileOfADiagram) {

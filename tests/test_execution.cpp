@@ -552,5 +552,48 @@ TEST(ZarnCliRun, BadOptionsAndUnreadableFilesWriteNothing) {
     }
 }
 
+// A file the run cannot write is exit status 2 whatever the sequence, known before the first
+// step, and no other output of the run appears or changes: a grading loop never takes a full disk
+// or a mistyped folder for a student's wrong circuit.
+TEST(ZarnCliRun, AnOutputThatCannotBeWrittenStopsTheRunAndLeavesNothing) {
+    test::TempDir dir;
+    test::WriteText(dir.File("locked.zrw"), "ancien");
+    fs::permissions(dir.File("locked.zrw"), fs::perms::owner_read | fs::perms::group_read);
+    const std::string missing = dir.File("absent/x");
+    struct Case {
+        std::vector<std::string> Outputs;
+        std::string Message;
+    };
+    const std::vector<Case> cases = {
+        {{"--out", missing + ".zrw", "--trace", dir.File("t.jsonl")}, "Fichier introuvable"},
+        {{"--trace", missing + ".jsonl", "--out", dir.File("o.zrw")}, "Fichier introuvable"},
+        {{"--out", dir.File("o.zrw"), "--phases", missing + ".svg"}, "Fichier introuvable"},
+        {{"--out", dir.File("locked.zrw"), "--phases", dir.File("p.svg")},
+         "Accès au fichier refusé"},
+        // Some 4,000 steps make a PNG wider than any picture Zarn draws.
+        {{"--steps", "5000", "--phases", dir.File("p.png"), "--trace", dir.File("t.jsonl")},
+         "diagramme trop grand pour une image PNG : l'écrire en .svg"},
+    };
+    for (const Case& c : cases) {
+        // The same verdict-free failure whether the sequence agrees or differs.
+        for (const char* expected : {"A+", "A-"}) {
+            std::vector<std::string> args = {"run",        kDoubleActing, "--act",
+                                             "device:1@2", "--expect",    expected};
+            if (c.Outputs[0] != "--steps") args.insert(args.end(), {"--steps", "20"});
+            args.insert(args.end(), c.Outputs.begin(), c.Outputs.end());
+            SCOPED_TRACE(c.Outputs[1] + " " + expected);
+            const CliRun r = Cli(args);
+            EXPECT_EQ(r.Status, 2);
+            EXPECT_NE(r.Err.find(c.Message), std::string::npos) << r.Err;
+            EXPECT_EQ(r.Out, "");  // refused before the first step
+            EXPECT_EQ(test::ReadText(dir.File("locked.zrw")), "ancien");
+            std::vector<std::string> left;
+            for (const auto& entry : fs::directory_iterator(dir.Path()))
+                left.push_back(entry.path().filename().string());
+            EXPECT_EQ(left, std::vector<std::string>{"locked.zrw"});
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zarn

@@ -2,16 +2,19 @@
 // and PNG it is written as, and the exit status of `run --expect`.
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 
 #include "cli/cli.h"
 #include "cli_run.h"
 #include "document/constructors.h"
 #include "document/json_codec.h"
+#include "drawing/qt_paint.h"
 #include "fixtures.h"
 #include "simulation/execution.h"
 #include "simulation/phase_diagram.h"
@@ -113,6 +116,48 @@ TEST(PhaseDiagram, SvgIsWellFormedAndCarriesEveryText) {
     ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     EXPECT_EQ(texts, Texts(d));
     EXPECT_GT(lines, 60);
+}
+
+// Readers take "186," for no number at all and drop the shape: a French desktop writes what any
+// other does.
+TEST(PhaseDiagram, SvgNumbersHaveAPointOnAFrenchDesktop) {
+    const PhaseDiagram d = LayOutPhaseDiagram(SequencerRun(30));
+    std::string svg;
+    {
+        test::FrenchLocale french;
+        if (!french.Active()) GTEST_SKIP() << "locale fr_FR.UTF-8 absente";
+        svg = PhaseDiagramSvg(d);
+    }
+    EXPECT_EQ(svg, PhaseDiagramSvg(d));
+    const std::regex attribute(
+        R"re( (x1|y1|x2|y2|x|y|width|height|stroke-width|font-size)="([^"]*)")re");
+    const std::regex number(R"re(-?[0-9]+(\.[0-9]+)?%?)re");
+    int numbers = 0;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), attribute);
+         it != std::sregex_iterator(); ++it, ++numbers)
+        EXPECT_TRUE(std::regex_match((*it)[2].str(), number)) << (*it)[0].str();
+    EXPECT_GT(numbers, 300);
+    EXPECT_NE(svg.find("stroke-width=\"0.5\""), std::string::npos);
+}
+
+// The title is the one text that grows with the run's result; a short run's picture widens to
+// hold it.
+TEST(PhaseDiagram, TheTitleIsNeverCut) {
+    for (const int steps : {0, 1, 2, 8, 30}) {
+        SCOPED_TRACE(steps);
+        const PhaseDiagram d = LayOutPhaseDiagram(steps == 0 ? RunHistory() : SequencerRun(steps));
+        for (const PhaseShape& s : d.Shapes) {
+            if (s.Kind != PhaseShapeKind::Text) continue;
+            QFont font = DiagramFont(s.Size);
+            font.setBold(s.Bold);
+            const qreal width =
+                QFontMetricsF(font).horizontalAdvance(QString::fromStdString(s.Text));
+            const qreal left = s.Anchor == PhaseShape::Align::Start    ? s.X1
+                               : s.Anchor == PhaseShape::Align::Middle ? s.X1 - width / 2
+                                                                       : s.X1 - width;
+            EXPECT_LE(left + width, d.Width) << s.Text;
+        }
+    }
 }
 
 std::string LastLines(const std::string& text, int n) {

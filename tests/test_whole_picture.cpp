@@ -4,11 +4,14 @@
 #include <random>
 #include <utility>
 
+#include <QImage>
+
 #include "document/constructors.h"
 #include "document/diagram_file.h"
 #include "drawing/image_canvas.h"
 #include "drawing/recording_canvas.h"
 #include "drawing/redraw.h"
+#include "export/surface_picture.h"
 #include "export/svg_export.h"
 #include "fixtures.h"
 
@@ -62,6 +65,32 @@ TEST(WholePicture, SvgOfEveryKindParsesAndRenders) {
     EXPECT_NE(text.find(">tab\tcr&#13;lf&#10;</text>\r\n"), std::string::npos);
     EXPECT_EQ(std::system(("xmllint --noout " + path).c_str()), 0);
     EXPECT_EQ(std::system(("rsvg-convert -o " + dir.File("tout.png") + " " + path).c_str()), 0);
+}
+
+// A diagram drawn over a 1920 x 1080 screen: the page holds all of it, as large as its picture,
+// and the viewer shows the farthest element.
+TEST(WholePicture, SvgOfALargeScreenShowsWhole) {
+    if (!HaveTool("rsvg-convert")) GTEST_SKIP() << "rsvg-convert missing";
+    auto doc = test::SampleDiagram();
+    AddPowerSupply(*doc, 1860, 1010);
+    test::TempDir dir;
+    RecordingCanvas canvas;
+    DrawState g;
+    g.ActiveCanvas = &canvas;
+    ASSERT_TRUE(ExportSvg(g, *doc, dir.File("grand.svg"), "t"));
+    ASSERT_EQ(std::system(("rsvg-convert -b white -o " + dir.File("grand.png") + " " +
+                           dir.File("grand.svg"))
+                              .c_str()),
+              0);
+    const QImage shown(QString::fromStdString(dir.File("grand.png")));
+    EXPECT_EQ(shown.size(), PictureSize(*doc, 1.0f, QSize(800, 600)));
+    EXPECT_GE(shown.width(), 1870);
+    EXPECT_GE(shown.height(), 1020);
+    int ink = 0;
+    for (int y = 1000; y < 1020; ++y)
+        for (int x = 1850; x < 1870; ++x)
+            ink += qGray(shown.pixel(x, y)) < 128;
+    EXPECT_GT(ink, 10) << "the supply at (1860, 1010) is cut";
 }
 
 TEST(WholePicture, SvgDoesNotDependOnTheUsersZoom) {

@@ -1,14 +1,15 @@
 #include "cli/cli.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "document/diagram_check.h"
 #include "document/diagram_file.h"
 #include "document/file_io.h"
 #include "document/json_codec.h"
+#include "document/number_text.h"
 #include "export/output_formats.h"
 #include "export/surface_picture.h"
 #include "simulation/execution.h"
@@ -69,6 +70,15 @@ std::unique_ptr<Document> LoadDiagram(const std::string& path, std::ostream& err
     return doc;
 }
 
+// A whole number from 1 to `max` written in decimal digits only, the whole text; 0 otherwise.
+int PositiveNumber(std::string_view text, int max) {
+    if (text.empty() || text.size() > 9) return 0;
+    for (char c : text)
+        if (c < '0' || c > '9') return 0;
+    const long long n = ParseInteger(text).value_or(0);
+    return n >= 1 && n <= max ? static_cast<int>(n) : 0;
+}
+
 // Reads the options after the two file names. Empty on success, else the French message.
 std::string ParseOptions(const std::vector<std::string>& args, std::size_t from,
                          PictureOptions& o) {
@@ -78,19 +88,20 @@ std::string ParseOptions(const std::vector<std::string>& args, std::size_t from,
             o.Monochrome = true;
         } else if (a == "--zoom" && i + 1 < args.size()) {
             const std::string& v = args[++i];
-            char* end = nullptr;
-            const double z = std::strtod(v.c_str(), &end);
-            if (end == v.c_str() || *end != '\0' || !(z >= 0.1 && z <= 10))
+            const std::optional<double> z = ParseDecimal(v);
+            if (!z || !(*z >= 0.1 && *z <= 10))
                 return "zoom « " + v + " » invalide : un nombre de 0.1 à 10 est attendu";
-            o.Zoom = static_cast<float>(z);
+            o.Zoom = static_cast<float>(*z);
         } else if (a == "--size" && i + 1 < args.size()) {
             const std::string& v = args[++i];
-            int w = 0, h = 0;
-            char extra = 0;
-            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 1 || h < 1 ||
-                w > kMaxPictureSide || h > kMaxPictureSide)
+            const std::size_t x = v.find('x');
+            const int w =
+                x == std::string::npos ? 0 : PositiveNumber(v.substr(0, x), kMaxPictureSide);
+            const int h =
+                x == std::string::npos ? 0 : PositiveNumber(v.substr(x + 1), kMaxPictureSide);
+            if (w == 0 || h == 0)
                 return "taille « " + v + " » invalide : LxH attendu, chaque côté de 1 à " +
-                       std::to_string(kMaxPictureSide);
+                       IntegerText(kMaxPictureSide);
             o.Size = QSize(w, h), o.SizeGiven = true;
         } else {
             return "option inconnue ou incomplète : " + a;
@@ -161,15 +172,6 @@ struct RunOptions {
 
 constexpr int kMaxRunSteps = 1000000;
 
-// A whole number from 1 to `max`, the whole text; 0 otherwise.
-int PositiveNumber(const std::string& text, int max) {
-    if (text.empty() || text.size() > 9) return 0;
-    for (char c : text)
-        if (c < '0' || c > '9') return 0;
-    const int n = std::stoi(text);
-    return n >= 1 && n <= max ? n : 0;
-}
-
 std::string ParseRunOptions(const std::vector<std::string>& args, RunOptions& o) {
     for (std::size_t i = 2; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -179,7 +181,7 @@ std::string ParseRunOptions(const std::vector<std::string>& args, RunOptions& o)
             o.Steps = PositiveNumber(v, kMaxRunSteps);
             if (o.Steps == 0)
                 return "nombre de pas « " + v + " » invalide : un entier de 1 à " +
-                       std::to_string(kMaxRunSteps) + " est attendu";
+                       IntegerText(kMaxRunSteps) + " est attendu";
         } else if (a == "--act") {
             RunAction act;
             const std::size_t colon = v.find(':'), at = v.find('@');
@@ -250,22 +252,100 @@ std::string JsonString(const std::string& text) {
 
 // "Pas 3 : vérin 1 sort (3 → 4) ; vérin 2 : Aucune chambre n'est alimentée !"
 std::string StepLine(int step, const StepReport& report) {
-    std::string line = "Pas " + std::to_string(step) + " :";
+    std::string line = "Pas " + IntegerText(step) + " :";
     if (report.Moves.empty() && report.Warnings.empty()) return line + " aucun vérin ne bouge.";
     const char* separator = " ";
     for (const RodMove& m : report.Moves) {
         line += separator;
-        line += "vérin " + std::to_string(m.Cylinder) + (m.To > m.From ? " sort (" : " rentre (") +
-                std::to_string(m.From) + " → " + std::to_string(m.To) + ")";
+        line += "vérin " + IntegerText(m.Cylinder) + (m.To > m.From ? " sort (" : " rentre (") +
+                IntegerText(m.From) + " → " + IntegerText(m.To) + ")";
         separator = " ; ";
     }
     for (const StepWarning& w : report.Warnings) {
         line += separator;
-        line += "vérin " + std::to_string(w.Cylinder) + " : " + WarningText(w.Warning);
+        line += "vérin " + IntegerText(w.Cylinder) + " : " + WarningText(w.Warning);
         separator = " ; ";
     }
     return line;
 }
+
+// One step of the trace: its number, its warnings and the diagram after it, on one line.
+std::string TraceLine(int step, const StepReport& report, const std::string& diagramJson) {
+    std::string line = "{\"step\": " + IntegerText(step) + ", \"warnings\": [";
+    for (std::size_t i = 0; i < report.Warnings.size(); ++i)
+        line += std::string(i ? ", " : "") +
+                "{\"cylinder\": " + IntegerText(report.Warnings[i].Cylinder) +
+                ", \"text\": " + JsonString(WarningText(report.Warnings[i].Warning)) + "}";
+    return line + "], \"diagram\": " + OneLine(diagramJson) + "}\n";
+}
+
+// The files a run writes. Each is opened beside its target before the first step, so that one
+// that cannot be written stops the run before it starts; the trace is written as the run goes;
+// all are put in place together once everything is written, and none of them if anything failed.
+class RunFiles {
+  public:
+    RunFiles(const RunOptions& o, std::ostream& err) : o_(o), err_(err) {}
+
+    bool Open() { return Open(trace_, o_.Trace) && Open(out_, o_.Out) && Open(phases_, o_.Phases); }
+
+    bool AddTraceLine(int step, const StepReport& report, const Document& doc) {
+        if (o_.Trace.empty()) return true;
+        std::string json;
+        if (!Check(WriteDiagramJson(doc, json), o_.Trace)) return false;
+        pending_ += TraceLine(step, report, json);
+        // Written in pieces of some hundred kilobytes: a long run never holds its trace.
+        if (pending_.size() < (256u << 10)) return true;
+        return FlushTrace();
+    }
+
+    // Writes the diagram and the phase diagram, then puts every file in place.
+    bool Finish(const Document& doc, const RunHistory& history) {
+        if (!FlushTrace()) return false;
+        if (!o_.Out.empty()) {
+            std::string bytes;
+            if (ExtensionOf(o_.Out) == ".json") {
+                if (!Check(WriteDiagramJson(doc, bytes), o_.Out)) return false;
+            } else {
+                const std::vector<std::uint8_t> encoded = EncodeDiagram(doc);
+                bytes.assign(encoded.begin(), encoded.end());
+            }
+            if (!Check(out_.Write(bytes), o_.Out)) return false;
+        }
+        if (!o_.Phases.empty()) {
+            std::string bytes;
+            if (!Check(
+                    EncodePhaseDiagram(LayOutPhaseDiagram(history), ExtensionOf(o_.Phases), bytes),
+                    o_.Phases) ||
+                !Check(phases_.Write(bytes), o_.Phases))
+                return false;
+        }
+        return Commit(trace_, o_.Trace) && Commit(out_, o_.Out) && Commit(phases_, o_.Phases);
+    }
+
+  private:
+    bool Open(AtomicFile& file, const std::string& path) {
+        return path.empty() || Check(file.Open(path), path);
+    }
+    bool Commit(AtomicFile& file, const std::string& path) {
+        return path.empty() || Check(file.Commit(), path);
+    }
+    bool FlushTrace() {
+        if (o_.Trace.empty()) return true;
+        const bool written = Check(trace_.Write(pending_), o_.Trace);
+        pending_.clear();
+        return written;
+    }
+    bool Check(const Status& s, const std::string& path) {
+        if (s) return true;
+        err_ << "zarn-cli : " << path << " : " << s.Message() << "\n";
+        return false;
+    }
+
+    const RunOptions& o_;
+    std::ostream& err_;
+    AtomicFile trace_, out_, phases_;
+    std::string pending_;
+};
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const std::string& in = args[1];
@@ -293,12 +373,22 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
     const int steps = o.Steps != 0 ? o.Steps : std::max(lastActed, 1);
 
-    NoObserver observer;
-    std::string trace;
     // Kept only when asked for: a long run's history is a few hundred bytes a step.
     const bool recording = o.Expecting || !o.Phases.empty();
     RunHistory history;
     if (recording) history.Start(*doc);
+    if (!o.Phases.empty()) {
+        if (Status s = PhaseDiagramFits(history, steps, ExtensionOf(o.Phases)); !s) {
+            err << "zarn-cli : " << o.Phases << " : " << s.Message() << "\n";
+            return 2;
+        }
+    }
+    // Any file that cannot be written is exit status 2, whatever the run would have shown: a
+    // grader tells it from a sequence that differs.
+    RunFiles files(o, err);
+    if (!files.Open()) return 2;
+
+    NoObserver observer;
     for (int step = 1; step <= steps; ++step) {
         StartClockStep(*doc, observer);
         for (const RunAction& a : o.Actions) {
@@ -311,41 +401,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         const StepReport report = ClockStep(*doc, observer);
         if (recording) history.Record(*doc);
         out << StepLine(step, report) << "\n";
-        if (o.Trace.empty()) continue;
-        std::string json;
-        if (Status s = WriteDiagramJson(*doc, json); !s) {
-            err << "zarn-cli : " << o.Trace << " : " << s.Message() << "\n";
-            return 1;
-        }
-        trace += "{\"step\": " + std::to_string(step) + ", \"warnings\": [";
-        for (std::size_t i = 0; i < report.Warnings.size(); ++i)
-            trace += std::string(i ? ", " : "") +
-                     "{\"cylinder\": " + std::to_string(report.Warnings[i].Cylinder) +
-                     ", \"text\": " + JsonString(WarningText(report.Warnings[i].Warning)) + "}";
-        trace += "], \"diagram\": " + OneLine(json) + "}\n";
+        if (!files.AddTraceLine(step, report, *doc)) return 2;
     }
-    if (!o.Trace.empty()) {
-        const Status s = WriteFileAtomically(
-            o.Trace, std::span(reinterpret_cast<const std::uint8_t*>(trace.data()), trace.size()));
-        if (!s) {
-            err << "zarn-cli : " << o.Trace << " : " << s.Message() << "\n";
-            return 1;
-        }
-    }
-    if (!o.Out.empty()) {
-        const Status s = OutputFormatOf(o.Out)->Write(*doc, PictureOptions{}, o.Out);
-        if (!s) {
-            err << "zarn-cli : " << o.Out << " : " << s.Message() << "\n";
-            return 1;
-        }
-    }
-    if (!o.Phases.empty()) {
-        // A grader tells a diagram that could not be written from a sequence that differs.
-        if (Status s = WritePhaseDiagram(LayOutPhaseDiagram(history), o.Phases); !s) {
-            err << "zarn-cli : " << o.Phases << " : " << s.Message() << "\n";
-            return 2;
-        }
-    }
+    if (!files.Finish(*doc, history)) return 2;
     if (o.Expecting) {
         const std::vector<StrokeGroup> actual = Strokes(history);
         const SequenceComparison c = CompareSequence(o.Expected, actual);

@@ -9,8 +9,9 @@
 #include <QString>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <random>
+
+#include "document/number_text.h"
 
 namespace zarn {
 
@@ -133,8 +134,10 @@ class TemporaryFile {
     Status Create(const std::string& folder) {
         std::random_device random;
         for (int attempt = 0; attempt < 100; ++attempt) {
-            char name[16];
-            std::snprintf(name, sizeof name, ".zarn-%06x", random() & 0xFFFFFFu);
+            std::string name = ".zarn-";
+            const unsigned bits = random();
+            for (int shift = 16; shift >= 0; shift -= 8)
+                AppendHexByte(name, bits >> shift);
             path_ = folder + "/" + name;
             fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd_ >= 0) return Status::Ok();
@@ -181,16 +184,23 @@ Status WriteAll(int fd, std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-Status WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+struct AtomicFile::Temporary : TemporaryFile {};
+
+AtomicFile::AtomicFile() = default;
+AtomicFile::~AtomicFile() = default;
+AtomicFile::AtomicFile(AtomicFile&&) noexcept = default;
+AtomicFile& AtomicFile::operator=(AtomicFile&&) noexcept = default;
+
+Status AtomicFile::Open(const std::string& path) {
+    temporary_.reset();
     // A name that is not valid text in the file-name encoding could not be shown to the user as
     // it is, nor given back by the file dialogs.
     const QString name = QFile::decodeName(QByteArray::fromStdString(path));
     if (QFile::encodeName(name).toStdString() != path) return FailWith(EILSEQ);
 
-    std::string target;
-    if (Status s = FollowLinks(path, target); !s) return s;
+    if (Status s = FollowLinks(path, target_); !s) return s;
     struct stat existing {};
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    const bool exists = ::stat(target_.c_str(), &existing) == 0;
     if (!exists && errno != ENOENT) return FailWith(errno);
     if (exists) {
         if (S_ISDIR(existing.st_mode)) return FailWith(EISDIR);
@@ -204,16 +214,44 @@ Status WriteFileAtomically(const std::string& path, std::span<const std::uint8_t
 
     // Everything goes to a temporary file beside the target, renamed over it only when all of
     // it is on the disk; a failure leaves the earlier file as it was and removes the temporary.
-    TemporaryFile temporary;
-    if (Status s = temporary.Create(FolderOf(target)); !s) return s;
+    auto temporary = std::make_unique<Temporary>();
+    if (Status s = temporary->Create(FolderOf(target_)); !s) return s;
     // The replaced file keeps its permission bits, without setuid, setgid or sticky.
-    if (exists && ::fchmod(temporary.Fd(), existing.st_mode & 0777) != 0) return FailWith(errno);
-    if (Status s = WriteAll(temporary.Fd(), bytes); !s) return s;
-    if (::fsync(temporary.Fd()) != 0) return FailWith(errno);
-    if (const int error = temporary.Close(); error != 0) return FailWith(error);
-    if (::rename(temporary.Path().c_str(), target.c_str()) != 0) return FailWith(errno);
-    temporary.Keep();
+    if (exists && ::fchmod(temporary->Fd(), existing.st_mode & 0777) != 0) return FailWith(errno);
+    temporary_ = std::move(temporary);
     return Status::Ok();
+}
+
+Status AtomicFile::Write(std::span<const std::uint8_t> bytes) {
+    if (!temporary_) return FailWith(EBADF);
+    Status s = WriteAll(temporary_->Fd(), bytes);
+    if (!s) temporary_.reset();
+    return s;
+}
+
+Status AtomicFile::Write(std::string_view text) {
+    return Write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+Status AtomicFile::Commit() {
+    if (!temporary_) return FailWith(EBADF);
+    const std::unique_ptr<Temporary> temporary = std::move(temporary_);
+    if (::fsync(temporary->Fd()) != 0) return FailWith(errno);
+    if (const int error = temporary->Close(); error != 0) return FailWith(error);
+    if (::rename(temporary->Path().c_str(), target_.c_str()) != 0) return FailWith(errno);
+    temporary->Keep();
+    return Status::Ok();
+}
+
+void AtomicFile::Discard() {
+    temporary_.reset();
+}
+
+Status WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+    AtomicFile file;
+    if (Status s = file.Open(path); !s) return s;
+    if (Status s = file.Write(bytes); !s) return s;
+    return file.Commit();
 }
 
 namespace {

@@ -3,8 +3,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/status.h"
@@ -25,6 +27,31 @@ Status ReadFileBytes(const std::string& path, std::size_t maxBytes, std::vector<
 // permissions forbid writing is refused, and so is anything but a regular file (a device or a
 // pipe, also behind a link).
 Status WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// The same save written piece by piece: Open makes the checks above and the temporary file, so a
+// target that cannot be written is known before anything is computed for it; Commit puts the file
+// in place. Until then, and after any failure, the target is as it was; a file neither committed
+// nor kept open is removed with the object.
+class AtomicFile {
+  public:
+    AtomicFile();
+    ~AtomicFile();
+    AtomicFile(AtomicFile&&) noexcept;
+    AtomicFile& operator=(AtomicFile&&) noexcept;
+
+    Status Open(const std::string& path);
+    bool IsOpen() const { return temporary_ != nullptr; }
+    Status Write(std::span<const std::uint8_t> bytes);
+    Status Write(std::string_view text);
+    Status Commit();
+    // Gives up: the temporary file goes, the target stays as it was.
+    void Discard();
+
+  private:
+    struct Temporary;
+    std::unique_ptr<Temporary> temporary_;
+    std::string target_;
+};
 
 // `path` with its extension replaced by `extension` (".svg"), or appended when it has none; a
 // dot in a folder name or the leading dot of a hidden file starts no extension.

@@ -3,7 +3,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <map>
 #include <memory>
@@ -15,6 +14,7 @@
 
 #include "document/constructors.h"
 #include "document/cp1252.h"
+#include "document/number_text.h"
 #include "document/record_fields.h"
 
 namespace zarn {
@@ -51,9 +51,10 @@ std::string Printable(const std::string& text) {
             out += text[i];
             continue;
         }
-        char escape[8];
-        std::snprintf(escape, sizeof escape, "\\u%04X", code);
-        out += escape;
+        constexpr char kHex[] = "0123456789ABCDEF";
+        out += "\\u00";
+        out += kHex[(code >> 4) & 0xF];
+        out += kHex[code & 0xF];
     }
     return out;
 }
@@ -64,16 +65,6 @@ std::string Printable(const std::string& text) {
 }
 
 // ---- Writing ----
-
-// The double nearest to the shortest decimal that reads back as f: JSON numbers are doubles,
-// and this one prints short ("7.8", not "7.800000190734863") yet converts back to f exactly.
-double ShortDouble(float f) {
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, f);
-    double d = 0;
-    std::from_chars(buf, res.ptr, d);
-    return static_cast<float>(d) == f ? d : static_cast<double>(f);
-}
 
 class JsonWriter {
   public:
@@ -117,7 +108,7 @@ class JsonWriter {
     double Number(const char* key, float f) const {
         if (!std::isfinite(f))
             Fail(at_, key, "valeur non finie, que le JSON ne peut pas représenter");
-        return ShortDouble(f);
+        return ShortestDouble(f);
     }
 
     OrderedJson& out_;

@@ -2,8 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
+
+#include "document/number_text.h"
 
 namespace zarn {
 
@@ -12,9 +13,11 @@ struct Color {
 
     friend bool operator==(const Color&, const Color&) = default;
     std::string Hex() const {
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "%02x%02x%02x", R, G, B);
-        return buf;
+        std::string text;
+        AppendHexByte(text, R);
+        AppendHexByte(text, G);
+        AppendHexByte(text, B);
+        return text;
     }
 };
 

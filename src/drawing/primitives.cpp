@@ -1,8 +1,10 @@
 #include "drawing/primitives.h"
 
 #include <cfenv>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+
+#include "document/number_text.h"
 
 namespace zarn {
 
@@ -176,28 +178,25 @@ void ClearSurface(DrawState& g) {
 
 std::string SvgNumber(float v) {
     if (v == 0) return "0";
-    // Two decimals of the exact value, ties away from zero (v · 100 is exact in long double).
+    // Two decimals of the exact value, ties away from zero (v · 100 is exact in long double),
+    // without trailing zeros.
     const LD scaled = std::fabs(LD(v)) * 100;
-    std::string text;
-    if (scaled < 9e15L) {
-        const auto hundredths = static_cast<long long>(std::round(scaled));
-        char buf[40];
-        std::snprintf(buf, sizeof buf, "%s%lld.%02lld", v < 0 ? "-" : "", hundredths / 100,
-                      hundredths % 100);
-        text = buf;
-    } else {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
-        text = buf;
+    if (scaled >= 9e15L) return DecimalText(static_cast<double>(v), 2);
+    const auto hundredths = static_cast<long long>(std::round(scaled));
+    char buf[24];
+    char* p = buf;
+    if (v < 0) *p++ = '-';
+    p = std::to_chars(p, buf + sizeof buf, hundredths / 100).ptr;
+    if (const int cents = static_cast<int>(hundredths % 100); cents != 0) {
+        *p++ = '.';
+        *p++ = static_cast<char>('0' + cents / 10);
+        if (cents % 10 != 0) *p++ = static_cast<char>('0' + cents % 10);
     }
-    while (text.back() == '0')
-        text.pop_back();
-    if (text.back() == '.') text.pop_back();
-    return text;
+    return std::string(buf, p);
 }
 
 std::string SvgInteger(long v) {
-    return std::to_string(static_cast<std::int16_t>(static_cast<std::uint16_t>(v & 0xFFFF)));
+    return IntegerText(static_cast<std::int16_t>(static_cast<std::uint16_t>(v & 0xFFFF)));
 }
 
 std::string XmlEscape(std::string_view text) {

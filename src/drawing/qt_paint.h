@@ -28,9 +28,14 @@ inline Qt::PenStyle ToQtStyle(PenStyle s) {
     return Qt::SolidLine;
 }
 
-// DejaVu Sans at `pixels` high (its size, whatever its sign, at least one pixel).
+// The face of the diagrams' texts: Arial where it is installed, else Liberation Sans, which has
+// Arial's metrics, so that texts take the room they were placed for (DejaVu Sans is a good deal
+// wider, and the palette's hints would run over its samples). The EMF pictures name Arial too.
+const QString& DiagramFace();
+
+// The diagrams' face at `pixels` high (its size, whatever its sign, at least one pixel).
 inline QFont DiagramFont(int pixels) {
-    QFont font(QStringLiteral("DejaVu Sans"));
+    QFont font(DiagramFace());
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(std::max(std::abs(pixels), 1));
     return font;

@@ -73,7 +73,17 @@ QImage RenderSurface(const Document& doc, float zoom, bool monochrome, QSize siz
     return canvas.Image();
 }
 
+Status EncodeImage(const QImage& image, const char* format, std::string& bytes) {
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format)) return Status::Fail("Impossible de coder l'image");
+    bytes.assign(encoded.constData(), static_cast<std::size_t>(encoded.size()));
+    return Status::Ok();
+}
+
 Status SaveImage(const QImage& image, const std::string& path, const char* format) {
+    // Coded into Qt's own buffer and written from there: a large bitmap is not copied again.
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

@@ -23,6 +23,9 @@ QSize PictureSize(const Document& doc, float zoom, QSize minimum);
 // A fresh surface of `size`, wiped and drawn in full.
 QImage RenderSurface(const Document& doc, float zoom, bool monochrome, QSize size);
 
+// The image coded in the format named by `format` ("PNG", "BMP", ...).
+Status EncodeImage(const QImage& image, const char* format, std::string& bytes);
+
 // Writes the image in the format named by `format` ("PNG", "BMP", ...) atomically.
 Status SaveImage(const QImage& image, const std::string& path, const char* format);
 

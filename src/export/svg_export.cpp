@@ -6,9 +6,11 @@
 
 #include "document/cp1252.h"
 #include "document/file_io.h"
+#include "document/number_text.h"
 #include "drawing/primitives.h"
 #include "drawing/redraw.h"
 #include "drawing/svg_recording.h"
+#include "export/surface_picture.h"
 
 namespace zarn {
 
@@ -35,9 +37,9 @@ void AppendIso88591(std::string& out, std::string_view cp1252) {
         out.append(cp1252.substr(plainFrom, i - plainFrom));
         plainFrom = i + 1;
         if (b == '\n' || b == '\r')
-            out += "&#" + std::to_string(b) + ";";
+            out += "&#" + IntegerText(b) + ";";
         else if (b >= 0x80)
-            out += "&#" + std::to_string(static_cast<unsigned long>(Cp1252ToUnicode(b))) + ";";
+            out += "&#" + IntegerText(Cp1252ToUnicode(b)) + ";";
     }
     out.append(cp1252.substr(plainFrom));
 }
@@ -45,11 +47,15 @@ void AppendIso88591(std::string& out, std::string_view cp1252) {
 }  // namespace
 
 std::string BuildSvgDocument(DrawState& g, const Document& doc, const std::string& timeText) {
+    // The page of a screen, grown to hold the whole drawing as its picture would be: a diagram
+    // drawn on a larger screen is not cut by the viewer.
+    const QSize page = PictureSize(doc, 1.0f, QSize(800, 600));
+    const std::string width = SvgInteger(page.width()), height = SvgInteger(page.height());
     std::vector<std::string> lines = {
         "<?xml version =\"1.0\" encoding=\"ISO-8859-1\" standalone=\"no\" ?>",
         "<!-- SVG  genere par Zarn : QTVL", " Date       : " + timeText, "-->",
-        "<svg width=\"" + SvgInteger(800) + "\" height=\"" + SvgInteger(600) +
-            "\" viewBox=\"0 0 800 600\" xmlns=\"http://www.w3.org/2000/svg\">"};
+        "<svg width=\"" + width + "\" height=\"" + height + "\" viewBox=\"0 0 " + width + " " +
+            height + "\" xmlns=\"http://www.w3.org/2000/svg\">"};
     {
         SvgRecordingScope recording(g, 1.0f);
         DrawAll(g, doc, true);

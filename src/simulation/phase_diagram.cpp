@@ -3,10 +3,11 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <algorithm>
-#include <cstdio>
+#include <cmath>
 #include <span>
 
 #include "document/file_io.h"
+#include "document/number_text.h"
 #include "drawing/qt_paint.h"
 #include "export/surface_picture.h"
 #include "simulation/execution.h"
@@ -22,26 +23,41 @@ constexpr float kCylinderRow = 64, kLevelInset = 12, kBarRow = 24, kBarInset = 6
 constexpr float kWidestColumn = 28, kNarrowestColumn = 4, kGridWidth = 900;
 constexpr int kLightGrey = 200, kMidGrey = 130;
 
+float ColumnWidth(int lastStep) {
+    return std::clamp(kGridWidth / float(std::max(lastStep, 1)), kNarrowestColumn, kWidestColumn);
+}
+
+QFont ShapeFont(const PhaseShape& s) {
+    QFont font = DiagramFont(s.Size);
+    font.setBold(s.Bold);
+    return font;
+}
+
+qreal TextWidth(const PhaseShape& s) {
+    return QFontMetricsF(ShapeFont(s)).horizontalAdvance(QString::fromStdString(s.Text));
+}
+
 class Layout {
   public:
     explicit Layout(const RunHistory& h) : h_(h) {
-        const int columns = std::max(h.LastStep(), 1);
-        column_ = std::clamp(kGridWidth / float(columns), kNarrowestColumn, kWidestColumn);
+        column_ = ColumnWidth(h.LastStep());
         left_ = kMargin + kCaptionWidth;
-        right_ = left_ + column_ * float(columns);
-        d_.Width = int(right_ + kMargin);
+        right_ = left_ + column_ * float(std::max(h.LastStep(), 1));
+        d_.Width = PhaseDiagramWidth(h.LastStep());
     }
 
     PhaseDiagram Build() {
         const std::vector<StrokeGroup> groups = Strokes(h_);
         d_.Sequence = SequenceText(groups);
         float y = kMargin;
-        if (h_.Empty())
-            Text(kMargin, y + 18, "Aucune exécution enregistrée", 16, true);
-        else
-            Text(kMargin, y + 18,
-                 "Séquence : " + (d_.Sequence.empty() ? "aucune course complète" : d_.Sequence), 16,
-                 true);
+        Text(kMargin, y + 18,
+             h_.Empty()
+                 ? "Aucune exécution enregistrée"
+                 : "Séquence : " + (d_.Sequence.empty() ? "aucune course complète" : d_.Sequence),
+             16, true);
+        // A short run is narrower than its title: the picture widens to show the title whole.
+        d_.Width = std::max(d_.Width,
+                            int(std::ceil(kMargin + TextWidth(d_.Shapes.back()))) + int(kMargin));
         y += kTitleHeight;
         StepNumbers(y);
         const float gridTop = y + kNumbersHeight;
@@ -51,8 +67,7 @@ class Layout {
         for (int v = 1; v <= h_.Valves(); ++v) {
             const int positions = h_.ValvePositionCounts()[std::size_t(v - 1)];
             for (int p = 2; p <= positions; ++p)
-                y = BarRow(y,
-                           "Distributeur " + std::to_string(v) + " : position " + std::to_string(p),
+                y = BarRow(y, "Distributeur " + IntegerText(v) + " : position " + IntegerText(p),
                            [&](int s) { return h_.Spool(s, v) == p; });
         }
         for (int i = 1; i <= h_.Devices(); ++i) {
@@ -109,7 +124,7 @@ class Layout {
             every = every == 1 ? 2 : every == 2 ? 5 : every * 2;
         Text(kMargin, y + 14, "Pas", 11, true);
         for (int s = 0; s <= h_.LastStep(); s += every)
-            Text(X(s), y + 14, std::to_string(s), 11, false, PhaseShape::Align::Middle);
+            Text(X(s), y + 14, IntegerText(s), 11, false, PhaseShape::Align::Middle);
     }
 
     // The rod between its home level (bottom, "0") and its far level (top, "1"); the strokes
@@ -158,7 +173,7 @@ class Layout {
     }
 
     float SequencerRow(float y, int q) {
-        Text(kMargin, y + kBarRow / 2 + 4, "Séquenceur " + std::to_string(q) + " : étape", 11);
+        Text(kMargin, y + kBarRow / 2 + 4, "Séquenceur " + IntegerText(q) + " : étape", 11);
         const float top = y + kBarInset - 2, bottom = y + kBarRow - kBarInset + 2;
         for (int s = 1; s <= h_.LastStep(); ++s) {
             const int step = h_.SequencerStep(s, q);
@@ -169,7 +184,7 @@ class Layout {
             Line(X(s - 1), top, X(end), top, 1);
             Line(X(s - 1), bottom, X(end), bottom, 1);
             if (step != 0 && X(end) - X(s - 1) >= 10)
-                Text((X(s - 1) + X(end)) / 2, bottom - 3, std::to_string(step), 10, true,
+                Text((X(s - 1) + X(end)) / 2, bottom - 3, IntegerText(step), 10, true,
                      PhaseShape::Align::Middle);
             s = end;
         }
@@ -179,7 +194,7 @@ class Layout {
 
     // Buttons and sensors have a row; logic cells, whose state the user never sets, have none.
     std::string DeviceCaption(int i) const {
-        const std::string n = std::to_string(i);
+        const std::string n = IntegerText(i);
         switch (h_.DeviceKinds()[std::size_t(i - 1)]) {
             case SignalKind::RollerHorizontal:
             case SignalKind::RollerVertical:
@@ -201,26 +216,19 @@ class Layout {
     float column_ = kWidestColumn, left_ = 0, right_ = 0;
 };
 
-QFont ShapeFont(const PhaseShape& s) {
-    QFont font = DiagramFont(s.Size);
-    font.setBold(s.Bold);
-    return font;
-}
-
 std::string Number(float v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", double(v));
-    std::string s = text;
-    while (s.back() == '0')
-        s.pop_back();
-    if (s.back() == '.') s.pop_back();
-    return s;
+    return DecimalText(static_cast<double>(v), 2);
 }
 
 std::string Grey(int grey) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", grey, grey, grey);
+    std::string text = "#";
+    for (int i = 0; i < 3; ++i)
+        AppendHexByte(text, static_cast<unsigned>(grey));
     return text;
+}
+
+Status PngTooLarge() {
+    return Status::Fail("diagramme trop grand pour une image PNG : l'écrire en .svg");
 }
 
 std::string Escaped(const std::string& text) {
@@ -241,6 +249,12 @@ std::string Escaped(const std::string& text) {
 }
 
 }  // namespace
+
+int PhaseDiagramWidth(int lastStep) {
+    const float right =
+        kMargin + kCaptionWidth + ColumnWidth(lastStep) * float(std::max(lastStep, 1));
+    return int(right + kMargin);
+}
 
 PhaseDiagram LayOutPhaseDiagram(const RunHistory& history) {
     return Layout(history).Build();
@@ -263,7 +277,7 @@ void PaintPhaseDiagram(QPainter& painter, const PhaseDiagram& d) {
             case PhaseShapeKind::Text: {
                 const QFont font = ShapeFont(s);
                 const QString text = QString::fromStdString(s.Text);
-                const qreal width = QFontMetricsF(font).horizontalAdvance(text);
+                const qreal width = TextWidth(s);
                 qreal x = s.X1;
                 if (s.Anchor == PhaseShape::Align::Middle) x -= width / 2;
                 if (s.Anchor == PhaseShape::Align::End) x -= width;
@@ -287,12 +301,12 @@ QImage PhaseDiagramImage(const PhaseDiagram& d) {
 
 std::string PhaseDiagramSvg(const PhaseDiagram& d) {
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(d.Width) +
-           "\" height=\"" + std::to_string(d.Height) + "\" viewBox=\"0 0 " +
-           std::to_string(d.Width) + " " + std::to_string(d.Height) + "\">\n";
+    const std::string width = IntegerText(d.Width), height = IntegerText(d.Height);
+    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "\" height=\"" + height +
+           "\" viewBox=\"0 0 " + width + " " + height + "\">\n";
     svg += "<title>Diagramme des phases</title>\n";
     svg += "<rect x=\"0\" y=\"0\" width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
-    svg += "<g font-family=\"DejaVu Sans, sans-serif\" stroke-linecap=\"round\">\n";
+    svg += "<g font-family=\"Arial, Liberation Sans, sans-serif\" stroke-linecap=\"round\">\n";
     for (const PhaseShape& s : d.Shapes) {
         switch (s.Kind) {
             case PhaseShapeKind::Line:
@@ -311,7 +325,7 @@ std::string PhaseDiagramSvg(const PhaseDiagram& d) {
                                      : s.Anchor == PhaseShape::Align::End  ? "end"
                                                                            : "start";
                 svg += "<text x=\"" + Number(s.X1) + "\" y=\"" + Number(s.Y1) + "\" font-size=\"" +
-                       std::to_string(s.Size) + "\" text-anchor=\"" + anchor + "\" fill=\"" +
+                       IntegerText(s.Size) + "\" text-anchor=\"" + anchor + "\" fill=\"" +
                        Grey(s.Grey) + "\"" + (s.Bold ? " font-weight=\"bold\"" : "") + ">" +
                        Escaped(s.Text) + "</text>\n";
                 break;
@@ -322,18 +336,31 @@ std::string PhaseDiagramSvg(const PhaseDiagram& d) {
     return svg;
 }
 
-Status WritePhaseDiagram(const PhaseDiagram& d, const std::string& path) {
-    const std::string extension = ExtensionOf(path);
+Status EncodePhaseDiagram(const PhaseDiagram& d, const std::string& extension, std::string& bytes) {
     if (extension == ".png") {
-        if (d.Width > kMaxPictureSide || d.Height > kMaxPictureSide)
-            return Status::Fail("diagramme trop grand pour une image PNG : l'écrire en .svg");
-        return SaveImage(PhaseDiagramImage(d), path, "PNG");
+        if (d.Width > kMaxPictureSide || d.Height > kMaxPictureSide) return PngTooLarge();
+        return EncodeImage(PhaseDiagramImage(d), "PNG", bytes);
     }
     if (extension != ".svg")
         return Status::Fail("format du diagramme inconnu : .svg ou .png attendu");
-    const std::string svg = PhaseDiagramSvg(d);
+    bytes = PhaseDiagramSvg(d);
+    return Status::Ok();
+}
+
+Status PhaseDiagramFits(const RunHistory& started, int lastStep, const std::string& extension) {
+    if (extension != ".png") return Status::Ok();
+    // The rows do not depend on the number of steps: the diagram of the start has them all.
+    const int height = LayOutPhaseDiagram(started).Height;
+    if (PhaseDiagramWidth(lastStep) > kMaxPictureSide || height > kMaxPictureSide)
+        return PngTooLarge();
+    return Status::Ok();
+}
+
+Status WritePhaseDiagram(const PhaseDiagram& d, const std::string& path) {
+    std::string bytes;
+    if (Status s = EncodePhaseDiagram(d, ExtensionOf(path), bytes); !s) return s;
     return WriteFileAtomically(
-        path, std::span(reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()));
+        path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace zarn

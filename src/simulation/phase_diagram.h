@@ -44,6 +44,18 @@ void PaintPhaseDiagram(QPainter& painter, const PhaseDiagram& diagram);
 QImage PhaseDiagramImage(const PhaseDiagram& diagram);
 std::string PhaseDiagramSvg(const PhaseDiagram& diagram);
 
+// The width of the diagram of a run of `lastStep` steps, its title aside (a short run's picture
+// widens to its title).
+int PhaseDiagramWidth(int lastStep);
+
+// Whether the diagram of a run of `lastStep` steps can be made in the format of `extension`: a PNG
+// has a largest side. `started` is the run's history at its start.
+Status PhaseDiagramFits(const RunHistory& started, int lastStep, const std::string& extension);
+
+// The file's bytes, SVG or PNG by `extension` (".svg", ".png").
+Status EncodePhaseDiagram(const PhaseDiagram& diagram, const std::string& extension,
+                          std::string& bytes);
+
 // .svg or .png by the name's extension, written atomically.
 Status WritePhaseDiagram(const PhaseDiagram& diagram, const std::string& path);
 
