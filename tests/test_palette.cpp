@@ -5,9 +5,14 @@
 #include <functional>
 #include <sstream>
 
+#include <QFontMetricsF>
+#include <QRectF>
+
 #include "document/constructors.h"
+#include "document/cp1252.h"
 #include "document/diagram_file.h"
 #include "drawing/primitives.h"
+#include "drawing/qt_paint.h"
 #include "editing/palette.h"
 #include "fixtures.h"
 #include "scripted_session.h"
@@ -252,6 +257,82 @@ std::vector<DrawnText> FixedTexts() {
 }
 
 // The texts drawn while the palette waits for a pick, with the valves or without them.
+// Whether the segment from (x1, y1) to (x2, y2) passes inside the rectangle (its edges left out).
+bool SegmentEnters(const QRectF& r, double x1, double y1, double x2, double y2) {
+    double t0 = 0, t1 = 1;
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {x1 - r.left(), r.right() - x1, y1 - r.top(), r.bottom() - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] <= 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+    }
+    return t0 < t1;
+}
+
+// The captions and hints are placed beside the samples for a face of Arial's width; drawn in the
+// diagrams' face, none runs over a sample.
+TEST(Palette, NoTextRunsOverASample) {
+    ScriptedSession t;
+    std::vector<std::string> calls, lines;
+    t.Host
+        .Then([&](Session&) {
+            calls = t.Recording.Calls;
+            lines = t.Recording.Lines();
+        })
+        .Escape();
+    NewComponent(*t.S, t.Host);
+    struct Segment {
+        double X1, Y1, X2, Y2;
+    };
+    std::vector<Segment> segments;
+    for (const std::string& line : lines) {
+        std::istringstream in(line);
+        Segment g;
+        std::string colour;
+        in >> g.X1 >> g.Y1 >> g.X2 >> g.Y2 >> colour;
+        // White lines wipe the surface.
+        if (colour != "ffffff") segments.push_back(g);
+    }
+    std::vector<QRectF> ellipses;
+    for (const std::string& call : calls) {
+        int x1, y1, x2, y2;
+        if (std::sscanf(call.c_str(), "Ellipse %d %d %d %d", &x1, &y1, &x2, &y2) == 4)
+            ellipses.emplace_back(QPointF(x1, y1), QPointF(x2, y2));
+    }
+    int checked = 0;
+    for (const std::string& call : calls) {
+        if (call.rfind("TextOut ", 0) != 0) continue;
+        std::istringstream in(call.substr(8));
+        int x, y;
+        in >> x >> y;
+        const std::size_t start = call.find(' ', 8 + std::to_string(x).size() + 1) + 1;
+        const std::size_t heightAt = call.rfind(" height ");
+        const QString text =
+            QString::fromStdString(Cp1252ToUtf8(call.substr(start, heightAt - start)));
+        // The samples' own signs (&, ≥1, step numbers) belong to them.
+        if (text.size() < 3) continue;
+        const int height = std::stoi(call.substr(heightAt + 8));
+        const QFontMetricsF metrics(DiagramFont(height));
+        const QRectF ink = metrics.tightBoundingRect(text).translated(x, y + metrics.ascent());
+        ++checked;
+        for (const Segment& g : segments)
+            EXPECT_FALSE(SegmentEnters(ink, g.X1, g.Y1, g.X2, g.Y2))
+                << text.toStdString() << " over the line " << g.X1 << "," << g.Y1 << " " << g.X2
+                << "," << g.Y2;
+        for (const QRectF& e : ellipses)
+            EXPECT_FALSE(e.intersects(ink)) << text.toStdString() << " over a circle";
+    }
+    EXPECT_GE(checked, 13);
+}
+
 TEST(Palette, DrawsTheValveCaptionsOnlyWithTheValvesAndTheFixedTextsAlways) {
     for (const int valves : {0, 21}) {
         SCOPED_TRACE(valves);

@@ -199,6 +199,21 @@ TEST_F(PrintBitmap, WrittenInAPrivateFolderThenOpened) {
     EXPECT_TRUE(sc.T.Host.Messages.empty());
 }
 
+// A machine where nothing opens pictures: the user learns where the picture is.
+TEST_F(PrintBitmap, NoApplicationToOpenItIsSaidWithThePath) {
+    ScreenScene sc;
+    sc.T.Host.ImageEditorAvailable = false;
+    PrintScreenBmp(*sc.T.S, sc.T.Host);
+    const std::string bmp = Folder() + "/Temporaire.bmp";
+    EXPECT_TRUE(std::filesystem::exists(bmp));
+    ASSERT_EQ(sc.T.Host.Messages.size(), 1u);
+    EXPECT_EQ(sc.T.Host.Messages[0].Text,
+              "Aucune application n'a pu ouvrir l'image à imprimer.\nElle est enregistrée dans le "
+              "fichier :\n" +
+                  bmp);
+    EXPECT_EQ(sc.T.Host.Messages[0].Icon, MessageIcon::Warning);
+}
+
 TEST_F(PrintBitmap, AFolderThatIsALinkIsRefused) {
     ScreenScene sc;
     TempDir elsewhere;

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -52,6 +54,18 @@ TEST(QtFrench, StandardButtonsReadInFrench) {
     EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), "Annuler");
     EXPECT_EQ(box.button(QDialogButtonBox::Yes)->text(), "&Oui");
     EXPECT_EQ(box.button(QDialogButtonBox::No)->text(), "&Non");
+}
+
+// The file dialog's "Type" column: folders and files of no known kind, on a desktop in any
+// language.
+TEST(QtFrench, FileKindsReadInFrench) {
+    ASSERT_TRUE(InstallQtFrench(*QCoreApplication::instance()));
+    TempDir dir;
+    WriteText(dir.File("donnees.sansgenre"), std::string("\x01\x02\x03", 3));
+    const QFileIconProvider icons;
+    EXPECT_EQ(icons.type(QFileInfo(QString::fromStdString(dir.Path().string()))), "Dossier");
+    EXPECT_EQ(icons.type(QFileInfo(QString::fromStdString(dir.File("donnees.sansgenre")))),
+              "inconnu");
 }
 
 TEST(DialogFilters, ShowTheirPatternsOnce) {

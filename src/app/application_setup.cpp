@@ -2,13 +2,58 @@
 
 #include <QFontDatabase>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
+#include <cstring>
 
 #include "app/about_box.h"
 
 namespace zarn {
 
+namespace {
+
+// The toolkit's texts that its French catalogue leaves in English: the kinds of entries the file
+// dialogs list. Consulted before that catalogue; every other text goes on to it.
+class FrenchToolkitTexts final : public QTranslator {
+  public:
+    using QTranslator::QTranslator;
+
+    QString translate(const char* context, const char* source, const char*, int) const override {
+        struct Text {
+            const char *Context, *Source, *French;
+        };
+        static constexpr Text kTexts[] = {
+            {"QAbstractFileIconProvider", "Folder", "Dossier"},
+            {"QAbstractFileIconProvider", "File Folder", "Dossier de fichiers"},
+            {"QAbstractFileIconProvider", "Drive", "Lecteur"},
+            {"QAbstractFileIconProvider", "Shortcut", "Raccourci"},
+            {"QAbstractFileIconProvider", "Alias", "Alias"},
+            {"QAbstractFileIconProvider", "Unknown", "Inconnu"},
+        };
+        if (context == nullptr || source == nullptr) return {};
+        for (const Text& t : kTexts)
+            if (std::strcmp(context, t.Context) == 0 && std::strcmp(source, t.Source) == 0)
+                return QString::fromUtf8(t.French);
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+};
+
+void InstallFrenchToolkitTexts(QCoreApplication& app) {
+    static const QString kName = QStringLiteral("zarn-qt-french-complement");
+    if (app.findChild<QTranslator*>(kName, Qt::FindDirectChildrenOnly)) return;
+    auto* texts = new FrenchToolkitTexts(&app);
+    texts->setObjectName(kName);
+    QCoreApplication::installTranslator(texts);
+}
+
+}  // namespace
+
 bool InstallQtFrench(QCoreApplication& app) {
+    // The file types that the file dialogs show come from the MIME database, in the default
+    // locale's language: French, whatever the desktop's. Numbers written into files never go
+    // through QLocale.
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     static const QString kName = QStringLiteral("zarn-qt-french");
     if (app.findChild<QTranslator*>(kName, Qt::FindDirectChildrenOnly)) return true;
     auto* translator = new QTranslator(&app);
@@ -17,9 +62,13 @@ bool InstallQtFrench(QCoreApplication& app) {
     if (!translator->load(QStringLiteral("qtbase_fr"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
+        InstallFrenchToolkitTexts(app);
         return false;
     }
-    return QCoreApplication::installTranslator(translator);
+    const bool installed = QCoreApplication::installTranslator(translator);
+    // Installed last, so consulted first.
+    InstallFrenchToolkitTexts(app);
+    return installed;
 }
 
 namespace {

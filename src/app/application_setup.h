@@ -9,8 +9,9 @@
 namespace zarn {
 
 // Qt's own texts (the file dialogs' labels and buttons, the standard buttons, the question before
-// a file is replaced) in French, whatever the desktop's language. False when Qt's French catalogue
-// is not installed: those texts then stay Qt's defaults. Installs it once however often called.
+// a file is replaced, the kinds of files listed) in French, whatever the desktop's language. False
+// when Qt's French catalogue is not installed: most of those texts then stay Qt's defaults.
+// Installs it once however often called.
 bool InstallQtFrench(QCoreApplication& app);
 
 // The window font, 14 pixels high: "MS Sans Serif" where that family is installed, otherwise

@@ -1,5 +1,6 @@
 #include "app/qt_host.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
@@ -194,9 +196,26 @@ void QtHost::PauseOneSecond() {
     QThread::msleep(1000);
 }
 
-void QtHost::OpenInImageEditor(const std::string& path) {
-    // The desktop's own association, started without a shell.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(path.c_str())));
+bool QtHost::OpenInImageEditor(const std::string& path) {
+    const QUrl url = QUrl::fromLocalFile(QFile::decodeName(path.c_str()));
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // Qt hands the file to xdg-open and only says whether xdg-open started; its exit status says
+    // whether an application took the file. It returns at once on a desktop, and runs a viewer
+    // that it starts itself until that one is closed: one still running after a few seconds has
+    // found its application, and is left to it. Started without a shell.
+    auto* opener = new QProcess(QCoreApplication::instance());
+    QObject::connect(opener, &QProcess::finished, opener, &QObject::deleteLater);
+    opener->start(QStringLiteral("xdg-open"), {url.toLocalFile()});
+    if (!opener->waitForStarted(3000)) {
+        opener->deleteLater();
+        return QDesktopServices::openUrl(url);
+    }
+    if (!opener->waitForFinished(4000)) return true;
+    return opener->exitStatus() == QProcess::NormalExit && opener->exitCode() == 0;
+#else
+    // The desktop's own association, which says when no application is registered.
+    return QDesktopServices::openUrl(url);
+#endif
 }
 
 double QtHost::TimeOfDay() {

@@ -39,7 +39,7 @@ class QtHost : public Host {
                                            const std::string& proposed) override;
 
     void PauseOneSecond() override;
-    void OpenInImageEditor(const std::string& path) override;
+    bool OpenInImageEditor(const std::string& path) override;
     double TimeOfDay() override;
     bool LeftButtonDown() override;
 

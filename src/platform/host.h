@@ -53,9 +53,9 @@ class Host {
     // Suspends the user interface for one second without taking input; the prompt bar stays
     // visible meanwhile.
     virtual void PauseOneSecond() = 0;
-    // Opens a picture file in the desktop's image application, for printing; a failure to start
-    // it is not reported.
-    virtual void OpenInImageEditor(const std::string& path) = 0;
+    // Opens a picture file in the desktop's image application, for printing; false when no
+    // application took it.
+    virtual bool OpenInImageEditor(const std::string& path) = 0;
 
     // Local time of day as a fraction of a day.
     virtual double TimeOfDay() = 0;

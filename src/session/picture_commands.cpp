@@ -130,7 +130,13 @@ void PrintScreenBmp(Session& s, Host& host) {
         ReportWriteFailure(host, s.DocumentPath, written);
         return;
     }
-    host.OpenInImageEditor(s.DocumentPath);
+    // Without an application the picture would sit unseen in a folder nobody looks into.
+    if (!host.OpenInImageEditor(s.DocumentPath))
+        host.ShowMessage("Zarn",
+                         "Aucune application n'a pu ouvrir l'image à imprimer.\nElle est "
+                         "enregistrée dans le fichier :\n" +
+                             s.DocumentPath,
+                         MessageIcon::Warning);
 }
 
 }  // namespace zarn

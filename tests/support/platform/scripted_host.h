@@ -86,6 +86,8 @@ class ScriptedHost : public Host {
     int Waits = 0;
     int Pauses = 0;
     std::vector<std::string> OpenedPictures;
+    // What OpenInImageEditor answers: whether an application took the picture.
+    bool ImageEditorAvailable = true;
 
     void WaitForInput() override;
     void Repaint() override { ++Repaints; }
@@ -103,7 +105,10 @@ class ScriptedHost : public Host {
     std::optional<std::string> AskSavePath(const std::string& filter,
                                            const std::string& proposed) override;
     void PauseOneSecond() override { ++Pauses; }
-    void OpenInImageEditor(const std::string& path) override { OpenedPictures.push_back(path); }
+    bool OpenInImageEditor(const std::string& path) override {
+        OpenedPictures.push_back(path);
+        return ImageEditorAvailable;
+    }
     double TimeOfDay() override { return Time; }
     bool LeftButtonDown() override { return leftDown_; }
 
