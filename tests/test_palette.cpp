@@ -257,6 +257,20 @@ std::vector<DrawnText> FixedTexts() {
 }
 
 // The texts drawn while the palette waits for a pick, with the valves or without them.
+// What drawing the palette asked of the canvas, its calls and its lines, up to the first pick.
+std::pair<std::vector<std::string>, std::vector<std::string>> PaletteCalls() {
+    ScriptedSession t;
+    std::vector<std::string> calls, lines;
+    t.Host
+        .Then([&](Session&) {
+            calls = t.Recording.Calls;
+            lines = t.Recording.Lines();
+        })
+        .Escape();
+    NewComponent(*t.S, t.Host);
+    return {calls, lines};
+}
+
 // Whether the segment from (x1, y1) to (x2, y2) passes inside the rectangle (its edges left out).
 bool SegmentEnters(const QRectF& r, double x1, double y1, double x2, double y2) {
     double t0 = 0, t1 = 1;
@@ -280,15 +294,7 @@ bool SegmentEnters(const QRectF& r, double x1, double y1, double x2, double y2) 
 // The captions and hints are placed beside the samples for a face of Arial's width; drawn in the
 // diagrams' face, none runs over a sample.
 TEST(Palette, NoTextRunsOverASample) {
-    ScriptedSession t;
-    std::vector<std::string> calls, lines;
-    t.Host
-        .Then([&](Session&) {
-            calls = t.Recording.Calls;
-            lines = t.Recording.Lines();
-        })
-        .Escape();
-    NewComponent(*t.S, t.Host);
+    const auto [calls, lines] = PaletteCalls();
     struct Segment {
         double X1, Y1, X2, Y2;
     };
@@ -391,15 +397,7 @@ TEST(Palette, MarksTheSamplesInBlueUnderTheChoicePrompt) {
 // The samples are drawn in black and white, but for the supplies and junctions in their
 // circuit's colours and the memory in its own near-black ink.
 TEST(Palette, DrawsSuppliesAndJunctionsInColourAndTheMemoryInItsOwnInk) {
-    ScriptedSession t;
-    std::vector<std::string> calls, lines;
-    t.Host
-        .Then([&](Session&) {
-            calls = t.Recording.Calls;
-            lines = t.Recording.Lines();
-        })
-        .Escape();
-    NewComponent(*t.S, t.Host);
+    const auto [calls, lines] = PaletteCalls();
     auto count = [](const std::vector<std::string>& list, const std::string& head,
                     const std::string& part) {
         return std::count_if(list.begin(), list.end(), [&](const std::string& c) {
