@@ -46,11 +46,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 # The libraries the programs link, as dpkg-shlibdeps finds them (named by hand where it is not
 # installed), and what they need at run time without linking it: the platform plugins that
-# open a window, Qt's own texts in French (dialog buttons), and the fonts: Liberation Sans Narrow
-# (only in fonts-liberation) keeps the menu bar within 1024 pixels, Liberation Sans 2 is the
-# window's face, DejaVu Sans the pictures'.
+# open a window, Qt's own texts in French (dialog buttons), xdg-open (the bitmap handed to the
+# desktop's image application), and the fonts: Liberation Sans Narrow (only in fonts-liberation)
+# keeps the menu bar within 1024 pixels, Liberation Sans 2 is the window's and the diagrams' face.
 set(ZARN_RUNTIME_DEPENDS
-    "qt6-qpa-plugins, qt6-translations-l10n, fonts-liberation, fonts-liberation2, fonts-dejavu-core")
+    "qt6-qpa-plugins, qt6-translations-l10n, xdg-utils, fonts-liberation, fonts-liberation2")
 find_program(ZARN_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(ZARN_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
