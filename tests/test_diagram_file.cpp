@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
@@ -388,10 +389,21 @@ TEST(HostileFiles, SaveReplacesOnlyRegularFilesAndNamesEachRefusal) {
     std::filesystem::create_symlink("tube", dir.File("vers-tube.zrw"));
     std::filesystem::create_symlink("boucle-b.zrw", dir.File("boucle-a.zrw"));
     std::filesystem::create_symlink("boucle-a.zrw", dir.File("boucle-b.zrw"));
+    // The process's standard output, whatever it was redirected to: a rename would replace the
+    // file the shell writes into.
+    std::filesystem::create_symlink("/dev/stdout", dir.File("vers-sortie.jsonl"));
+    std::filesystem::create_symlink("/proc/self/fd", dir.File("descripteurs"));
     const std::vector<std::string> before = NamesIn(dir.Path());
+    const std::string notRegular = "Ce n'est pas un fichier ordinaire (périphérique ou tube)";
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {dir.File("tube"), "Ce n'est pas un fichier ordinaire (périphérique ou tube)"},
-        {dir.File("vers-tube.zrw"), "Ce n'est pas un fichier ordinaire (périphérique ou tube)"},
+        {dir.File("tube"), notRegular},
+        {dir.File("vers-tube.zrw"), notRegular},
+        {"/dev/stdout", notRegular},
+        {"/dev/fd/1", notRegular},
+        {"/proc/self/fd/2", notRegular},
+        {dir.File("vers-sortie.jsonl"), notRegular},
+        {dir.File("descripteurs/1"), notRegular},
+        {"/dev/nouveau.zrw", notRegular},
         {dir.File("boucle-a.zrw"), "Trop de liens symboliques imbriqués"},
         {dir.File(std::string(256, 'n')), "Nom de fichier trop long"},
     };
@@ -403,6 +415,43 @@ TEST(HostileFiles, SaveReplacesOnlyRegularFilesAndNamesEachRefusal) {
     struct stat st {};
     ASSERT_EQ(::lstat(dir.File("tube").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A save killed while it writes leaves the earlier file whole and nothing else: the file being
+// written has no name until it replaces the target.
+TEST(AtomicSave, AKilledSaveLeavesNoTemporaryFile) {
+    TempDir dir;
+    const std::string path = dir.File("schema.zrw");
+    WriteAll(path, {7, 7});
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        AtomicFile file;
+        if (file.Open(path) && file.Write(std::string(1 << 20, 'x'))) ::raise(SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the save did not start";
+    EXPECT_EQ(ReadAll(path), (std::vector<std::uint8_t>{7, 7}));
+    EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"schema.zrw"});
+}
+
+// The administrator saving a user's file leaves it the user's, readable to them as before.
+TEST(AtomicSave, ASaveByTheAdministratorKeepsOwnerAndGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs the administrator";
+    TempDir dir;
+    const std::string path = dir.File("eleve.zrw");
+    WriteAll(path, {1});
+    ASSERT_EQ(::chown(path.c_str(), 4321, 4322), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    ASSERT_TRUE(WriteFileAtomically(path, BytesOf({2, 3})));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4322u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadAll(path), (std::vector<std::uint8_t>{2, 3}));
 }
 
 // A name at the length limit leaves no room for a temporary name built from it.

@@ -9,6 +9,7 @@
 #include <QString>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <random>
 
 #include "document/number_text.h"
@@ -96,6 +97,11 @@ Status ReadFileBytes(const std::string& path, std::size_t maxBytes,
 
 namespace {
 
+bool InSystemFolder(const std::string& path) {
+    return path.starts_with("/dev/") || path.starts_with("/proc/") || path == "/dev" ||
+           path == "/proc";
+}
+
 // Follows symbolic links from `path` to the name that is to be replaced or created: the link's
 // target is written and the link kept, even when the target does not exist yet.
 Status FollowLinks(const std::string& path, std::string& target) {
@@ -103,6 +109,9 @@ Status FollowLinks(const std::string& path, std::string& target) {
     constexpr int kMaxLinks = 40;
     target = path;
     for (int hops = 0;; ++hops) {
+        // The process's own streams, terminals and pipes are reached through these: /dev/stdout
+        // leads to whatever the shell redirected, which a rename would replace.
+        if (InSystemFolder(target)) return Status::Fail(kNotARegularFile);
         struct stat st {};
         if (::lstat(target.c_str(), &st) != 0)
             return errno == ENOENT ? Status::Ok() : FailWith(errno);
@@ -126,19 +135,36 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// A new, empty file beside the target, under a short hidden name so that a target name at the
-// length limit still has room for it. Created with the mode a new file gets (the user's umask
-// applies); removed again unless Keep() is called.
+// A hidden name for a temporary file in `folder`, short so that a target name at the length limit
+// still has room for it.
+std::string TemporaryName(const std::string& folder, std::random_device& random) {
+    std::string name = folder + "/.zarn-";
+    const unsigned bits = random();
+    for (int shift = 16; shift >= 0; shift -= 8)
+        AppendHexByte(name, bits >> shift);
+    return name;
+}
+
+// A new, empty file beside the target, created with the mode a new file gets (the user's umask
+// applies). Where the file system allows it the file has no name until Name() gives it one just
+// before it replaces the target, so that a process killed while writing leaves nothing behind;
+// elsewhere it is named from the start. A name given is removed again unless Keep() is called.
 class TemporaryFile {
   public:
     Status Create(const std::string& folder) {
+        folder_ = folder;
+#ifdef O_TMPFILE
+        // Naming an unnamed file goes through /proc; without it the file could not be named.
+        if (::access("/proc/self/fd", X_OK) == 0) {
+            fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+            if (fd_ >= 0) return Status::Ok();
+            // Older kernels and some file systems lack unnamed files.
+            if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return FailWith(errno);
+        }
+#endif
         std::random_device random;
         for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string name = ".zarn-";
-            const unsigned bits = random();
-            for (int shift = 16; shift >= 0; shift -= 8)
-                AppendHexByte(name, bits >> shift);
-            path_ = folder + "/" + name;
+            path_ = TemporaryName(folder, random);
             fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd_ >= 0) return Status::Ok();
             if (errno != EEXIST) break;
@@ -155,19 +181,40 @@ class TemporaryFile {
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    int Fd() const { return fd_; }
-    const std::string& Path() const { return path_; }
+    int Fd() const {
+        return fd_;
+    }
+    // Gives the file its name in the folder, if it has none yet.
+    Status Name() {
+        if (!path_.empty()) return Status::Ok();
+        const std::string self = "/proc/self/fd/" + IntegerText(fd_);
+        std::random_device random;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string name = TemporaryName(folder_, random);
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                path_ = std::move(name);
+                return Status::Ok();
+            }
+            if (errno != EEXIST) break;
+        }
+        return FailWith(errno);
+    }
+    const std::string& Path() const {
+        return path_;
+    }
     // Closes the file, reporting the error number of a failed close (0 when it went well).
     int Close() {
         const int fd = fd_;
         fd_ = -1;
         return ::close(fd) == 0 ? 0 : errno;
     }
-    void Keep() { path_.clear(); }
+    void Keep() {
+        path_.clear();
+    }
 
   private:
     int fd_ = -1;
-    std::string path_;
+    std::string folder_, path_;
 };
 
 Status WriteAll(int fd, std::span<const std::uint8_t> bytes) {
@@ -199,6 +246,12 @@ Status AtomicFile::Open(const std::string& path) {
     if (QFile::encodeName(name).toStdString() != path) return FailWith(EILSEQ);
 
     if (Status s = FollowLinks(path, target_); !s) return s;
+    // Also when reached through a relative name or a linked folder.
+    if (char* folder = ::realpath(FolderOf(target_).c_str(), nullptr)) {
+        const bool system = InSystemFolder(folder);
+        std::free(folder);
+        if (system) return Status::Fail(kNotARegularFile);
+    }
     struct stat existing {};
     const bool exists = ::stat(target_.c_str(), &existing) == 0;
     if (!exists && errno != ENOENT) return FailWith(errno);
@@ -216,8 +269,18 @@ Status AtomicFile::Open(const std::string& path) {
     // it is on the disk; a failure leaves the earlier file as it was and removes the temporary.
     auto temporary = std::make_unique<Temporary>();
     if (Status s = temporary->Create(FolderOf(target_)); !s) return s;
-    // The replaced file keeps its permission bits, without setuid, setgid or sticky.
-    if (exists && ::fchmod(temporary->Fd(), existing.st_mode & 0777) != 0) return FailWith(errno);
+    if (exists) {
+        // The replaced file stays its owner's and its group's where this process may say so (the
+        // administrator saving a user's file); elsewhere it is the saver's, as any new file.
+        struct stat made {};
+        if (::fstat(temporary->Fd(), &made) == 0 &&
+            (made.st_uid != existing.st_uid || made.st_gid != existing.st_gid) &&
+            ::fchown(temporary->Fd(), existing.st_uid, existing.st_gid) != 0)
+            (void)::fchown(temporary->Fd(), static_cast<uid_t>(-1), existing.st_gid);
+        // It keeps its permission bits, without setuid, setgid or sticky; set after the owner,
+        // whose change clears some of them.
+        if (::fchmod(temporary->Fd(), existing.st_mode & 0777) != 0) return FailWith(errno);
+    }
     temporary_ = std::move(temporary);
     return Status::Ok();
 }
@@ -237,6 +300,7 @@ Status AtomicFile::Commit() {
     if (!temporary_) return FailWith(EBADF);
     const std::unique_ptr<Temporary> temporary = std::move(temporary_);
     if (::fsync(temporary->Fd()) != 0) return FailWith(errno);
+    if (Status s = temporary->Name(); !s) return s;
     if (const int error = temporary->Close(); error != 0) return FailWith(error);
     if (::rename(temporary->Path().c_str(), target_.c_str()) != 0) return FailWith(errno);
     temporary->Keep();
