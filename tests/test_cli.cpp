@@ -105,7 +105,7 @@ TEST(Cli, PicturesRefusedForUndrawableDiagrams) {
             SCOPED_TRACE(c.input + " -> " + extension);
             const std::string out = dir.File(std::string("out") + extension);
             const CliRun r = Cli({"convert", dir.File(c.input), out});
-            EXPECT_EQ(r.Status, 1);
+            EXPECT_EQ(r.Status, 2);
             // After the checker's warnings, if any, the refusal.
             const std::string refusal = "zarn-cli : " + out + " : " + c.message + "\n";
             EXPECT_TRUE(r.Err.ends_with(refusal)) << r.Err;

@@ -1,7 +1,9 @@
 #include "cli/cli.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 
@@ -133,7 +135,7 @@ int Convert(const std::vector<std::string>& args, std::ostream& err) {
     const Status written = target->Write(*doc, options, outPath);
     if (!written) {
         err << "zarn-cli : " << outPath << " : " << written.Message() << "\n";
-        return 1;
+        return 2;
     }
     return 0;
 }
@@ -151,6 +153,16 @@ int Check(const std::string& path, std::ostream& out, std::ostream& err) {
     out << problems.size()
         << (problems.size() == 1 ? " problème trouvé.\n" : " problèmes trouvés.\n");
     return 1;
+}
+
+// Flushes standard output (or whatever stands for it): a full disk or a closed output is a
+// failure like any other write.
+bool StreamWritten(std::ostream& out, std::ostream& err) {
+    errno = 0;
+    if (out.flush()) return true;
+    err << "zarn-cli : sortie standard : "
+        << (errno != 0 ? FileErrorMessage(errno) : std::string("écriture impossible")) << "\n";
+    return false;
 }
 
 // ---- run ----
@@ -173,10 +185,17 @@ struct RunOptions {
 constexpr int kMaxRunSteps = 1000000;
 
 std::string ParseRunOptions(const std::vector<std::string>& args, RunOptions& o) {
+    std::vector<std::string> given;
     for (std::size_t i = 2; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (i + 1 >= args.size()) return "option inconnue ou incomplète : " + a;
         const std::string& v = args[++i];
+        // Two files for one output, or two numbers of steps, cannot both be meant.
+        if (a != "--act") {
+            if (std::find(given.begin(), given.end(), a) != given.end())
+                return "option donnée deux fois : " + a;
+            given.push_back(a);
+        }
         if (a == "--steps") {
             o.Steps = PositiveNumber(v, kMaxRunSteps);
             if (o.Steps == 0)
@@ -201,6 +220,10 @@ std::string ParseRunOptions(const std::vector<std::string>& args, RunOptions& o)
                 return v + " : format de sortie inconnu (.zrw ou .json attendu)";
             o.Out = v;
         } else if (a == "--trace") {
+            // Only a trace is replaced by a trace: never the diagram, nor a picture.
+            if (v != "-" && ExtensionOf(v) != ".jsonl")
+                return "trace « " + v +
+                       " » refusée : un nom en .jsonl, ou - pour la sortie standard, est attendu";
             o.Trace = v;
         } else if (a == "--phases") {
             const std::string ext = ExtensionOf(v);
@@ -284,9 +307,23 @@ std::string TraceLine(int step, const StepReport& report, const std::string& dia
 // all are put in place together once everything is written, and none of them if anything failed.
 class RunFiles {
   public:
-    RunFiles(const RunOptions& o, std::ostream& err) : o_(o), err_(err) {}
+    // `out` is standard output, where the trace goes when its name is "-".
+    RunFiles(const RunOptions& o, std::ostream& out, std::ostream& err)
+        : o_(o), out_stream_(out), err_(err) {}
 
-    bool Open() { return Open(trace_, o_.Trace) && Open(out_, o_.Out) && Open(phases_, o_.Phases); }
+    // `input` is the diagram read: nothing but `--out` may replace it.
+    bool Open(const std::string& input) {
+        for (const std::string* path : {&o_.Trace, &o_.Phases}) {
+            if (!path->empty() && *path != "-" && NamesSameFile(*path, input)) {
+                err_ << "zarn-cli : " << *path
+                     << " : c'est le schéma lu ; seul --out peut l'écrire à nouveau\n";
+                return false;
+            }
+        }
+        return (TraceToStandardOutput() || Open(trace_, o_.Trace)) && Open(out_, o_.Out) &&
+               Open(phases_, o_.Phases);
+    }
+    bool TraceToStandardOutput() const { return o_.Trace == "-"; }
 
     bool AddTraceLine(int step, const StepReport& report, const Document& doc) {
         if (o_.Trace.empty()) return true;
@@ -319,7 +356,8 @@ class RunFiles {
                 !Check(phases_.Write(bytes), o_.Phases))
                 return false;
         }
-        return Commit(trace_, o_.Trace) && Commit(out_, o_.Out) && Commit(phases_, o_.Phases);
+        return (TraceToStandardOutput() || Commit(trace_, o_.Trace)) && Commit(out_, o_.Out) &&
+               Commit(phases_, o_.Phases);
     }
 
   private:
@@ -331,7 +369,14 @@ class RunFiles {
     }
     bool FlushTrace() {
         if (o_.Trace.empty()) return true;
-        const bool written = Check(trace_.Write(pending_), o_.Trace);
+        bool written = true;
+        if (TraceToStandardOutput()) {
+            written = static_cast<bool>(
+                out_stream_.write(pending_.data(), static_cast<std::streamsize>(pending_.size())));
+            if (!written) err_ << "zarn-cli : sortie standard : écriture impossible\n";
+        } else {
+            written = Check(trace_.Write(pending_), o_.Trace);
+        }
         pending_.clear();
         return written;
     }
@@ -342,6 +387,7 @@ class RunFiles {
     }
 
     const RunOptions& o_;
+    std::ostream& out_stream_;
     std::ostream& err_;
     AtomicFile trace_, out_, phases_;
     std::string pending_;
@@ -385,39 +431,48 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
     // Any file that cannot be written is exit status 2, whatever the run would have shown: a
     // grader tells it from a sequence that differs.
-    RunFiles files(o, err);
-    if (!files.Open()) return 2;
+    RunFiles files(o, out, err);
+    if (!files.Open(in)) return 2;
+    // With the trace on standard output, the step lines and the verdict go to standard error.
+    std::ostream& lines = files.TraceToStandardOutput() ? err : out;
 
+    // The clicks in step order, those of one step in the order given.
+    std::stable_sort(o.Actions.begin(), o.Actions.end(),
+                     [](const RunAction& a, const RunAction& b) { return a.Step < b.Step; });
+    auto action = o.Actions.cbegin();
     NoObserver observer;
     for (int step = 1; step <= steps; ++step) {
         StartClockStep(*doc, observer);
-        for (const RunAction& a : o.Actions) {
-            if (a.Step != step) continue;
-            if (a.Valve)
-                ClickValve(*doc, observer, a.Index);
+        for (; action != o.Actions.cend() && action->Step == step; ++action) {
+            if (action->Valve)
+                ClickValve(*doc, observer, action->Index);
             else
-                ClickSignalDevice(*doc, observer, a.Index);
+                ClickSignalDevice(*doc, observer, action->Index);
         }
         const StepReport report = ClockStep(*doc, observer);
         if (recording) history.Record(*doc);
-        out << StepLine(step, report) << "\n";
+        lines << StepLine(step, report) << "\n";
         if (!files.AddTraceLine(step, report, *doc)) return 2;
     }
-    if (!files.Finish(*doc, history)) return 2;
+    bool same = true;
     if (o.Expecting) {
         const std::vector<StrokeGroup> actual = Strokes(history);
         const SequenceComparison c = CompareSequence(o.Expected, actual);
         const std::string text = SequenceText(actual);
-        out << "Séquence obtenue : " << (text.empty() ? "aucune course complète" : text) << "\n"
-            << c.Message << "\n";
-        return c.Same ? 0 : 1;
+        lines << "Séquence obtenue : " << (text.empty() ? "aucune course complète" : text) << "\n"
+              << c.Message << "\n";
+        same = c.Same;
     }
-    return 0;
+    // What was printed must have reached its destination before the files are put in place.
+    if (!StreamWritten(out, err) || !files.Finish(*doc, history)) return 2;
+    return same ? 0 : 1;
 }
 
 }  // namespace
 
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+namespace {
+
+int Dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() >= 3 && args[0] == "convert") return Convert(args, err);
     if (args.size() == 2 && args[0] == "check") return Check(args[1], out, err);
     if (args.size() >= 2 && args[0] == "run") return Run(args, out, err);
@@ -427,6 +482,22 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     err << kUsage;
     return 2;
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    int status = 2;
+    try {
+        status = Dispatch(args, out, err);
+    } catch (const std::bad_alloc&) {
+        // Every file begun was removed on the way out.
+        err << "zarn-cli : mémoire insuffisante pour terminer ; aucun fichier n'a été écrit\n";
+        return 2;
+    }
+    // Exit status 0 or 1 stands for what was printed: it must have been written.
+    if (!StreamWritten(out, err)) return 2;
+    return status;
 }
 
 }  // namespace zarn

@@ -318,6 +318,13 @@ Status WriteFileAtomically(const std::string& path, std::span<const std::uint8_t
     return file.Commit();
 }
 
+bool NamesSameFile(const std::string& a, const std::string& b) {
+    struct stat sa {
+    }, sb{};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
 namespace {
 
 // Where the extension of the last path component starts (its dot), or npos.

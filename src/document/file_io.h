@@ -53,6 +53,9 @@ class AtomicFile {
     std::string target_;
 };
 
+// Whether both names reach one existing file, through links or other names of its folders.
+bool NamesSameFile(const std::string& a, const std::string& b);
+
 // `path` with its extension replaced by `extension` (".svg"), or appended when it has none; a
 // dot in a folder name or the leading dot of a hidden file starts no extension.
 std::string WithExtension(const std::string& path, const std::string& extension);

@@ -1,0 +1,192 @@
+// What zarn-cli writes never destroys what it was given: refused outputs leave every file as it
+// was, standard output is not a file to replace, and a failure to write what was printed, or to
+// get memory, is exit status 2 with no file left.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "cli/cli.h"
+#include "cli_run.h"
+#include "document/diagram_file.h"
+#include "document/json_codec.h"
+#include "fixtures.h"
+
+namespace zarn {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Cli;
+using test::CliRun;
+
+std::vector<std::string> NamesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The double-acting example as a student's file, with names that lead to it.
+struct Classroom {
+    Classroom() {
+        auto doc = test::EmptyDocument();
+        const std::string json =
+            test::ReadText((fs::path(ZARN_EXAMPLES_DIR) / "verin-double-effet.json").string());
+        if (!ReadDiagramJson(json, *doc)) throw std::runtime_error("exemple illisible");
+        Bytes = EncodeDiagram(*doc);
+        test::WriteAll(Diagram(), Bytes);
+        fs::create_symlink("v.zrw", Dir.File("lien.jsonl"));
+        fs::create_symlink("v.zrw", Dir.File("lien.svg"));
+        fs::create_symlink("/dev/stdout", Dir.File("sortie.jsonl"));
+    }
+    std::string Diagram() const { return Dir.File("v.zrw"); }
+
+    test::TempDir Dir;
+    std::vector<std::uint8_t> Bytes;
+};
+
+TEST(CliOutputs, RefusedOutputsChangeNothing) {
+    Classroom c;
+    const std::vector<std::string> before = NamesIn(c.Dir.Path());
+    const std::string jsonlOnly =
+        " » refusée : un nom en .jsonl, ou - pour la sortie standard, est "
+        "attendu";
+    const std::string theInput = " : c'est le schéma lu ; seul --out peut l'écrire à nouveau";
+    struct Case {
+        std::vector<std::string> Options;
+        std::string Message;
+    };
+    const std::vector<Case> cases = {
+        {{"--trace", c.Diagram()}, "trace « " + c.Diagram() + jsonlOnly},
+        {{"--trace", c.Dir.File("t.json")}, "trace « " + c.Dir.File("t.json") + jsonlOnly},
+        {{"--trace", ""}, "trace « " + jsonlOnly},
+        {{"--trace", c.Dir.File("lien.jsonl")}, c.Dir.File("lien.jsonl") + theInput},
+        {{"--phases", c.Dir.File("lien.svg")}, c.Dir.File("lien.svg") + theInput},
+        {{"--trace", c.Dir.File("sortie.jsonl")},
+         c.Dir.File("sortie.jsonl") +
+             " : Ce n'est pas un fichier ordinaire (périphérique ou tube)"},
+        {{"--out", c.Dir.File("a.zrw"), "--out", c.Dir.File("b.zrw")},
+         "option donnée deux fois : --out"},
+        {{"--trace", c.Dir.File("a.jsonl"), "--trace", c.Dir.File("b.jsonl")},
+         "option donnée deux fois : --trace"},
+        {{"--steps", "2", "--steps", "3"}, "option donnée deux fois : --steps"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Message);
+        std::vector<std::string> args = {"run", c.Diagram(), "--act", "device:1@1"};
+        args.insert(args.end(), k.Options.begin(), k.Options.end());
+        const CliRun r = Cli(args);
+        EXPECT_EQ(r.Status, 2);
+        EXPECT_EQ(r.Err.rfind("zarn-cli : " + k.Message + "\n", 0), 0u) << r.Err;
+        EXPECT_EQ(r.Out, "");
+        EXPECT_EQ(test::ReadAll(c.Diagram()), c.Bytes);
+        EXPECT_EQ(NamesIn(c.Dir.Path()), before);
+    }
+}
+
+TEST(CliOutputs, OutMayWriteTheDiagramOverItself) {
+    Classroom c;
+    const CliRun r =
+        Cli({"run", c.Diagram(), "--act", "device:1@1", "--steps", "3", "--out", c.Diagram()});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    auto after = test::EmptyDocument();
+    ASSERT_TRUE(ReadDiagramFile(c.Diagram(), *after));
+    EXPECT_EQ(after->Cylinders[1].RodPosition, 5);  // out during steps 1 to 3
+}
+
+// "-": the trace on standard output, one JSON object a line; the step lines go to standard error.
+TEST(CliOutputs, TraceOnStandardOutput) {
+    Classroom c;
+    const CliRun r = Cli({"run", c.Diagram(), "--act", "device:1@1", "--steps", "2", "--trace", "-",
+                          "--expect", "A+"});
+    EXPECT_EQ(r.Status, 1) << r.Err;
+    std::istringstream lines(r.Out);
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count)
+        EXPECT_EQ(line.rfind("{\"step\": " + std::to_string(count + 1) + ", ", 0), 0u) << line;
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(r.Err.rfind("Pas 1 : vérin 1 sort (2 → 3)\nPas 2 : vérin 1 sort (3 → 4)\n", 0), 0u)
+        << r.Err;
+    EXPECT_NE(r.Err.find("Séquence obtenue : "), std::string::npos);
+}
+
+// What was printed and the verdict it carries must reach standard output; otherwise exit status 2
+// and the run's files are not put in place.
+TEST(CliOutputs, AnOutputStreamThatFailsIsAFailure) {
+    Classroom c;
+    std::stringstream err;
+    std::ostream broken(nullptr);  // every write fails, as on a full disk or a closed output
+    const std::vector<std::vector<std::string>> cases = {
+        {"check", c.Diagram()},
+        {"run", c.Diagram(), "--steps", "2", "--out", c.Dir.File("apres.zrw")},
+        {"--help"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args[0]);
+        err.str("");
+        broken.clear();
+        EXPECT_EQ(RunCli(args, broken, err), 2);
+        EXPECT_NE(err.str().find("zarn-cli : sortie standard : "), std::string::npos) << err.str();
+    }
+    EXPECT_FALSE(fs::exists(c.Dir.File("apres.zrw")));
+}
+
+// A stream that runs out of memory at its second line, as any allocation of a long run may.
+class MemoryShortBuffer : public std::stringbuf {
+  protected:
+    int_type overflow(int_type c) override {
+        if (c == '\n' && ++lines_ == 2) throw std::bad_alloc();
+        return std::stringbuf::overflow(c);
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        for (std::streamsize i = 0; i < n; ++i)
+            if (overflow(traits_type::to_int_type(s[i])) == traits_type::eof()) return i;
+        return n;
+    }
+
+  private:
+    int lines_ = 0;
+};
+
+// Out of memory half way through a run: a French message, exit status 2, and none of the files
+// begun is left.
+TEST(CliOutputs, OutOfMemoryLeavesNoFile) {
+    Classroom c;
+    MemoryShortBuffer buffer;
+    std::ostream out(&buffer);
+    out.exceptions(std::ios::badbit);
+    std::stringstream err;
+    const int status = RunCli({"run", c.Diagram(), "--steps", "5", "--trace", c.Dir.File("t.jsonl"),
+                               "--out", c.Dir.File("apres.zrw")},
+                              out, err);
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(err.str(),
+              "zarn-cli : mémoire insuffisante pour terminer ; aucun fichier n'a été écrit\n");
+    EXPECT_EQ(NamesIn(c.Dir.Path()),
+              (std::vector<std::string>{"lien.jsonl", "lien.svg", "sortie.jsonl", "v.zrw"}));
+}
+
+int Shell(const std::string& command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The real program, its standard output on a full device or closed.
+TEST(CliOutputs, TheProgramSaysWhatItCouldNotWrite) {
+    Classroom c;
+    const std::string cli = std::string("QT_QPA_PLATFORM=offscreen '") + ZARN_CLI_BINARY + "' ";
+    const std::string err = c.Dir.File("err.txt");
+    EXPECT_EQ(Shell(cli + "check '" + c.Diagram() + "' > /dev/full 2> '" + err + "'"), 2);
+    EXPECT_NE(test::ReadText(err).find("sortie standard : Disque plein"), std::string::npos)
+        << test::ReadText(err);
+    EXPECT_EQ(Shell(cli + "run '" + c.Diagram() + "' --steps 3 >&- 2> '" + err + "'"), 2);
+    EXPECT_NE(test::ReadText(err).find("sortie standard : "), std::string::npos)
+        << test::ReadText(err);
+}
+
+}  // namespace
+}  // namespace zarn
