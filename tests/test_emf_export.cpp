@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cli_run.h"
 #include "document/cp1252.h"
 #include "drawing/draw_state.h"
 #include "drawing/recording_canvas.h"
@@ -18,6 +22,7 @@
 #include "export/emf_export.h"
 #include "export/surface_picture.h"
 #include "fixtures.h"
+#include "ink.h"
 #include "scripted_session.h"
 #include "session/commands.h"
 
@@ -161,6 +166,16 @@ TEST(EmfExport, HoldsTheDrawingPassCallForCall) {
     EXPECT_TRUE(label) << "the label, from Windows-1252 to UTF-16";
     // No background: nothing is painted before the first figure of the drawing.
     EXPECT_EQ(emf.Records[1].Type, 22u) << "text alignment, then the drawing itself";
+    // Each figure whole: its pen comes before its move, and a line follows a move or a line.
+    // Readers that make one path of a figure (Inkscape) end it at any other record and drop the
+    // rest.
+    for (std::size_t i = 1; i + 1 < emf.Records.size(); ++i) {
+        const std::uint32_t type = emf.Records[i].Type;
+        if (type == kLineTo)
+            EXPECT_TRUE(emf.Records[i - 1].Type == kMoveToEx || emf.Records[i - 1].Type == kLineTo)
+                << "record " << i << " after " << emf.Records[i - 1].Type;
+        if (type == kMoveToEx) EXPECT_EQ(emf.Records[i + 1].Type, kLineTo) << "record " << i;
+    }
 }
 
 TEST(EmfExport, BlackAndWhiteOnlyAndTheSameBytesEveryTime) {
@@ -225,6 +240,13 @@ TEST(EmfCanvas, WritesASettingOnlyWhenItChanges) {
     // Each replaced pen deleted, then every object released before the end.
     EXPECT_EQ(emf.Of(kDeleteObject).size(), 2u + 3u);
     EXPECT_EQ(emf.Of(kSelectObject).size(), 3u + 1u + 1u + 3u);
+    // The second line continues the first one's figure; the pen changed for the third, which
+    // starts a figure of its own where the second ended.
+    const auto moves = emf.Of(kMoveToEx);
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(std::vector<std::int32_t>({emf.I32(moves[0].At + 8), emf.I32(moves[0].At + 12),
+                                         emf.I32(moves[1].At + 8), emf.I32(moves[1].At + 12)}),
+              std::vector<std::int32_t>({0, 0, 10, 10}));
     const auto ellipse = emf.Of(kEllipse);
     ASSERT_EQ(ellipse.size(), 1u);
     EXPECT_EQ(std::vector<std::int32_t>({emf.I32(ellipse[0].At + 8), emf.I32(ellipse[0].At + 12),
@@ -323,31 +345,6 @@ TEST(SaveScreenEmf, CancelOrWriteFailureLeavesTheScreenTheActiveCanvas) {
 namespace zarn {
 namespace {
 
-// Inked pixels of `a` that have an inked pixel of `b` within `reach` pixels, as a fraction. A pixel
-// is inked when it is dark and at least `opacity` opaque: a reader that smooths its lines leaves
-// half-covered pixels of a one-pixel line only half opaque.
-double DarkCovered(const QImage& a, const QImage& b, int reach, int opacity = 128) {
-    auto dark = [opacity](const QImage& image, int x, int y) {
-        const QRgb p = image.pixel(x, y);
-        return qAlpha(p) > opacity && qGray(p) < 128;
-    };
-    long darkCount = 0, covered = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            if (!dark(a, x, y)) continue;
-            ++darkCount;
-            bool found = false;
-            for (int dy = -reach; dy <= reach && !found; ++dy)
-                for (int dx = -reach; dx <= reach && !found; ++dx) {
-                    const int u = x + dx, v = y + dy;
-                    found = u >= 0 && v >= 0 && u < b.width() && v < b.height() && dark(b, u, v);
-                }
-            covered += found;
-        }
-    }
-    return darkCount == 0 ? 0 : double(covered) / double(darkCount);
-}
-
 // A reader that is not ours: the metafile converted to SVG by emf2svg and drawn by librsvg shows
 // the lines of the black-and-white picture at the same zoom.
 TEST(EmfExport, ARealReaderShowsTheLinesOfTheBlackAndWhitePicture) {
@@ -364,10 +361,81 @@ TEST(EmfExport, ARealReaderShowsTheLinesOfTheBlackAndWhitePicture) {
     ASSERT_FALSE(shown.isNull());
     EXPECT_LE(std::abs(shown.width() - size.width()), 1);
     EXPECT_LE(std::abs(shown.height() - size.height() - 1), 1);
-    const double seen = DarkCovered(expected, shown, 2, 48);
-    const double drawn = DarkCovered(shown, expected, 2);
+    const double seen = test::DarkCovered(expected, shown, 2, 48);
+    const double drawn = test::DarkCovered(shown, expected, 2);
     EXPECT_GT(seen, 0.9) << "of the picture's black pixels, shown by the reader";
     EXPECT_GT(drawn, 0.9) << "of the reader's black pixels, in the picture";
+}
+
+// Inkscape reads a metafile as an SVG in which the device point (x, y) is the user unit
+// ((x - left) s, (y - top) s): (left, top) is the corner of the header's bounds and s the
+// reference device's millimetres over its pixels, at 96 / 25.4 user units a millimetre (one
+// pixel of Zarn's 96-dpi device is 1.0003 units). Asked for the area whose pixel (i, j) is
+// centred on the device point (left + i, top + j), at one pixel a device pixel, it draws a
+// one-pixel line of the metafile on one row or column of pixels, where the screen draws it.
+// On white; null when Inkscape is absent or fails.
+QImage RenderWithInkscape(const EmfFile& emf, const std::string& path, const std::string& home) {
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("inkscape"));
+    if (tool.isEmpty()) return {};
+    // The header's bounds, inclusive, from byte 8; the reference device's size in pixels from
+    // byte 72 and in millimetres from byte 80.
+    const int width = emf.I32(16) - emf.I32(8) + 1, height = emf.I32(20) - emf.I32(12) + 1;
+    const double s =
+        96 / 25.4 * double(emf.U32(80) + emf.U32(84)) / double(emf.U32(72) + emf.U32(76));
+    const auto n = [](double v) { return QString::number(v, 'f', 6); };
+    const QString png = QString::fromStdString(path + ".png");
+    QProcess p;
+    // Its preferences and caches go to a folder of the test's.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), QString::fromStdString(home));
+    p.setProcessEnvironment(env);
+    p.start(tool, {QString::fromStdString(path), "--export-type=png", "--export-filename=" + png,
+                   "--export-area=" + n(-0.5 * s) + ":" + n(-0.5 * s) + ":" + n((width - 0.5) * s) +
+                       ":" + n((height - 0.5) * s),
+                   "--export-width=" + QString::number(width),
+                   "--export-height=" + QString::number(height), "--export-background=white",
+                   "--export-background-opacity=1"});
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    return QImage(png);
+}
+
+// Another reader: Inkscape turns each figure of the metafile into a path, and drops a path that a
+// change of pen cuts off from its move. Its rendering, laid over the black-and-white picture
+// pixel for pixel, shows the same ink.
+TEST(EmfExport, InkscapeShowsTheBlackAndWhitePicture) {
+    if (QStandardPaths::findExecutable(QStringLiteral("inkscape")).isEmpty())
+        GTEST_SKIP() << "inkscape absent";
+    test::TempDir dir;
+    std::filesystem::create_directory(dir.File("home"));
+    for (const char* name : {"cycle-aller-retour", "sequenceur-deux-verins"}) {
+        SCOPED_TRACE(name);
+        const std::string json = std::string(ZARN_EXAMPLES_DIR "/") + name + ".json";
+        const std::string emfPath = dir.File(std::string(name) + ".emf");
+        const std::string pngPath = dir.File(std::string(name) + ".png");
+        ASSERT_EQ(test::Cli({"convert", json, emfPath}).Status, 0);
+        ASSERT_EQ(test::Cli({"convert", json, pngPath, "--mono"}).Status, 0);
+        const EmfFile emf(test::ReadAll(emfPath));
+        const QImage picture(QString::fromStdString(pngPath));
+        ASSERT_FALSE(picture.isNull());
+        const QImage shown = RenderWithInkscape(emf, emfPath, dir.File("home"));
+        ASSERT_FALSE(shown.isNull()) << "inkscape failed";
+        // The metafile has one row more than the picture, as the screen's export.
+        EXPECT_EQ(shown.width(), picture.width());
+        EXPECT_EQ(shown.height(), picture.height() + 1);
+
+        // Straight lines fall on the same pixels; slanted ones and circles, smoothed by Inkscape,
+        // on the same or the next ones; the glyphs, of another font drawn from its outlines,
+        // differ a little.
+        const double seen = test::DarkCovered(picture, shown, 1);
+        const double drawn = test::DarkCovered(shown, picture, 1);
+        std::printf(
+            "%s: %.4f of the picture's ink shown by Inkscape, %.4f of Inkscape's ink in "
+            "the picture\n",
+            name, seen, drawn);
+        EXPECT_GE(seen, 0.96) << "of the picture's ink, shown by Inkscape";
+        EXPECT_GE(drawn, 0.96) << "of Inkscape's ink, in the picture";
+    }
 }
 
 }  // namespace

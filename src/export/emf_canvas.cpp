@@ -104,6 +104,8 @@ EmfCanvas::EmfCanvas(int width, int height)
 EmfCanvas::~EmfCanvas() = default;
 
 void EmfCanvas::Append(char* record) {
+    // Whatever record this is, the next line to draw starts a figure of its own.
+    figureOpen_ = false;
     if (record == nullptr) {
         failed_ = true;
         return;
@@ -198,12 +200,21 @@ void EmfCanvas::ApplyText() {
 }
 
 void EmfCanvas::MoveTo(int x, int y) {
-    Append(U_EMRMOVETOEX_set(point32_set(x, y)));
+    // Only kept: the move is written by the line that starts there, after the pen that line
+    // needs, so that no setting falls between the records of one figure.
+    position_ = {x, y};
+    figureOpen_ = false;
 }
 
 void EmfCanvas::LineTo(int x, int y) {
     ApplyPen();
+    // A line continues the figure of the line before only when nothing was written in between:
+    // readers that turn a figure into one path (Inkscape) end the path at any other record and
+    // drop a path that does not start with a move.
+    if (!figureOpen_) Append(U_EMRMOVETOEX_set(point32_set(position_.X, position_.Y)));
     Append(U_EMRLINETO_set(point32_set(x, y)));
+    position_ = {x, y};
+    figureOpen_ = !failed_;
 }
 
 void EmfCanvas::Ellipse(int x1, int y1, int x2, int y2) {
