@@ -10,11 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli_run.h"
 #include "document/cp1252.h"
+#include "document/json_codec.h"
 #include "drawing/draw_state.h"
 #include "drawing/recording_canvas.h"
 #include "drawing/redraw.h"
@@ -33,7 +35,7 @@ namespace {
 constexpr std::uint32_t kHeader = 1, kEof = 14, kSetBkMode = 18, kSetRop2 = 20, kSetTextColor = 24,
                         kMoveToEx = 27, kSelectObject = 37, kCreatePen = 38, kCreateBrush = 39,
                         kDeleteObject = 40, kEllipse = 42, kLineTo = 54, kExtTextOutW = 84,
-                        kPolygon16 = 86;
+                        kPolygon16 = 86, kExtCreatePen = 95;
 
 // A small reader of the file's record list, independent of the library that wrote it.
 struct EmfFile {
@@ -127,7 +129,7 @@ TEST(EmfExport, HeaderAndRecordListAgreeWithTheFile) {
     EXPECT_EQ(emf.U32(52), emf.Records.size()) << "nRecords";
     // Every object index used fits in the handle count (index 0 is the metafile's own).
     std::uint32_t highest = 0;
-    for (const std::uint32_t type : {kCreatePen, kCreateBrush, kDeleteObject})
+    for (const std::uint32_t type : {kCreatePen, kExtCreatePen, kCreateBrush, kDeleteObject})
         for (const auto& r : emf.Of(type))
             highest = std::max(highest, emf.U32(r.At + 8));
     EXPECT_GT(highest, 0u);
@@ -189,6 +191,8 @@ TEST(EmfExport, BlackAndWhiteOnlyAndTheSameBytesEveryTime) {
     };
     for (const auto& r : first.Of(kCreatePen))
         EXPECT_TRUE(blackOrWhite(r.At + 24)) << "pen at " << r.At;
+    for (const auto& r : first.Of(kExtCreatePen))
+        EXPECT_TRUE(blackOrWhite(r.At + 40)) << "styled pen at " << r.At;
     for (const auto& r : first.Of(kCreateBrush))
         EXPECT_TRUE(blackOrWhite(r.At + 16)) << "brush at " << r.At;
     for (const auto& r : first.Of(kSetTextColor))
@@ -223,10 +227,14 @@ TEST(EmfCanvas, WritesASettingOnlyWhenItChanges) {
     ASSERT_TRUE(emf.WalkedToTheEnd);
 
     const auto pens = emf.Of(kCreatePen);
-    ASSERT_EQ(pens.size(), 3u) << "solid, dotted, solid again";
+    ASSERT_EQ(pens.size(), 2u) << "solid, solid again";
     EXPECT_EQ(emf.U32(pens[0].At + 12), 0u);
-    EXPECT_EQ(emf.U32(pens[1].At + 12), 2u) << "dotted";
     EXPECT_EQ(emf.U32(pens[0].At + 16), 1u) << "one pixel wide";
+    const auto styled = emf.Of(kExtCreatePen);
+    ASSERT_EQ(styled.size(), 1u) << "dotted, between them";
+    EXPECT_GT(styled[0].At, pens[0].At);
+    EXPECT_LT(styled[0].At, pens[1].At);
+    EXPECT_EQ(emf.U32(styled[0].At + 28), 2u) << "cosmetic, dotted";
     const auto rop2 = emf.Of(kSetRop2);
     ASSERT_EQ(rop2.size(), 3u) << "copy, invert, copy";
     EXPECT_EQ(emf.U32(rop2[1].At + 8), 6u) << "R2_NOT";
@@ -259,25 +267,38 @@ TEST(EmfCanvas, PenStylesAndWidths) {
         PenStyle Style;
         int Width;
         std::uint32_t Win32Style, Win32Width;
+        bool Extended;
     };
-    // Wide pens are geometric, with the square ends and mitred corners of the screen's.
+    // Wide pens are geometric, with the square ends and mitred corners of the screen's. Dotted and
+    // dash-dot pens are cosmetic ones of the extended kind, in a solid colour.
     const std::vector<Case> cases = {
-        {PenStyle::Solid, 0, 0x0, 1},
-        {PenStyle::Dotted, 1, 0x2, 1},
-        {PenStyle::DashDot, 0, 0x3, 1},
-        {PenStyle::Solid, 2, 0x10000 | 0x100 | 0x2000, 2},
+        {PenStyle::Solid, 0, 0x0, 1, false},
+        {PenStyle::Dotted, 1, 0x2, 1, true},
+        {PenStyle::DashDot, 0, 0x3, 1, true},
+        {PenStyle::Solid, 2, 0x10000 | 0x100 | 0x2000, 2, false},
     };
     for (const Case& c : cases) {
         EmfCanvas canvas(10, 10);
+        canvas.SetPenColor(kBlack);
         canvas.SetPenStyle(c.Style, c.Width);
         canvas.LineTo(5, 5);
         std::vector<std::uint8_t> bytes;
         ASSERT_TRUE(canvas.Finish(bytes));
         const EmfFile emf(bytes);
-        const auto pens = emf.Of(kCreatePen);
-        ASSERT_EQ(pens.size(), 1u);
-        EXPECT_EQ(emf.U32(pens[0].At + 12), c.Win32Style) << c.Width;
-        EXPECT_EQ(emf.U32(pens[0].At + 16), c.Win32Width) << c.Width;
+        const auto pens = emf.Of(kCreatePen), styled = emf.Of(kExtCreatePen);
+        ASSERT_EQ(pens.size(), c.Extended ? 0u : 1u);
+        ASSERT_EQ(styled.size(), c.Extended ? 1u : 0u);
+        if (c.Extended) {
+            const std::size_t elp = styled[0].At + 28;
+            EXPECT_EQ(emf.U32(elp), c.Win32Style) << c.Width;
+            EXPECT_EQ(emf.U32(elp + 4), c.Win32Width) << c.Width;
+            EXPECT_EQ(emf.U32(elp + 8), 0u) << "BS_SOLID";
+            EXPECT_EQ(emf.U32(elp + 12), 0u) << "black";
+            EXPECT_EQ(emf.U32(elp + 20), 0u) << "no style entries";
+        } else {
+            EXPECT_EQ(emf.U32(pens[0].At + 12), c.Win32Style) << c.Width;
+            EXPECT_EQ(emf.U32(pens[0].At + 16), c.Win32Width) << c.Width;
+        }
     }
 }
 
@@ -400,14 +421,52 @@ QImage RenderWithInkscape(const EmfFile& emf, const std::string& path, const std
     return QImage(png);
 }
 
+struct Segment {
+    int X1, Y1, X2, Y2;
+};
+
+// The lines the black-and-white drawing of `doc` draws with the dotted pen: the outlines of a
+// cylinder's rod end at the far positions.
+std::vector<Segment> DottedLines(const Document& doc) {
+    RecordingCanvas canvas;
+    DrawState g = test::DrawOn(canvas);
+    DrawAll(g, doc, true);
+    std::vector<Segment> dotted;
+    for (const std::string& line : canvas.Lines()) {
+        std::istringstream in(line);
+        Segment s{};
+        std::string colour, style;
+        int width = 0;
+        in >> s.X1 >> s.Y1 >> s.X2 >> s.Y2 >> colour >> width >> style;
+        if (style == "dotted") dotted.push_back(s);
+    }
+    return dotted;
+}
+
+// Of the pixels of a segment, less one at each end where it meets its neighbours, the share that
+// is ink.
+double InkAlong(const QImage& image, const Segment& s) {
+    const int steps = std::max(std::abs(s.X2 - s.X1), std::abs(s.Y2 - s.Y1));
+    int ink = 0, seen = 0;
+    for (int i = 1; i < steps; ++i) {
+        const int x = s.X1 + int(std::lround(double(s.X2 - s.X1) * i / steps));
+        const int y = s.Y1 + int(std::lround(double(s.Y2 - s.Y1) * i / steps));
+        if (!image.valid(x, y)) continue;
+        ++seen;
+        ink += test::IsInk(image.pixel(x, y));
+    }
+    return seen == 0 ? 0 : double(ink) / seen;
+}
+
 // Another reader: Inkscape turns each figure of the metafile into a path, and drops a path that a
 // change of pen cuts off from its move. Its rendering, laid over the black-and-white picture
-// pixel for pixel, shows the same ink.
+// pixel for pixel, shows the same ink, the dotted outlines dotted.
 TEST(EmfExport, InkscapeShowsTheBlackAndWhitePicture) {
     if (QStandardPaths::findExecutable(QStringLiteral("inkscape")).isEmpty())
         GTEST_SKIP() << "inkscape absent";
     test::TempDir dir;
     std::filesystem::create_directory(dir.File("home"));
+    int dottedChecked = 0;
     for (const char* name : {"cycle-aller-retour", "sequenceur-deux-verins"}) {
         SCOPED_TRACE(name);
         const std::string json = std::string(ZARN_EXAMPLES_DIR "/") + name + ".json";
@@ -435,7 +494,25 @@ TEST(EmfExport, InkscapeShowsTheBlackAndWhitePicture) {
             name, seen, drawn);
         EXPECT_GE(seen, 0.96) << "of the picture's ink, shown by Inkscape";
         EXPECT_GE(drawn, 0.96) << "of Inkscape's ink, in the picture";
+
+        // Dotted outlines: where the picture shows its dots, one pixel in three, with no other
+        // line over them, Inkscape's rendering shows ink and gaps. It draws the dots as dashes
+        // two pixels long, one apart.
+        auto doc = test::EmptyDocument();
+        ASSERT_TRUE(ReadDiagramJson(test::ReadText(json), *doc));
+        for (const Segment& s : DottedLines(*doc)) {
+            const double dots = InkAlong(picture, s);
+            if (dots > 0.5) continue;  // under a solid line
+            ++dottedChecked;
+            const double ink = InkAlong(shown, s);
+            std::printf("%s: dotted %d,%d-%d,%d: ink on %.2f of the picture, %.2f of Inkscape's\n",
+                        name, s.X1, s.Y1, s.X2, s.Y2, dots, ink);
+            EXPECT_GE(ink, 0.2) << s.X1 << "," << s.Y1 << " " << s.X2 << "," << s.Y2 << " drawn";
+            EXPECT_LE(ink, 0.8) << s.X1 << "," << s.Y1 << " " << s.X2 << "," << s.Y2
+                                << " dotted, not solid";
+        }
     }
+    EXPECT_GT(dottedChecked, 0) << "no dotted outline to look at";
 }
 
 }  // namespace

@@ -143,10 +143,24 @@ void EmfCanvas::SetBrush(BrushStyle style, Color color) {
 void EmfCanvas::ApplyPen() {
     if (failed_) return;
     if (penHandle_ == 0 || pen_ != writtenPen_) {
-        const U_LOGPEN pen = logpen_set(Win32PenStyle(pen_.Style, pen_.Width),
-                                        point32_set(pen_.Width, 0), ColourRef(pen_.Colour));
+        const std::uint32_t style = Win32PenStyle(pen_.Style, pen_.Width);
         std::uint32_t created = 0;
-        Replace(penHandle_, created, createpen_set(&created, file_->Handles, pen));
+        char* record = nullptr;
+        if (pen_.Style != PenStyle::Solid && pen_.Width == 1) {
+            // A one-pixel dotted or dash-dot pen is the same cosmetic pen for GDI in either kind
+            // of record, but Inkscape draws the simple kind's dots as dashes one unit long and one
+            // apart with round ends, which fill the gaps, and the extended kind's two apart.
+            PU_EXTLOGPEN pen = extlogpen_set(U_PS_COSMETIC | style, 1, U_BS_SOLID,
+                                             ColourRef(pen_.Colour), 0, 0, nullptr);
+            if (pen != nullptr)
+                record = extcreatepen_set(&created, file_->Handles, nullptr, 0, nullptr, pen);
+            std::free(pen);
+        } else {
+            const U_LOGPEN pen =
+                logpen_set(style, point32_set(pen_.Width, 0), ColourRef(pen_.Colour));
+            record = createpen_set(&created, file_->Handles, pen);
+        }
+        Replace(penHandle_, created, record);
         writtenPen_ = pen_;
     }
     const std::uint32_t rop2 = mode_ == PenMode::Invert ? U_R2_NOT : U_R2_COPYPEN;
