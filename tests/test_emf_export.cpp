@@ -168,6 +168,9 @@ TEST(EmfExport, HoldsTheDrawingPassCallForCall) {
     EXPECT_TRUE(label) << "the label, from Windows-1252 to UTF-16";
     // No background: nothing is painted before the first figure of the drawing.
     EXPECT_EQ(emf.Records[1].Type, 22u) << "text alignment, then the drawing itself";
+    // Brushes of the file's own are solid ones; the clear brush is the stock one.
+    for (const auto& r : emf.Of(kCreateBrush))
+        EXPECT_EQ(emf.U32(r.At + 12), 0u) << "BS_SOLID at " << r.At;
     // Each figure whole: its pen comes before its move, and a line follows a move or a line.
     // Readers that make one path of a figure (Inkscape) end it at any other record and drop the
     // rest.
@@ -239,15 +242,18 @@ TEST(EmfCanvas, WritesASettingOnlyWhenItChanges) {
     ASSERT_EQ(rop2.size(), 3u) << "copy, invert, copy";
     EXPECT_EQ(emf.U32(rop2[1].At + 8), 6u) << "R2_NOT";
     EXPECT_EQ(emf.U32(rop2[2].At + 8), 13u) << "R2_COPYPEN";
-    const auto brushes = emf.Of(kCreateBrush);
-    ASSERT_EQ(brushes.size(), 1u);
-    EXPECT_EQ(emf.U32(brushes[0].At + 12), 1u) << "BS_NULL";
+    // The clear brush is the stock hollow one, NULL_BRUSH.
+    EXPECT_TRUE(emf.Of(kCreateBrush).empty());
+    bool hollow = false;
+    for (const auto& r : emf.Of(kSelectObject))
+        hollow = hollow || emf.U32(r.At + 8) == 0x80000005u;
+    EXPECT_TRUE(hollow);
     EXPECT_EQ(emf.Of(kSetBkMode).size(), 1u) << "transparent, once for both texts";
     EXPECT_EQ(emf.Of(kSetTextColor).size(), 1u);
     EXPECT_EQ(emf.Of(kExtTextOutW).size(), 2u);
-    // Each replaced pen deleted, then every object released before the end.
-    EXPECT_EQ(emf.Of(kDeleteObject).size(), 2u + 3u);
-    EXPECT_EQ(emf.Of(kSelectObject).size(), 3u + 1u + 1u + 3u);
+    // Each replaced pen deleted, then every object of the file's own released before the end.
+    EXPECT_EQ(emf.Of(kDeleteObject).size(), 2u + 2u);
+    EXPECT_EQ(emf.Of(kSelectObject).size(), 3u + 1u + 1u + 2u);
     // The second line continues the first one's figure; the pen changed for the third, which
     // starts a figure of its own where the second ended.
     const auto moves = emf.Of(kMoveToEx);

@@ -172,12 +172,24 @@ void EmfCanvas::ApplyPen() {
 
 void EmfCanvas::ApplyBrush() {
     if (failed_) return;
-    if (brushHandle_ != 0 && brush_ == writtenBrush_) return;
-    const U_LOGBRUSH brush = logbrush_set(
-        brush_.Style == BrushStyle::Solid ? U_BS_SOLID : U_BS_NULL, ColourRef(brush_.Colour), 0);
-    std::uint32_t created = 0;
-    Replace(brushHandle_, created, createbrushindirect_set(&created, file_->Handles, brush));
+    const bool clear = brush_.Style == BrushStyle::Clear;
+    // Clear brushes are all the same, whatever their colour.
+    if (brushWritten_ &&
+        (clear ? writtenBrush_.Style == BrushStyle::Clear : brush_ == writtenBrush_))
+        return;
+    if (clear) {
+        // The stock hollow brush: Inkscape fills with the brush before when the hollow brush is
+        // one of the file's own.
+        Append(selectobject_set(U_NULL_BRUSH, file_->Handles));
+        if (brushHandle_ != 0) Append(deleteobject_set(&brushHandle_, file_->Handles));
+        brushHandle_ = 0;
+    } else {
+        const U_LOGBRUSH brush = logbrush_set(U_BS_SOLID, ColourRef(brush_.Colour), 0);
+        std::uint32_t created = 0;
+        Replace(brushHandle_, created, createbrushindirect_set(&created, file_->Handles, brush));
+    }
     writtenBrush_ = brush_;
+    brushWritten_ = true;
 }
 
 void EmfCanvas::ApplyText() {

@@ -84,10 +84,12 @@ class EmfCanvas : public Canvas {
     CanvasPoint position_{0, 0};
     bool figureOpen_ = false;
 
-    // What the file holds; unset until first written.
+    // What the file holds; unset until first written. A clear brush is the stock one, with no
+    // handle of the file's own.
     std::uint32_t penHandle_ = 0, brushHandle_ = 0, fontHandle_ = 0;
     Pen writtenPen_;
     Brush writtenBrush_;
+    bool brushWritten_ = false;
     int writtenFontHeight_ = 0;
     std::uint32_t writtenRop2_ = 0, writtenBkMode_ = 0;  // 0: not written yet
     bool textColourWritten_ = false, bkColourWritten_ = false;
