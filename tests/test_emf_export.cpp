@@ -415,6 +415,9 @@ QImage RenderWithInkscape(const EmfFile& emf, const std::string& path, const std
     // Its preferences and caches go to a folder of the test's.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), QString::fromStdString(home));
+    // It reads the area's numbers in the locale's notation, and they are written in C's.
+    env.remove(QStringLiteral("LC_ALL"));
+    env.insert(QStringLiteral("LC_NUMERIC"), QStringLiteral("C"));
     p.setProcessEnvironment(env);
     p.start(tool, {QString::fromStdString(path), "--export-type=png", "--export-filename=" + png,
                    "--export-area=" + n(-0.5 * s) + ":" + n(-0.5 * s) + ":" + n((width - 0.5) * s) +
