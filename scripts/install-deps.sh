@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n
   libjpeg62-turbo-dev libuemf-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool librsvg2-bin libxml2-utils emf2svg
+  xvfb xauth xdotool librsvg2-bin libxml2-utils emf2svg inkscape
   fonts-dejavu-core fonts-liberation2 fonts-liberation clang-format
   poppler-utils desktop-file-utils shared-mime-info dpkg-dev file locales xdg-utils
 )

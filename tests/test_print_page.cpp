@@ -17,26 +17,16 @@
 #include "export/print_page.h"
 #include "export/surface_picture.h"
 #include "fixtures.h"
+#include "ink.h"
 #include "scripted_session.h"
 #include "session/print_command.h"
 
 namespace zarn {
 namespace {
 
+using test::InkBounds;
+using test::IsInk;
 using test::TempDir;
-
-bool IsInk(QRgb pixel) {
-    return qGray(pixel) < 128;
-}
-
-// The smallest rectangle holding every dark pixel; empty for a blank picture.
-QRect InkBounds(const QImage& image) {
-    QRect bounds;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (IsInk(image.pixel(x, y))) bounds |= QRect(x, y, 1, 1);
-    return bounds;
-}
 
 bool HasColour(const QImage& image) {
     for (int y = 0; y < image.height(); ++y)

@@ -104,6 +104,8 @@ EmfCanvas::EmfCanvas(int width, int height)
 EmfCanvas::~EmfCanvas() = default;
 
 void EmfCanvas::Append(char* record) {
+    // Whatever record this is, the next line to draw starts a figure of its own.
+    figureOpen_ = false;
     if (record == nullptr) {
         failed_ = true;
         return;
@@ -141,10 +143,24 @@ void EmfCanvas::SetBrush(BrushStyle style, Color color) {
 void EmfCanvas::ApplyPen() {
     if (failed_) return;
     if (penHandle_ == 0 || pen_ != writtenPen_) {
-        const U_LOGPEN pen = logpen_set(Win32PenStyle(pen_.Style, pen_.Width),
-                                        point32_set(pen_.Width, 0), ColourRef(pen_.Colour));
+        const std::uint32_t style = Win32PenStyle(pen_.Style, pen_.Width);
         std::uint32_t created = 0;
-        Replace(penHandle_, created, createpen_set(&created, file_->Handles, pen));
+        char* record = nullptr;
+        if (pen_.Style != PenStyle::Solid && pen_.Width == 1) {
+            // A one-pixel dotted or dash-dot pen is the same cosmetic pen for GDI in either kind
+            // of record, but Inkscape draws the simple kind's dots as dashes one unit long and one
+            // apart with round ends, which fill the gaps, and the extended kind's two apart.
+            PU_EXTLOGPEN pen = extlogpen_set(U_PS_COSMETIC | style, 1, U_BS_SOLID,
+                                             ColourRef(pen_.Colour), 0, 0, nullptr);
+            if (pen != nullptr)
+                record = extcreatepen_set(&created, file_->Handles, nullptr, 0, nullptr, pen);
+            std::free(pen);
+        } else {
+            const U_LOGPEN pen =
+                logpen_set(style, point32_set(pen_.Width, 0), ColourRef(pen_.Colour));
+            record = createpen_set(&created, file_->Handles, pen);
+        }
+        Replace(penHandle_, created, record);
         writtenPen_ = pen_;
     }
     const std::uint32_t rop2 = mode_ == PenMode::Invert ? U_R2_NOT : U_R2_COPYPEN;
@@ -156,12 +172,24 @@ void EmfCanvas::ApplyPen() {
 
 void EmfCanvas::ApplyBrush() {
     if (failed_) return;
-    if (brushHandle_ != 0 && brush_ == writtenBrush_) return;
-    const U_LOGBRUSH brush = logbrush_set(
-        brush_.Style == BrushStyle::Solid ? U_BS_SOLID : U_BS_NULL, ColourRef(brush_.Colour), 0);
-    std::uint32_t created = 0;
-    Replace(brushHandle_, created, createbrushindirect_set(&created, file_->Handles, brush));
+    const bool clear = brush_.Style == BrushStyle::Clear;
+    // Clear brushes are all the same, whatever their colour.
+    if (brushWritten_ &&
+        (clear ? writtenBrush_.Style == BrushStyle::Clear : brush_ == writtenBrush_))
+        return;
+    if (clear) {
+        // The stock hollow brush: Inkscape fills with the brush before when the hollow brush is
+        // one of the file's own.
+        Append(selectobject_set(U_NULL_BRUSH, file_->Handles));
+        if (brushHandle_ != 0) Append(deleteobject_set(&brushHandle_, file_->Handles));
+        brushHandle_ = 0;
+    } else {
+        const U_LOGBRUSH brush = logbrush_set(U_BS_SOLID, ColourRef(brush_.Colour), 0);
+        std::uint32_t created = 0;
+        Replace(brushHandle_, created, createbrushindirect_set(&created, file_->Handles, brush));
+    }
     writtenBrush_ = brush_;
+    brushWritten_ = true;
 }
 
 void EmfCanvas::ApplyText() {
@@ -198,12 +226,21 @@ void EmfCanvas::ApplyText() {
 }
 
 void EmfCanvas::MoveTo(int x, int y) {
-    Append(U_EMRMOVETOEX_set(point32_set(x, y)));
+    // Only kept: the move is written by the line that starts there, after the pen that line
+    // needs, so that no setting falls between the records of one figure.
+    position_ = {x, y};
+    figureOpen_ = false;
 }
 
 void EmfCanvas::LineTo(int x, int y) {
     ApplyPen();
+    // A line continues the figure of the line before only when nothing was written in between:
+    // readers that turn a figure into one path (Inkscape) end the path at any other record and
+    // drop a path that does not start with a move.
+    if (!figureOpen_) Append(U_EMRMOVETOEX_set(point32_set(position_.X, position_.Y)));
     Append(U_EMRLINETO_set(point32_set(x, y)));
+    position_ = {x, y};
+    figureOpen_ = !failed_;
 }
 
 void EmfCanvas::Ellipse(int x1, int y1, int x2, int y2) {

@@ -1,5 +1,7 @@
 // A canvas that records an enhanced metafile (EMF) through libuemf: every primitive becomes one
 // record, in device units of one surface pixel, so that the file replays the drawing as vectors.
+// The settings a figure needs come before its first record: a move is written with the line that
+// starts there, after the line's pen.
 #pragma once
 
 #include <cstdint>
@@ -54,7 +56,7 @@ class EmfCanvas : public Canvas {
     };
 
     // Appends a record built by a libuemf setter and frees it; a null one marks the recording
-    // as failed.
+    // as failed. Any record ends the figure that the lines drew.
     void Append(char* record);
     // The settings are only written when a figure needs them and they differ from those the
     // file already holds.
@@ -77,11 +79,17 @@ class EmfCanvas : public Canvas {
     Brush brush_;
     int fontHeight_ = 10;
     Color fontColor_ = kBlack;
+    // The current position, where the next line starts; the file's only while a figure is open,
+    // that is while the last record written is a line of it.
+    CanvasPoint position_{0, 0};
+    bool figureOpen_ = false;
 
-    // What the file holds; unset until first written.
+    // What the file holds; unset until first written. A clear brush is the stock one, with no
+    // handle of the file's own.
     std::uint32_t penHandle_ = 0, brushHandle_ = 0, fontHandle_ = 0;
     Pen writtenPen_;
     Brush writtenBrush_;
+    bool brushWritten_ = false;
     int writtenFontHeight_ = 0;
     std::uint32_t writtenRop2_ = 0, writtenBkMode_ = 0;  // 0: not written yet
     bool textColourWritten_ = false, bkColourWritten_ = false;
