@@ -176,10 +176,13 @@ TEST(EmfExport, HoldsTheDrawingPassCallForCall) {
     // rest.
     for (std::size_t i = 1; i + 1 < emf.Records.size(); ++i) {
         const std::uint32_t type = emf.Records[i].Type;
-        if (type == kLineTo)
+        if (type == kLineTo) {
             EXPECT_TRUE(emf.Records[i - 1].Type == kMoveToEx || emf.Records[i - 1].Type == kLineTo)
                 << "record " << i << " after " << emf.Records[i - 1].Type;
-        if (type == kMoveToEx) EXPECT_EQ(emf.Records[i + 1].Type, kLineTo) << "record " << i;
+        }
+        if (type == kMoveToEx) {
+            EXPECT_EQ(emf.Records[i + 1].Type, kLineTo) << "record " << i;
+        }
     }
 }
 
