@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -212,6 +214,35 @@ TEST_F(PrintBitmap, NoApplicationToOpenItIsSaidWithThePath) {
               "fichier :\n" +
                   bmp);
     EXPECT_EQ(sc.T.Host.Messages[0].Icon, MessageIcon::Warning);
+}
+
+// A link left at the fixed name is not followed: the file it leads to stays as it was.
+TEST_F(PrintBitmap, ALinkAtTheFixedNameIsNotFollowed) {
+    ScreenScene sc;
+    TempDir elsewhere;
+    test::WriteText(elsewhere.File("important.txt"), "à garder");
+    std::filesystem::create_directory(Folder());
+    std::filesystem::create_symlink(elsewhere.File("important.txt"), Folder() + "/Temporaire.bmp");
+    PrintScreenBmp(*sc.T.S, sc.T.Host);
+    EXPECT_EQ(test::ReadText(elsewhere.File("important.txt")), "à garder");
+    EXPECT_TRUE(sc.T.Host.OpenedPictures.empty());
+    ASSERT_EQ(sc.T.Host.Messages.size(), 1u);
+    EXPECT_NE(sc.T.Host.Messages[0].Text.find("Un lien symbolique occupe la place de l'image"),
+              std::string::npos);
+}
+
+// Someone else's folder at our name is refused before its rights are touched.
+TEST_F(PrintBitmap, SomeoneElsesFolderIsLeftAlone) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs the administrator to give the folder away";
+    ScreenScene sc;
+    std::filesystem::create_directory(Folder());
+    std::filesystem::permissions(Folder(), std::filesystem::perms::all);
+    ASSERT_EQ(::chown(Folder().c_str(), 4321, 4321), 0);
+    PrintScreenBmp(*sc.T.S, sc.T.Host);
+    EXPECT_EQ(std::filesystem::status(Folder()).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::all);
+    EXPECT_FALSE(std::filesystem::exists(Folder() + "/Temporaire.bmp"));
+    ASSERT_EQ(sc.T.Host.Messages.size(), 1u);
 }
 
 TEST_F(PrintBitmap, AFolderThatIsALinkIsRefused) {

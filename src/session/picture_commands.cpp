@@ -100,17 +100,20 @@ std::optional<std::string> PrivatePictureFolder() {
     if (base.isEmpty()) return std::nullopt;
     const QString folder = base + QStringLiteral("/zarn");
     if (!QDir().mkpath(folder) || QFileInfo(folder).isSymLink()) return std::nullopt;
+    // Owned by whoever runs the program, which a file made in it now shows; someone else's
+    // folder is left as it is, its rights untouched.
+    {
+        const QFileInfo info(folder);
+        if (!info.isDir()) return std::nullopt;
+        QTemporaryFile probe(folder + QStringLiteral("/sonde-XXXXXX"));
+        if (!probe.open() || QFileInfo(probe.fileName()).ownerId() != info.ownerId())
+            return std::nullopt;
+    }
     if (!QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-        return std::nullopt;
-    const QFileInfo info(folder);
-    if (!info.isDir()) return std::nullopt;
-    // Owned by whoever runs the program: a file made in it now has the same owner.
-    QTemporaryFile probe(folder + QStringLiteral("/sonde-XXXXXX"));
-    if (!probe.open() || QFileInfo(probe.fileName()).ownerId() != info.ownerId())
         return std::nullopt;
     const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
                         QFile::WriteOther | QFile::ExeOther;
-    if (info.permissions() & others) return std::nullopt;
+    if (QFileInfo(folder).permissions() & others) return std::nullopt;
     return QFile::encodeName(folder).toStdString();
 }
 
@@ -123,6 +126,13 @@ void PrintScreenBmp(Session& s, Host& host) {
         return;
     }
     s.DocumentPath = *folder + "/Temporaire.bmp";
+    // The fixed name is written as a file of its own, never through a link left in its place.
+    if (QFileInfo(QFile::decodeName(s.DocumentPath.c_str())).isSymLink()) {
+        ReportWriteFailure(
+            host, s.DocumentPath,
+            Status::Fail("Un lien symbolique occupe la place de l'image ; il n'est pas suivi"));
+        return;
+    }
     PictureOptions options;
     options.Picture = &ScreenPicture(s);
     if (const Status written = FindOutputFormat(".bmp")->Write(s.Doc, options, s.DocumentPath);
