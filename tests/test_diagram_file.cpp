@@ -476,6 +476,7 @@ TEST(FileErrors, FrenchMessages) {
         {ENOSPC, "Disque plein"},
         {EDQUOT, "Disque plein"},
         {ELOOP, "Trop de liens symboliques imbriqués"},
+        {EILSEQ, "Nom de fichier qui n'est pas un texte valide"},
         {EIO, "Erreur d'entrée-sortie (code 5)"},
     };
     for (const auto& [code, text] : cases)

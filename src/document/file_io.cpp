@@ -39,6 +39,8 @@ std::string FileErrorMessage(int errorNumber) {
         case EMFILE:
         case ENFILE:
             return "Trop de fichiers ouverts";
+        case EILSEQ:
+            return "Nom de fichier qui n'est pas un texte valide";
         default:
             return "Erreur d'entrée-sortie (code " + std::to_string(errorNumber) + ")";
     }

@@ -34,27 +34,45 @@ struct Place {
     int Record;
 };
 
-// A text from the file as it may appear in a message: control characters (C0, DEL and C1),
-// which a terminal would act upon, are shown as JSON escapes.
+// A text from the file as it may appear in a message: control characters (C0, DEL and C1) and the
+// marks that turn the direction of writing, which a terminal would act upon, are shown as JSON
+// escapes; a text longer than a few dozen characters is cut, the rest shown as "…".
 std::string Printable(const std::string& text) {
+    constexpr int kMaxShown = 40;
+    constexpr char kHex[] = "0123456789ABCDEF";
+    const auto escape = [&](std::string& out, unsigned code) {
+        out += "\\u";
+        for (int shift = 12; shift >= 0; shift -= 4)
+            out += kHex[(code >> shift) & 0xF];
+    };
     std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    int shown = 0;
+    for (std::size_t i = 0; i < text.size(); ++shown) {
+        if (shown == kMaxShown) return out + "…";
         const auto c = static_cast<unsigned char>(text[i]);
-        unsigned code = 0x100;
+        const auto next = [&](std::size_t k) {
+            return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u;
+        };
         if (c < 0x20 || c == 0x7F) {
-            code = c;
-        } else if (c == 0xC2 && i + 1 < text.size() &&
-                   (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80) {
-            code = static_cast<unsigned char>(text[++i]);
+            escape(out, c);
+            i += 1;
+        } else if (c == 0xC2 && (next(1) & 0xE0) == 0x80) {
+            escape(out, next(1));
+            i += 2;
+        } else if (c == 0xE2 && ((next(1) == 0x80 && ((next(2) >= 0x8E && next(2) <= 0x8F) ||
+                                                      (next(2) >= 0xAA && next(2) <= 0xAE))) ||
+                                 (next(1) == 0x81 && next(2) >= 0xA6 && next(2) <= 0xA9))) {
+            // U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069.
+            escape(out, 0x2000u | ((next(1) & 0x3F) << 6) | (next(2) & 0x3F));
+            i += 3;
+        } else {
+            // One character: its lead byte and its continuation bytes.
+            std::size_t length = 1;
+            while (i + length < text.size() && (next(length) & 0xC0) == 0x80 && length < 4)
+                ++length;
+            out.append(text, i, length);
+            i += length;
         }
-        if (code == 0x100) {
-            out += text[i];
-            continue;
-        }
-        constexpr char kHex[] = "0123456789ABCDEF";
-        out += "\\u00";
-        out += kHex[(code >> 4) & 0xF];
-        out += kHex[code & 0xF];
     }
     return out;
 }
@@ -465,6 +483,9 @@ Status ReadDiagramJson(std::string_view text, Document& doc) {
     } catch (const DuplicateKey& duplicate) {
         return Status::Fail("JSON illisible : clé « " + Printable(duplicate.Key) + " » répétée.");
     } catch (const Json::parse_error& e) {
+        if (std::string_view(e.what()).find("UTF-8") != std::string_view::npos)
+            return Status::Fail("JSON illisible : texte qui n'est pas de l'UTF-8 valide (" +
+                                LineAndColumn(text, e.byte) + ").");
         return Status::Fail("JSON illisible (" + LineAndColumn(text, e.byte) + ").");
     } catch (const Json::out_of_range&) {
         // A number beyond what a double holds ("1e400").
