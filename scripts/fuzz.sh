@@ -8,7 +8,7 @@
 # with "coverage", the lines of src/ that fuzz/corpus reaches are counted (build-coverage).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-targets=(zrw json draw svg run edit)
+targets=(zrw json draw svg run edit cli)
 
 cmake -S . -B build-fuzz -G Ninja -DZARN_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARN_BUILD_TESTS=OFF -DZARN_BUILD_BENCH=OFF >/dev/null
