@@ -216,7 +216,7 @@ TEST(DiagramFile, FailedLoadKeepsDocumentPathAndModified) {
     const Status shortFile = LoadDiagram(*state, dir.File("court.zrw"));
     EXPECT_NE(shortFile.Message().find("Lecture au-delà de la fin de fichier"), std::string::npos);
     const Status folder = LoadDiagram(*state, dir.Path().string());
-    EXPECT_EQ(folder.Message(), "Accès au fichier refusé");
+    EXPECT_EQ(folder.Message(), "Ce n'est pas un fichier ordinaire (dossier)");
 
     EXPECT_TRUE(state->Modified);
     EXPECT_EQ(state->DocumentPath, "avant.zrw");
@@ -367,7 +367,7 @@ TEST(HostileFiles, OnlyRegularFilesAreRead) {
         {dir.File("lien.zrw"), notRegular},
         {"/dev/zero", notRegular},
         {"/dev/null", notRegular},
-        {dir.Path().string(), "Accès au fichier refusé"},
+        {dir.Path().string(), "Ce n'est pas un fichier ordinaire (dossier)"},
     };
     for (const auto& [path, message] : cases) {
         SCOPED_TRACE(path);

@@ -348,6 +348,10 @@ TEST(StartupDiagramName, ExtensionReplacedOrAppended) {
     };
     for (const auto& [argument, name] : cases)
         EXPECT_EQ(StartupDiagramName(argument), QString(name)) << argument;
+    // A folder keeps its name, to be refused as a folder.
+    TempDir dir;
+    const QString folder = QString::fromStdString(dir.Path().string());
+    EXPECT_EQ(StartupDiagramName(folder), folder);
 }
 
 }  // namespace

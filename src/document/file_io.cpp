@@ -76,7 +76,7 @@ Status ReadFileBytes(const std::string& path, std::size_t maxBytes,
     if (fd.Get() < 0) return FailWith(errno);
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0) return FailWith(errno);
-    if (S_ISDIR(st.st_mode)) return FailWith(EISDIR);
+    if (S_ISDIR(st.st_mode)) return Status::Fail("Ce n'est pas un fichier ordinaire (dossier)");
     // A pipe or a device would block or never end; the check is made on the file opened, which
     // the non-blocking open above reached without waiting for a writer.
     if (!S_ISREG(st.st_mode)) return Status::Fail(kNotARegularFile);
