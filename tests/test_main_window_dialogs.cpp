@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QStandardPaths>
 #include <filesystem>
 
@@ -316,6 +318,37 @@ TEST_F(MainWindowDialogs, SaveDialogProposesTheNameItIsGiven) {
     EXPECT_EQ(window->Host().AskSavePath(filter, dir.File("schema.svg")), std::nullopt);
     // No document named yet: a bare extension is no name to propose.
     EXPECT_EQ(window->Host().AskSavePath(filter, ".svg"), std::nullopt);
+}
+
+// "Imprimer..." names the diagram's own file, which the print dialog makes its PDF name from, even
+// after an export ("Mspaint (.Bmp) (Pour imprimer)" among them) has named a picture.
+TEST_F(MainWindowDialogs, ImprimerNamesTheDiagramsFileNotThePictureLastExported) {
+    TempDir dir;
+    const struct {
+        const char* name;
+        std::string diagramFile;
+        QString title;
+    } cases[] = {
+        {"a diagram with a file", dir.File("circuit.zrw"), "circuit.zrw"},
+        {"a diagram without one", "", "Zarn"},
+    };
+    StartWindow();
+    Session& s = window->State();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.DiagramFile = c.diagramFile;
+        s.DocumentPath = dir.File("Temporaire.bmp");
+        QString title;
+        {
+            DialogScript script({[&title](QDialog& dialog) {
+                if (auto* print = qobject_cast<QPrintDialog*>(&dialog))
+                    title = print->printer()->docName();
+                dialog.reject();
+            }});
+            window->Menu().Imprimer1->trigger();
+        }
+        EXPECT_EQ(title, c.title);
+    }
 }
 
 TEST_F(MainWindowDialogs, NoirEtBlancAndCouleurDrawTheWorkAreaAgain) {
