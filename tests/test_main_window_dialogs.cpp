@@ -172,7 +172,8 @@ TEST_F(MainWindowDialogs, NouveauEmptiesTheDocumentOnceUnsavedWorkIsSettled) {
         EXPECT_EQ(s.Doc.Cylinders.Count, c.emptied ? 0 : 1);
         EXPECT_EQ(s.Draw.ZoomFactor, c.emptied ? 1.0f : 1.1f);
         EXPECT_EQ(s.Modified, !c.emptied);
-        EXPECT_EQ(window->windowTitle(), "ZARN ancien.ZRW");
+        // The empty page has no file: the caption is that of a start-up without one.
+        EXPECT_EQ(window->windowTitle(), c.emptied ? "Zarn" : "ZARN ancien.ZRW");
     }
 }
 
@@ -213,7 +214,13 @@ TEST_F(MainWindowDialogs, CaptionNamesTheFileLastOpenedOrSaved) {
          false,
          {ChooseFile(dir.File("absent/e.zrw")), Dismiss()},
          "ZARN a.ZRW"},
-        {"new", &MainMenu::Nouveau1, false, {}, "ZARN a.ZRW"},
+        {"new", &MainMenu::Nouveau1, false, {}, "Zarn"},
+        {"saved before a new page",
+         &MainMenu::Nouveau1,
+         true,
+         {Click("&Oui"), ChooseFile(dir.File("f"))},
+         "Zarn"},
+        {"new cancelled", &MainMenu::Nouveau1, true, {Click("Annuler")}, "ZARN a.ZRW"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

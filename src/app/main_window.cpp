@@ -32,6 +32,11 @@ namespace {
 constexpr int kFreshWidgetWidth = 640;
 constexpr int kFreshWidgetHeight = 480;
 
+// The caption while the page has no file.
+QString NoFileCaption() {
+    return QStringLiteral("Zarn");
+}
+
 // "ZARN " and the file name of the document, without its folder.
 QString DocumentCaption(const std::string& path) {
     return QStringLiteral("ZARN ") + QFileInfo(QFile::decodeName(path.c_str())).fileName();
@@ -47,7 +52,7 @@ MainWindow::MainWindow(QWidget* parent)
       image1_(new DrawingSurface(router_, session_->Surface)),
       menu_(MainMenu::Build(*menuBar())),
       host_(*this, router_, *image1_, *panel1_, menu_, session_->DocumentPath) {
-    setWindowTitle(QStringLiteral("Zarn"));
+    setWindowTitle(NoFileCaption());
     resize(1024, 720);
     // With the style's own padding the sixteen items need more than 1024 pixels even in a narrow
     // face; the last ones, "Retour" among them, would then hide behind the extension button.
@@ -192,7 +197,7 @@ void MainWindow::Timer1Timer() {
 
 // The caption names the document being edited: the file given at start-up, then the last one
 // opened or saved, also by the save that a command offers before unsaved work would be lost.
-// "Nouveau" keeps the name that a save would propose, and so the caption.
+// "Nouveau" goes back to the caption of a start-up without a file.
 void MainWindow::RunDocumentCommand(const std::function<bool()>& command) {
     const std::string before = session_->DocumentPath;
     const bool named = command();
@@ -201,10 +206,8 @@ void MainWindow::RunDocumentCommand(const std::function<bool()>& command) {
 }
 
 void MainWindow::Nouveau1Click() {
-    RunDocumentCommand([this] {
-        NewDocument(*session_, host_);
-        return false;
-    });
+    // The empty page has no file yet: the caption reads as after a start-up without one.
+    if (NewDocument(*session_, host_)) setWindowTitle(NoFileCaption());
     RefreshHistoryItems();
 }
 
