@@ -86,7 +86,7 @@ TEST_F(MainWindowMenu, EveryItemInDisplayOrderWithItsCaption) {
     }
 }
 
-TEST_F(MainWindowMenu, OnlyRetourCanBeChosenWhileACommandRuns) {
+TEST_F(MainWindowMenu, OnlyRetourAndThePhaseDiagramCanBeChosenWhileACommandRuns) {
     StartWindow();
     const QStringList lockedOnBar = {"Fichier",
                                      "Nouveau Composant",
@@ -95,7 +95,6 @@ TEST_F(MainWindowMenu, OnlyRetourCanBeChosenWhileACommandRuns) {
                                      "Déplacer",
                                      "Circuit de Puissance",
                                      "Circuit de Commande",
-                                     "Exécuter",
                                      "Loupe + ",
                                      "Loupe -",
                                      "Gauche",
@@ -103,11 +102,13 @@ TEST_F(MainWindowMenu, OnlyRetourCanBeChosenWhileACommandRuns) {
                                      "Dessus",
                                      "Dessous",
                                      "A propos"};
-    // "Imprimer..." too, since its shortcut would reach it inside the locked menu.
-    const QStringList lockedInside = {"Continu", "Manoeuvrer", "Imprimer..."};
+    // "Imprimer..." too, since its shortcut would reach it inside the locked menu. "Exécuter"
+    // stays open for "Diagramme des phases", which only shows what the run records.
+    const QStringList lockedInside = {"Pas à pas", "Continu", "Manoeuvrer", "Imprimer..."};
+    const QStringList reachable = {"Exécuter", "Diagramme des phases"};
 
     auto idle = EnabledByCaption(*window->menuBar());
-    for (const QString& caption : lockedOnBar + lockedInside)
+    for (const QString& caption : lockedOnBar + lockedInside + reachable)
         EXPECT_TRUE(idle[caption]) << caption.toStdString() << " idle";
     EXPECT_FALSE(idle["Retour"]);
 
@@ -116,9 +117,8 @@ TEST_F(MainWindowMenu, OnlyRetourCanBeChosenWhileACommandRuns) {
         auto busy = EnabledByCaption(*window->menuBar());
         for (const QString& caption : lockedOnBar + lockedInside)
             EXPECT_FALSE(busy[caption]) << caption.toStdString() << " busy";
-        EXPECT_TRUE(busy["Retour"]);
-        // Out of reach with its menu, "Pas à pas" itself is left as it is.
-        EXPECT_TRUE(busy["Pas à pas"]);
+        for (const QString& caption : reachable + QStringList{"Retour"})
+            EXPECT_TRUE(busy[caption]) << caption.toStdString() << " busy";
     }
     EXPECT_EQ(EnabledByCaption(*window->menuBar()), idle);
 }

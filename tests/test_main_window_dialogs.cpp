@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QStandardPaths>
 #include <filesystem>
 
@@ -170,7 +172,8 @@ TEST_F(MainWindowDialogs, NouveauEmptiesTheDocumentOnceUnsavedWorkIsSettled) {
         EXPECT_EQ(s.Doc.Cylinders.Count, c.emptied ? 0 : 1);
         EXPECT_EQ(s.Draw.ZoomFactor, c.emptied ? 1.0f : 1.1f);
         EXPECT_EQ(s.Modified, !c.emptied);
-        EXPECT_EQ(window->windowTitle(), "ZARN ancien.ZRW");
+        // The empty page has no file: the caption is that of a start-up without one.
+        EXPECT_EQ(window->windowTitle(), c.emptied ? "Zarn" : "ZARN ancien.ZRW");
     }
 }
 
@@ -211,7 +214,13 @@ TEST_F(MainWindowDialogs, CaptionNamesTheFileLastOpenedOrSaved) {
          false,
          {ChooseFile(dir.File("absent/e.zrw")), Dismiss()},
          "ZARN a.ZRW"},
-        {"new", &MainMenu::Nouveau1, false, {}, "ZARN a.ZRW"},
+        {"new", &MainMenu::Nouveau1, false, {}, "Zarn"},
+        {"saved before a new page",
+         &MainMenu::Nouveau1,
+         true,
+         {Click("&Oui"), ChooseFile(dir.File("f"))},
+         "Zarn"},
+        {"new cancelled", &MainMenu::Nouveau1, true, {Click("Annuler")}, "ZARN a.ZRW"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -316,6 +325,37 @@ TEST_F(MainWindowDialogs, SaveDialogProposesTheNameItIsGiven) {
     EXPECT_EQ(window->Host().AskSavePath(filter, dir.File("schema.svg")), std::nullopt);
     // No document named yet: a bare extension is no name to propose.
     EXPECT_EQ(window->Host().AskSavePath(filter, ".svg"), std::nullopt);
+}
+
+// "Imprimer..." names the diagram's own file, which the print dialog makes its PDF name from, even
+// after an export ("Mspaint (.Bmp) (Pour imprimer)" among them) has named a picture.
+TEST_F(MainWindowDialogs, ImprimerNamesTheDiagramsFileNotThePictureLastExported) {
+    TempDir dir;
+    const struct {
+        const char* name;
+        std::string diagramFile;
+        QString title;
+    } cases[] = {
+        {"a diagram with a file", dir.File("circuit.zrw"), "circuit.zrw"},
+        {"a diagram without one", "", "Zarn"},
+    };
+    StartWindow();
+    Session& s = window->State();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.DiagramFile = c.diagramFile;
+        s.DocumentPath = dir.File("Temporaire.bmp");
+        QString title;
+        {
+            DialogScript script({[&title](QDialog& dialog) {
+                if (auto* print = qobject_cast<QPrintDialog*>(&dialog))
+                    title = print->printer()->docName();
+                dialog.reject();
+            }});
+            window->Menu().Imprimer1->trigger();
+        }
+        EXPECT_EQ(title, c.title);
+    }
 }
 
 TEST_F(MainWindowDialogs, NoirEtBlancAndCouleurDrawTheWorkAreaAgain) {

@@ -133,19 +133,45 @@ TEST(InputRouter, TicksEndTheWaitOnlyWhileARunWaits) {
     }
 }
 
-// A held button raises the click from the fifth tick after the press.
-TEST(InputRouter, AHeldButtonClicksFromTheFifthTick) {
-    InputState in;
-    in.ClockArmed = 1;
-    InputRouter router(in);
-    std::vector<int> clicks;
-    for (int tick = 1; tick <= 7; ++tick) {
-        router.Timer1Tick(true);
-        clicks.push_back(in.LeftClick);
-        in.LeftClick = 0;  // as the waiting loop clears it
+// A button held after a press on the drawing surface raises the click from the fifth tick after
+// the press; a button held anywhere else (a dialog, the phase diagram's window) never does, even
+// with the last press of the surface on the clock.
+TEST(InputRouter, OnlyAButtonHeldSinceAPressOnTheSurfaceClicks) {
+    enum class Before { PressOnSurface, Nothing, ClickOnSurface, PressWhoseReleaseWasLost };
+    const struct {
+        const char* name;
+        Before before;
+        std::vector<int> clicks;
+    } cases[] = {
+        {"held on the surface", Before::PressOnSurface, {0, 0, 0, 0, 1, 1, 1}},
+        {"held elsewhere", Before::Nothing, {0, 0, 0, 0, 0, 0, 0}},
+        {"held elsewhere after a click on the surface",
+         Before::ClickOnSurface,
+         {0, 0, 0, 0, 0, 0, 0}},
+        {"held elsewhere after a release that a dialog took",
+         Before::PressWhoseReleaseWasLost,
+         {0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputState in;
+        in.ClockArmed = 1;
+        InputRouter router(in);
+        if (c.before != Before::Nothing) router.MouseDown(MouseButton::Left, 22, 33);
+        if (c.before == Before::ClickOnSurface) router.MouseUp(MouseButton::Left);
+        // The button was up at a tick, though the surface never heard of its release.
+        if (c.before == Before::PressWhoseReleaseWasLost) router.Timer1Tick(false);
+        in.LeftClick = 0;
+        in.HoldTicks = 0;
+        std::vector<int> clicks;
+        for (int tick = 1; tick <= 7; ++tick) {
+            router.Timer1Tick(true);
+            clicks.push_back(in.LeftClick);
+            in.LeftClick = 0;  // as the waiting loop clears it
+        }
+        EXPECT_EQ(clicks, c.clicks);
+        EXPECT_EQ(in.HoldTicks, 7);
     }
-    EXPECT_EQ(clicks, (std::vector<int>{0, 0, 0, 0, 1, 1, 1}));
-    EXPECT_EQ(in.HoldTicks, 7);
 }
 
 struct CloseWhileWaitingCase {

@@ -100,7 +100,9 @@ TEST(PrintCommand, PrintsALandscapePageInBlackAndWhiteFittedToThePage) {
     test::ScriptedSession t;
     auto doc = test::SampleDiagram();
     t.Doc() = *doc;
-    t.S->DocumentPath = "dossier/schema.zrw";
+    // The last export named a picture; the page is still the diagram's.
+    t.S->DiagramFile = "dossier/schema.zrw";
+    t.S->DocumentPath = "tmp/Temporaire.bmp";
     // The sample shows pressure in colour on the screen; the page must not.
     ASSERT_TRUE(HasColour(RenderSurface(*doc, 1, false, QSize(800, 600))));
 
@@ -126,13 +128,15 @@ TEST(PrintCommand, PrintsALandscapePageInBlackAndWhiteFittedToThePage) {
     EXPECT_LE(std::abs(ink.left() - (page.width() - 1 - ink.right())), 6);
     EXPECT_LE(std::abs(ink.top() - (page.height() - 1 - ink.bottom())), 6);
     EXPECT_TRUE(t.Host.Messages.empty());
-    EXPECT_EQ(t.S->DocumentPath, "dossier/schema.zrw");
+    EXPECT_EQ(t.S->DocumentPath, "tmp/Temporaire.bmp");
+    EXPECT_EQ(t.S->DiagramFile, "dossier/schema.zrw");
 }
 
 TEST(PrintCommand, CancelledFailedOrUnprintable) {
     {
-        SCOPED_TRACE("cancelled");
+        SCOPED_TRACE("cancelled, the diagram having no file but an export having named one");
         test::ScriptedSession t;
+        t.S->DocumentPath = "tmp/Temporaire.bmp";
         t.Host.AnswerPrint(PrintOutcome::Cancelled);
         PrintDiagram(*t.S, t.Host);
         EXPECT_EQ(t.Host.Dialogs.at(0).Filter, "Zarn");

@@ -22,7 +22,7 @@ TEST(RunPhases, EachRunStartsAHistoryAndRecordsEveryClockStep) {
         (std::filesystem::path(ZARN_EXAMPLES_DIR) / "verin-double-effet.json").string();
     ASSERT_TRUE(ReadDiagramJson(test::ReadText(path), t.Doc()));
     std::vector<int> told;
-    t.S->RunRecorded = [&] { told.push_back(t.S->LastRun->LastStep()); };
+    t.S->RunHistoryChanged = [&] { told.push_back(t.S->LastRun->LastStep()); };
 
     // Two steps, "Sortie" pressed, five more: the rod goes from 2 to 7.
     t.Host.Click(kClockX, kClockY).Click(kClockX, kClockY).Click(150, 420);

@@ -56,11 +56,16 @@ MainMenu MainMenu::Build(QMenuBar& bar) {
 }
 
 void MainMenu::UpdateMenus(bool busy) {
-    for (QAction* item : {Fichier1->menuAction(), Composant1, Texte1, Efface1, Dplacer1, Puissance1,
-                          Commande1, Excuter1->menuAction(), Continu1, RAZ1, Loupe1, Loupe2,
-                          Gauche1, Droite1, Dessus1, Dessous1, Apropos1})
+    for (QAction* item :
+         {Fichier1->menuAction(), Composant1, Texte1, Efface1, Dplacer1, Puissance1, Commande1,
+          Continu1, RAZ1, Loupe1, Loupe2, Gauche1, Droite1, Dessus1, Dessous1, Apropos1})
         item->setEnabled(!busy);
     sortir1->setEnabled(busy);
+    // "Exécuter" stays open for "Diagramme des phases", which only looks at the runs; the commands
+    // beside it are locked one by one instead.
+    Excuter1->menuAction()->setEnabled(true);
+    Anime1->setEnabled(!busy);
+    Diagrammedesphases1->setEnabled(true);
     // Its shortcut reaches it even while its menu is out of reach.
     Imprimer1->setEnabled(!busy);
     UpdateHistoryItems(busy);

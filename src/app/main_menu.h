@@ -22,7 +22,7 @@ struct MainMenu {
     QAction* SauverlimageEMF1 = nullptr;
     QAction* SauverlcranSVG1 = nullptr;
     QAction* MspaintBmp1 = nullptr;
-    QAction* Imprimer1 = nullptr;  // printing, an addition
+    QAction* Imprimer1 = nullptr;  // "Imprimer..."
     QAction* Quitter1 = nullptr;
     QAction* Composant1 = nullptr;
     QAction* Texte1 = nullptr;
@@ -43,21 +43,21 @@ struct MainMenu {
     QAction* sortir1 = nullptr;
     QAction* Apropos1 = nullptr;
 
-    // Additions: "Enregistrer", "Annuler", "Rétablir" in "Fichier", with their shortcuts. The
+    // "Enregistrer", "Annuler", "Rétablir" in "Fichier", with their shortcuts. The
     // last two are offered only when the history they read has a step that way.
     QAction* Enregistrer1 = nullptr;
     QAction* Annuler1 = nullptr;
     QAction* Retablir1 = nullptr;
     const EditHistory* History = nullptr;
     void UpdateHistoryItems(bool busy);
-    // Addition: "Diagramme des phases", last in "Exécuter".
+    // "Diagramme des phases", last in "Exécuter"; it can be reached while a run goes on.
     QAction* Diagrammedesphases1 = nullptr;
 
     // Fills an empty menu bar; "Retour" starts disabled.
     static MainMenu Build(QMenuBar& bar);
 
-    // While a command runs only "Retour" can be reached; the items inside "Fichier" and
-    // "Exécuter" go out of reach with their menus. "Pas à pas" is never switched itself.
+    // While a command runs only "Retour" and "Diagramme des phases" can be reached; the items
+    // inside "Fichier" go out of reach with their menu, those of "Exécuter" one by one.
     void UpdateMenus(bool busy);
 };
 

@@ -1,13 +1,10 @@
 #include "app/main_window.h"
 
-#include <algorithm>
-
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "app/about_box.h"
@@ -35,6 +32,11 @@ namespace {
 constexpr int kFreshWidgetWidth = 640;
 constexpr int kFreshWidgetHeight = 480;
 
+// The caption while the page has no file.
+QString NoFileCaption() {
+    return QStringLiteral("Zarn");
+}
+
 // "ZARN " and the file name of the document, without its folder.
 QString DocumentCaption(const std::string& path) {
     return QStringLiteral("ZARN ") + QFileInfo(QFile::decodeName(path.c_str())).fileName();
@@ -50,7 +52,7 @@ MainWindow::MainWindow(QWidget* parent)
       image1_(new DrawingSurface(router_, session_->Surface)),
       menu_(MainMenu::Build(*menuBar())),
       host_(*this, router_, *image1_, *panel1_, menu_, session_->DocumentPath) {
-    setWindowTitle(QStringLiteral("Zarn"));
+    setWindowTitle(NoFileCaption());
     resize(1024, 720);
     // With the style's own padding the sixteen items need more than 1024 pixels even in a narrow
     // face; the last ones, "Retour" among them, would then hide behind the extension button.
@@ -195,7 +197,7 @@ void MainWindow::Timer1Timer() {
 
 // The caption names the document being edited: the file given at start-up, then the last one
 // opened or saved, also by the save that a command offers before unsaved work would be lost.
-// "Nouveau" keeps the name that a save would propose, and so the caption.
+// "Nouveau" goes back to the caption of a start-up without a file.
 void MainWindow::RunDocumentCommand(const std::function<bool()>& command) {
     const std::string before = session_->DocumentPath;
     const bool named = command();
@@ -204,10 +206,8 @@ void MainWindow::RunDocumentCommand(const std::function<bool()>& command) {
 }
 
 void MainWindow::Nouveau1Click() {
-    RunDocumentCommand([this] {
-        NewDocument(*session_, host_);
-        return false;
-    });
+    // The empty page has no file yet: the caption reads as after a start-up without one.
+    if (NewDocument(*session_, host_)) setWindowTitle(NoFileCaption());
     RefreshHistoryItems();
 }
 
@@ -288,27 +288,32 @@ MainWindow::~MainWindow() {
     delete phases_;
 }
 
-// Not a command: it only shows what the runs record, so it takes no lock, and its window stays
-// usable while a run holds the lock.
+// Not a command: it only shows what the runs record, so it takes no lock, and it can be opened
+// and used while a run holds the lock.
 void MainWindow::Diagrammedesphases1Click() {
     if (!phases_) {
         phases_ = new PhaseWindow(*session_, this);
-        // Beside the main window where the screen has room; over its lower right corner when the
-        // main window fills the screen, as it does at start-up, rather than off the screen.
-        const QRect frame = frameGeometry();
-        const QRect room = screen() != nullptr ? screen()->availableGeometry() : frame;
-        // Never larger than the screen either. The frame the window manager adds is not known
-        // before the window shows; room is left for a usual one.
-        const QSize decorations(16, 40);
-        phases_->resize(phases_->size().boundedTo(room.size() - decorations));
-        const QSize size = phases_->size() + decorations;
-        QPoint at(frame.right() + 8, frame.top());
-        if (at.x() + size.width() - 1 > room.right())
-            at = QPoint(room.right() - size.width() + 1, room.bottom() - size.height() + 1);
-        phases_->move(std::max(at.x(), room.left()), std::max(at.y(), room.top()));
+        phases_->Place(*this, [this](const QRect& onScreen) { return InkUnder(onScreen); });
     }
     phases_->show();
     phases_->raise();
+}
+
+long MainWindow::InkUnder(const QRect& onScreen) {
+    const QImage& shown = session_->Surface.Image();
+    const QImage picture = shown.format() == QImage::Format_RGB32
+                               ? shown
+                               : shown.convertToFormat(QImage::Format_RGB32);
+    const QRect area = QRect(image1_->mapFromGlobal(onScreen.topLeft()), onScreen.size())
+                           .intersected(image1_->rect())
+                           .intersected(picture.rect());
+    long ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x)
+            if ((line[x] & 0xFFFFFFu) != 0xFFFFFFu) ++ink;
+    }
+    return ink;
 }
 
 void MainWindow::RAZ1Click() {

@@ -80,15 +80,17 @@ class MainWindow : public QMainWindow {
     void Continu1Click();
     void RAZ1Click();
     void Timer2Timer();
-    // Additions: "Enregistrer", undo and redo, the editing commands as undo steps, the wheel.
+    // "Enregistrer", undo and redo, the editing commands as undo steps, the wheel.
     void Enregistrer1Click();
     void Annuler1Click();
     void Retablir1Click();
     void RunEditing(void (*command)(Session&, zarn::Host&));
     void RefreshHistoryItems();
     void WheelTurned(WheelAction action, int notches);
-    // Addition: the phase diagram's window, one at a time.
+    // The phase diagram's window, one at a time.
     void Diagrammedesphases1Click();
+    // The pixels of the drawing, other than white, that a rectangle of the screen covers.
+    long InkUnder(const QRect& onScreen);
 
     std::unique_ptr<Session> session_;
     InputRouter router_;

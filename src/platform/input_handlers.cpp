@@ -21,6 +21,7 @@ void HandleMouseDown(InputState& in, MouseButton button, int x, int y) {
     HandleMouseMove(in, x, y);
     in.RightClick = button == MouseButton::Right ? 1 : 0;
     in.LeftClick = button == MouseButton::Left ? 1 : 0;
+    if (button == MouseButton::Left) in.LeftHeld = 1;
     in.HoldTicks = 0;
 }
 
@@ -29,13 +30,17 @@ void HandleMouseUp(InputState& in, MouseButton button) {
         in.RightClick = 0;
     else
         in.LeftClick = 0;
+    if (button == MouseButton::Left) in.LeftHeld = 0;
     in.HoldTicks = 0;
 }
 
 void HandleTimer1(InputState& in, bool leftHeld) {
     if (in.HoldTicks < 10) ++in.HoldTicks;
-    // Holding the button on the clock repeats the click from the fifth tick after the press.
-    if (in.HoldTicks > 4 && in.ClockArmed && leftHeld) in.LeftClick = 1;
+    // A release the surface never saw (a dialog took the mouse meanwhile) ends the hold too.
+    if (!leftHeld) in.LeftHeld = 0;
+    // Holding the button on the clock repeats the click from the fifth tick after the press; only
+    // a press that began on the drawing surface counts, wherever else the button is held.
+    if (in.HoldTicks > 4 && in.ClockArmed && in.LeftHeld) in.LeftClick = 1;
 }
 
 void HandleTimer2(InputState& in, float zoomFactor) {

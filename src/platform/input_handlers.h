@@ -11,7 +11,8 @@ enum class MouseButton { Left, Right, Middle };
 void HandleMouseMove(InputState& in, int x, int y);
 void HandleMouseDown(InputState& in, MouseButton button, int x, int y);
 void HandleMouseUp(InputState& in, MouseButton button);
-// Every 150 ms; `leftHeld` is the physical state of the left button at the tick.
+// Every 150 ms; `leftHeld` is the physical state of the left button at the tick, anywhere on the
+// screen. Only a press taken by HandleMouseDown repeats.
 void HandleTimer1(InputState& in, bool leftHeld);
 // Every 500 ms while a continuous run waits: a click on the clock, without moving the cursor.
 void HandleTimer2(InputState& in, float zoomFactor);

@@ -12,6 +12,10 @@ struct InputState {
     std::uint8_t LeftClick = 0;
     std::uint8_t RightClick = 0;  // the cancel request of every modal loop
     std::int32_t HoldTicks = 0;
+    // The left button went down on the drawing surface and has not come up since. A press in
+    // another window (a dialog, the phase diagram's window) never sets it, so it never makes a
+    // held click.
+    std::uint8_t LeftHeld = 0;
     std::uint8_t Busy = 0;
     std::uint8_t ClockArmed = 0;
     std::uint8_t StepByStep = 1;

@@ -29,8 +29,10 @@ class CommandScope {
 };
 
 // "Nouveau", "Ouvrir...", "Enregistrer sous..." and the close query. They never lose unsaved
-// work: when the user asked to save and the save did not complete, they stop.
-void NewDocument(Session& s, Host& host);
+// work: when the user asked to save and the save did not complete, they stop. A diagram that
+// replaces the document takes with it the run recorded on the one before.
+// True when the document was emptied.
+bool NewDocument(Session& s, Host& host);
 // True when a diagram replaced the document.
 bool OpenDocument(Session& s, Host& host);
 // True when the file was written.

@@ -69,17 +69,25 @@ bool WriteDiagramFile(Session& s, Host& host, const std::string& path) {
     return true;
 }
 
+// The run recorded belongs to the diagram just replaced: whoever shows it is told it is gone.
+void ForgetLastRun(Session& s) {
+    s.LastRun.reset();
+    if (s.RunHistoryChanged) s.RunHistoryChanged();
+}
+
 }  // namespace
 
-void NewDocument(Session& s, Host& host) {
-    if (!UnsavedChangesSettled(s, host)) return;
+bool NewDocument(Session& s, Host& host) {
+    if (!UnsavedChangesSettled(s, host)) return false;
     ClearDocument(s.Doc);
     // The new diagram has no file of its own yet, and no past to go back to.
     s.DiagramFile.clear();
     s.Edits.Clear();
+    ForgetLastRun(s);
     s.Draw.ZoomFactor = 1.0f;
     RedrawColour(s, host);
     s.Modified = false;
+    return true;
 }
 
 bool OpenDocument(Session& s, Host& host) {
@@ -98,6 +106,7 @@ bool OpenDocument(Session& s, Host& host) {
     }
     s.DiagramFile = path;
     s.Edits.Clear();
+    ForgetLastRun(s);
     s.Draw.ZoomFactor = 1.0f;
     RedrawColour(s, host);
     return true;

@@ -11,8 +11,9 @@
 namespace zarn {
 
 std::string PrintTitle(const Session& s) {
-    if (s.DocumentPath.empty()) return "Zarn";
-    return QFileInfo(QFile::decodeName(s.DocumentPath.c_str())).fileName().toStdString();
+    // The diagram's own file, never the picture an export last wrote (which DocumentPath names).
+    if (s.DiagramFile.empty()) return "Zarn";
+    return QFileInfo(QFile::decodeName(s.DiagramFile.c_str())).fileName().toStdString();
 }
 
 void PrintDiagram(Session& s, Host& host) {

@@ -11,7 +11,9 @@ namespace zarn {
 // a failure is reported in a message.
 void PrintDiagram(Session& s, Host& host);
 
-// The name the print queue shows: the document's file name, or "Zarn" while it has none.
+// The name the print queue shows and the print dialog makes its PDF name from: the file name of
+// the diagram (the one opened or saved), or "Zarn" while it has none, whatever picture an export
+// wrote since.
 std::string PrintTitle(const Session& s);
 
 }  // namespace zarn

@@ -46,10 +46,11 @@ struct Session : DocumentState {
     EditHistory Edits;
     std::string DiagramFile;
 
-    // The phase diagram: the history of the last or current run, a new one at each run's start,
-    // and who is told after each recorded step (the "Diagramme des phases" window, while open).
+    // The phase diagram: the history of the last or current run of this document, a new one at
+    // each run's start, none once another document replaces it; and who is told whenever it
+    // changes, after each recorded step too (the "Diagramme des phases" window, while open).
     std::shared_ptr<RunHistory> LastRun;
-    std::function<void()> RunRecorded;
+    std::function<void()> RunHistoryChanged;
 };
 
 }  // namespace zarn

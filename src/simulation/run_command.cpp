@@ -41,7 +41,7 @@ void RunExecution(Session& s, Host& host) {
     auto history = std::make_shared<RunHistory>();
     history->Start(doc);
     s.LastRun = history;
-    if (s.RunRecorded) s.RunRecorded();
+    if (s.RunHistoryChanged) s.RunHistoryChanged();
     DrawClock(s.Draw, true, kClockX, kClockY, host.TimeOfDay());
     for (;;) {
         ReleaseManualSpringValves(doc, observer);
@@ -71,7 +71,7 @@ void RunExecution(Session& s, Host& host) {
 
         ClockStep(doc, observer);
         history->Record(doc);
-        if (s.RunRecorded) s.RunRecorded();
+        if (s.RunHistoryChanged) s.RunHistoryChanged();
         host.Repaint();
     }
 }
