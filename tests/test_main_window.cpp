@@ -24,17 +24,18 @@ struct MenuEntry {
     QStringList items;  // empty for an item that sits on the menu bar
 };
 
-// The given items only: the additions and their separators are checked on their own
-// (test_main_window_additions.cpp).
+// The menus' first items only: saving, undo, printing and the phase diagram, with their
+// separators, are checked on their own (test_main_window_save_undo_wheel.cpp, the phase window's
+// tests).
 std::vector<MenuEntry> MenuBarContents(QMenuBar& bar) {
-    const QStringList additions = {"Enregistrer", "Annuler", "Rétablir", "Imprimer...",
-                                   "Diagramme des phases"};
+    const QStringList ownFeatures = {"Enregistrer", "Annuler", "Rétablir", "Imprimer...",
+                                     "Diagramme des phases"};
     std::vector<MenuEntry> entries;
     for (QAction* action : bar.actions()) {
         MenuEntry entry{action->text(), {}};
         if (action->menu())
             for (QAction* item : action->menu()->actions())
-                if (!item->isSeparator() && !additions.contains(item->text()))
+                if (!item->isSeparator() && !ownFeatures.contains(item->text()))
                     entry.items << item->text();
         entries.push_back(entry);
     }

@@ -1,5 +1,6 @@
-// The additions in the real window: "Enregistrer", "Annuler" and "Rétablir" in "Fichier" with
-// their shortcuts, the editing commands as undo steps, and the mouse wheel over the drawing.
+// Saving, undo and the wheel in the real window: "Enregistrer", "Annuler" and "Rétablir" in
+// "Fichier" with their shortcuts, the editing commands as undo steps, and the mouse wheel over the
+// drawing.
 #include <QApplication>
 #include <QFile>
 #include <QTimer>
@@ -17,9 +18,9 @@
 namespace zarn::test {
 namespace {
 
-using WindowAdditions = MainWindowTest;
+using SaveUndoAndWheel = MainWindowTest;
 
-TEST_F(WindowAdditions, FichierHoldsTheNewItemsAmongTheGivenOnesInTheirOrder) {
+TEST_F(SaveUndoAndWheel, FichierHoldsSavingUndoAndPrintingAmongTheFileItems) {
     StartWindow();
     QStringList captions;
     for (QAction* item : window->Menu().Fichier1->actions())
@@ -36,7 +37,7 @@ TEST_F(WindowAdditions, FichierHoldsTheNewItemsAmongTheGivenOnesInTheirOrder) {
               QList<QKeySequence>({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}));
 }
 
-TEST_F(WindowAdditions, AnnulerAndRetablirFollowTheHistoryAndTheLock) {
+TEST_F(SaveUndoAndWheel, AnnulerAndRetablirFollowTheHistoryAndTheLock) {
     StartWindow();
     Session& s = window->State();
     const MainMenu& m = window->Menu();
@@ -93,7 +94,7 @@ TEST_F(WindowAdditions, AnnulerAndRetablirFollowTheHistoryAndTheLock) {
     EXPECT_FALSE(s.Edits.CanUndo());
 }
 
-TEST_F(WindowAdditions, EveryEditingItemOfTheMenuMakesAStepOfWhatItChanged) {
+TEST_F(SaveUndoAndWheel, EveryEditingItemOfTheMenuMakesAStepOfWhatItChanged) {
     QAction* MainMenu::*const items[] = {&MainMenu::Composant1, &MainMenu::Texte1,
                                          &MainMenu::Efface1,    &MainMenu::Dplacer1,
                                          &MainMenu::Puissance1, &MainMenu::Commande1};
@@ -119,7 +120,7 @@ TEST_F(WindowAdditions, EveryEditingItemOfTheMenuMakesAStepOfWhatItChanged) {
     }
 }
 
-TEST_F(WindowAdditions, EnregistrerWritesTheFileGivenAtStartUpOrAsks) {
+TEST_F(SaveUndoAndWheel, EnregistrerWritesTheFileGivenAtStartUpOrAsks) {
     TempDir dir;
     auto doc = EmptyDocument();
     AddPowerSupply(*doc, 50, 60);
@@ -173,7 +174,7 @@ void Wheel(QWidget& surface, QPoint angle, Qt::KeyboardModifiers modifiers) {
     QApplication::sendEvent(&surface, &event);
 }
 
-TEST_F(WindowAdditions, TheWheelPansAndZoomsByTheMenuStepsWhenTheMenuWould) {
+TEST_F(SaveUndoAndWheel, TheWheelPansAndZoomsByTheMenuStepsWhenTheMenuWould) {
     const struct {
         const char* Name;
         std::vector<QPoint> Turns;
