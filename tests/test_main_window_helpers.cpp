@@ -9,10 +9,23 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 
+#include <filesystem>
+
+#include "document/json_codec.h"
 #include "drawing/primitives.h"
 #include "drawing/redraw.h"
+#include "fixtures.h"
 
 namespace zarn::test {
+
+// The single-acting example with its valve switched: every clock step extends the rod.
+std::unique_ptr<Document> ExtendingCylinder() {
+    auto doc = EmptyDocument();
+    const auto path = std::filesystem::path(ZARN_EXAMPLES_DIR) / "verin-simple-effet.json";
+    EXPECT_TRUE(ReadDiagramJson(ReadText(path.string()), *doc));
+    doc->Valves[1].SpoolPosition = 2;
+    return doc;
+}
 
 void MainWindowTest::SetUp() {
     // A closed window must not end the application that the next tests still need.

@@ -59,6 +59,9 @@ class DialogScript {
 };
 
 // Script answers.
+// The single-acting example with its valve switched: every clock step extends the rod.
+std::unique_ptr<Document> ExtendingCylinder();
+
 DialogScript::Answer Click(const QString& buttonText);
 DialogScript::Answer ChooseFile(const std::string& path);
 DialogScript::Answer Dismiss();

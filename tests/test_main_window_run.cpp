@@ -13,15 +13,6 @@ namespace {
 
 using MainWindowRun = MainWindowTest;
 
-// The single-acting example with its valve switched: every clock step extends the rod.
-std::unique_ptr<Document> ExtendingCylinder() {
-    auto doc = EmptyDocument();
-    const auto path = std::filesystem::path(ZARN_EXAMPLES_DIR) / "verin-simple-effet.json";
-    EXPECT_TRUE(ReadDiagramJson(ReadText(path.string()), *doc));
-    doc->Valves[1].SpoolPosition = 2;
-    return doc;
-}
-
 TEST_F(MainWindowRun, PasAPasStepsAtEachClickOnTheClock) {
     StartWindow();
     ShowDocument(*ExtendingCylinder());

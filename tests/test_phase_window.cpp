@@ -42,15 +42,6 @@ bool ShowsNoRun(const PhaseDiagram& d) {
     });
 }
 
-// The single-acting example with its valve switched: every clock step extends the rod.
-std::unique_ptr<Document> ExtendingCylinder() {
-    auto doc = EmptyDocument();
-    const auto path = std::filesystem::path(ZARN_EXAMPLES_DIR) / "verin-simple-effet.json";
-    EXPECT_TRUE(ReadDiagramJson(ReadText(path.string()), *doc));
-    doc->Valves[1].SpoolPosition = 2;
-    return doc;
-}
-
 PhaseWindow& OpenPhases(MainWindow& window) {
     window.Menu().Diagrammedesphases1->trigger();
     PhaseWindow* phases = window.findChild<PhaseWindow*>();
