@@ -135,6 +135,23 @@ TEST(CliOutputs, AnOutputStreamThatFailsIsAFailure) {
     EXPECT_FALSE(fs::exists(c.Dir.File("apres.zrw")));
 }
 
+// Names and values from outside reach the terminal escaped: none can clear the screen or turn the
+// writing around.
+TEST(CliOutputs, NamesAndValuesAreShownEscaped) {
+    test::TempDir dir;
+    const std::string name = dir.File("\x1b[2Jeleve\u202E.zrw");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"check", name},
+          std::vector<std::string>{"convert", name, dir.File("x.svg")},
+          std::vector<std::string>{"run", name, "--steps", "\x1b]0;titre\x07"}}) {
+        const CliRun r = Cli(args);
+        EXPECT_EQ(r.Status, 2);
+        EXPECT_EQ(r.Err.find('\x1b'), std::string::npos) << r.Err;
+        EXPECT_EQ(r.Err.find("\u202E"), std::string::npos) << r.Err;
+        EXPECT_NE(r.Err.find("\\u001B"), std::string::npos) << r.Err;
+    }
+}
+
 // A stream that runs out of memory at its second line, as any allocation of a long run may.
 class MemoryShortBuffer : public std::stringbuf {
   protected:

@@ -12,6 +12,7 @@
 #include "document/file_io.h"
 #include "document/json_codec.h"
 #include "document/number_text.h"
+#include "document/printable_text.h"
 #include "export/output_formats.h"
 #include "export/surface_picture.h"
 #include "simulation/execution.h"
@@ -61,12 +62,18 @@ Status ReadAnyDiagram(const std::string& path, Document& doc) {
     return Status::Fail("Format d'entrée inconnu : extension .zrw ou .json attendue");
 }
 
+// One line on standard error. What came from outside (names, values, texts of the file) is shown
+// so that the terminal takes no part of it as a command of its own.
+void Complain(std::ostream& err, const std::string& text) {
+    err << "zarn-cli : " << PrintableText(text) << "\n";
+}
+
 // The diagram at PATH, or nothing once ERR has been told why it could not be read.
 std::unique_ptr<Document> LoadDiagram(const std::string& path, std::ostream& err) {
     auto doc = std::make_unique<Document>();
     ClearDocument(*doc);
     if (Status s = ReadAnyDiagram(path, *doc); !s) {
-        err << "zarn-cli : " << path << " : " << s.Message() << "\n";
+        Complain(err, path + " : " + s.Message());
         return nullptr;
     }
     return doc;
@@ -117,13 +124,14 @@ int Convert(const std::vector<std::string>& args, std::ostream& err) {
     const std::string& outPath = args[2];
     const OutputFormat* target = OutputFormatOf(outPath);
     if (target == nullptr) {
-        err << "zarn-cli : " << outPath << " : format de sortie inconnu (" << OutputExtensionsText()
-            << " attendu)\n";
+        Complain(err,
+                 outPath + " : format de sortie inconnu (" + OutputExtensionsText() + " attendu)");
         return 2;
     }
     PictureOptions options;
     if (const std::string bad = ParseOptions(args, 3, options); !bad.empty()) {
-        err << "zarn-cli : " << bad << "\n" << kUsage;
+        Complain(err, bad);
+        err << kUsage;
         return 2;
     }
     const std::unique_ptr<Document> doc = LoadDiagram(in, err);
@@ -131,10 +139,10 @@ int Convert(const std::vector<std::string>& args, std::ostream& err) {
     // Converted as it stands, so that nothing is lost on the way; what `check` would say comes
     // as a warning.
     for (const Problem& p : CheckDiagram(*doc))
-        err << "zarn-cli : " << in << " : avertissement : " << p.Text() << "\n";
+        Complain(err, in + " : avertissement : " + p.Text());
     const Status written = target->Write(*doc, options, outPath);
     if (!written) {
-        err << "zarn-cli : " << outPath << " : " << written.Message() << "\n";
+        Complain(err, outPath + " : " + written.Message());
         return 2;
     }
     return 0;
@@ -145,7 +153,7 @@ int Check(const std::string& path, std::ostream& out, std::ostream& err) {
     if (!doc) return 2;
     const std::vector<Problem> problems = CheckDiagram(*doc);
     for (const Problem& p : problems)
-        out << p.Text() << "\n";
+        out << PrintableText(p.Text()) << "\n";
     if (problems.empty()) {
         out << "Aucun problème trouvé.\n";
         return 0;
@@ -315,8 +323,8 @@ class RunFiles {
     bool Open(const std::string& input) {
         for (const std::string* path : {&o_.Trace, &o_.Phases}) {
             if (!path->empty() && *path != "-" && NamesSameFile(*path, input)) {
-                err_ << "zarn-cli : " << *path
-                     << " : c'est le schéma lu ; seul --out peut l'écrire à nouveau\n";
+                Complain(err_,
+                         *path + " : c'est le schéma lu ; seul --out peut l'écrire à nouveau");
                 return false;
             }
         }
@@ -382,7 +390,7 @@ class RunFiles {
     }
     bool Check(const Status& s, const std::string& path) {
         if (s) return true;
-        err_ << "zarn-cli : " << path << " : " << s.Message() << "\n";
+        Complain(err_, path + " : " + s.Message());
         return false;
     }
 
@@ -397,7 +405,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     const std::string& in = args[1];
     RunOptions o;
     if (const std::string bad = ParseRunOptions(args, o); !bad.empty()) {
-        err << "zarn-cli : " << bad << "\n" << kUsage;
+        Complain(err, bad);
+        err << kUsage;
         return 2;
     }
     const std::unique_ptr<Document> doc = LoadDiagram(in, err);
@@ -425,7 +434,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (recording) history.Start(*doc);
     if (!o.Phases.empty()) {
         if (Status s = PhaseDiagramFits(history, steps, ExtensionOf(o.Phases)); !s) {
-            err << "zarn-cli : " << o.Phases << " : " << s.Message() << "\n";
+            Complain(err, o.Phases + " : " + s.Message());
             return 2;
         }
     }

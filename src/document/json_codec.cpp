@@ -15,6 +15,7 @@
 #include "document/constructors.h"
 #include "document/cp1252.h"
 #include "document/number_text.h"
+#include "document/printable_text.h"
 #include "document/record_fields.h"
 
 namespace zarn {
@@ -34,52 +35,14 @@ struct Place {
     int Record;
 };
 
-// A text from the file as it may appear in a message: control characters (C0, DEL and C1) and the
-// marks that turn the direction of writing, which a terminal would act upon, are shown as JSON
-// escapes; a text longer than a few dozen characters is cut, the rest shown as "…".
-std::string Printable(const std::string& text) {
-    constexpr int kMaxShown = 40;
-    constexpr char kHex[] = "0123456789ABCDEF";
-    const auto escape = [&](std::string& out, unsigned code) {
-        out += "\\u";
-        for (int shift = 12; shift >= 0; shift -= 4)
-            out += kHex[(code >> shift) & 0xF];
-    };
-    std::string out;
-    int shown = 0;
-    for (std::size_t i = 0; i < text.size(); ++shown) {
-        if (shown == kMaxShown) return out + "…";
-        const auto c = static_cast<unsigned char>(text[i]);
-        const auto next = [&](std::size_t k) {
-            return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u;
-        };
-        if (c < 0x20 || c == 0x7F) {
-            escape(out, c);
-            i += 1;
-        } else if (c == 0xC2 && (next(1) & 0xE0) == 0x80) {
-            escape(out, next(1));
-            i += 2;
-        } else if (c == 0xE2 && ((next(1) == 0x80 && ((next(2) >= 0x8E && next(2) <= 0x8F) ||
-                                                      (next(2) >= 0xAA && next(2) <= 0xAE))) ||
-                                 (next(1) == 0x81 && next(2) >= 0xA6 && next(2) <= 0xA9))) {
-            // U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069.
-            escape(out, 0x2000u | ((next(1) & 0x3F) << 6) | (next(2) & 0x3F));
-            i += 3;
-        } else {
-            // One character: its lead byte and its continuation bytes.
-            std::size_t length = 1;
-            while (i + length < text.size() && (next(length) & 0xC0) == 0x80 && length < 4)
-                ++length;
-            out.append(text, i, length);
-            i += length;
-        }
-    }
-    return out;
-}
+// A key from the file is shown up to this many characters, so that a megabyte-long one does not
+// flood the message.
+constexpr std::size_t kMaxKeyShown = 40;
 
 [[noreturn]] void Fail(const Place& at, const std::string& key, const std::string& what) {
     throw JsonFault{std::string("Table « ") + TableKey(at.Table) + " », enregistrement " +
-                    std::to_string(at.Record) + ", clé « " + Printable(key) + " » : " + what + "."};
+                    std::to_string(at.Record) + ", clé « " + PrintableText(key, kMaxKeyShown) +
+                    " » : " + what + "."};
 }
 
 // ---- Writing ----
@@ -481,7 +444,8 @@ Status ReadDiagramJson(std::string_view text, Document& doc) {
     try {
         root = Json::parse(text.begin(), text.end(), DuplicateKeyCheck());
     } catch (const DuplicateKey& duplicate) {
-        return Status::Fail("JSON illisible : clé « " + Printable(duplicate.Key) + " » répétée.");
+        return Status::Fail("JSON illisible : clé « " + PrintableText(duplicate.Key, kMaxKeyShown) +
+                            " » répétée.");
     } catch (const Json::parse_error& e) {
         if (std::string_view(e.what()).find("UTF-8") != std::string_view::npos)
             return Status::Fail("JSON illisible : texte qui n'est pas de l'UTF-8 valide (" +
@@ -541,7 +505,8 @@ Status ReadDiagramJson(std::string_view text, Document& doc) {
         });
         for (const auto& [k, v] : root.items()) {
             if (!known.count(k))
-                throw JsonFault{"Clé inconnue « " + Printable(k) + " » au premier niveau."};
+                throw JsonFault{"Clé inconnue « " + PrintableText(k, kMaxKeyShown) +
+                                " » au premier niveau."};
         }
     } catch (const JsonFault& fault) {
         return Status::Fail(fault.Message);
