@@ -192,7 +192,8 @@ int Shell(const std::string& command) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The real program, its standard output on a full device or closed.
+// The real program, its standard output on a full device or closed, and short of memory for a
+// picture.
 TEST(CliOutputs, TheProgramSaysWhatItCouldNotWrite) {
     Classroom c;
     const std::string cli = std::string("QT_QPA_PLATFORM=offscreen '") + ZARN_CLI_BINARY + "' ";
@@ -203,6 +204,17 @@ TEST(CliOutputs, TheProgramSaysWhatItCouldNotWrite) {
     EXPECT_EQ(Shell(cli + "run '" + c.Diagram() + "' --steps 3 >&- 2> '" + err + "'"), 2);
     EXPECT_NE(test::ReadText(err).find("sortie standard : "), std::string::npos)
         << test::ReadText(err);
+#ifndef ZARN_SANITIZED
+    // Memory for the 1 GB picture but not for the JPEG encoder's copy of it.
+    const std::string jpeg = c.Dir.File("grand.jpg");
+    EXPECT_EQ(Shell("ulimit -v 1400000; " + cli + "convert '" + c.Diagram() + "' '" + jpeg +
+                    "' --size 16384x16384 2> '" + err + "'"),
+              2);
+    EXPECT_NE(test::ReadText(err).find("Mémoire insuffisante pour coder l'image JPEG"),
+              std::string::npos)
+        << test::ReadText(err);
+    EXPECT_FALSE(fs::exists(jpeg));
+#endif
 }
 
 }  // namespace

@@ -3,14 +3,20 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
+#include <string_view>
 // jpeglib.h needs FILE and size_t declared before it.
 #include <jpeglib.h>
+// After jpeglib.h: the codes of its messages.
+#include <jerror.h>
 
 #include "document/file_io.h"
 
 namespace zarn {
 
 namespace {
+
+constexpr const char* kNoMemory = "Mémoire insuffisante pour coder l'image JPEG";
 
 // libjpeg reports a fatal error by calling error_exit, which must not return: it jumps back to
 // the one frame below that holds no object with a destructor.
@@ -38,8 +44,9 @@ bool Compress(const unsigned char* rows, int stride, int width, int height, unsi
     errors.Base.error_exit = ErrorExit;
     errors.Base.output_message = NoOutput;
     if (setjmp(errors.Jump) != 0) {
+        const bool memory = errors.Base.msg_code == JERR_OUT_OF_MEMORY;
         jpeg_destroy_compress(&info);
-        std::snprintf(message, JMSG_LENGTH_MAX, "%s", errors.Message);
+        std::snprintf(message, JMSG_LENGTH_MAX, "%s", memory ? kNoMemory : errors.Message);
         return false;
     }
     jpeg_create_compress(&info);
@@ -67,14 +74,27 @@ Status EncodeJpeg(const QImage& image, std::vector<std::uint8_t>& out) {
     if (image.isNull() || image.width() < 1 || image.height() < 1)
         return Status::Fail("Image vide : rien à enregistrer en JPEG");
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    // Qt gives a null image when it cannot get the memory for the copy.
+    if (rgb.isNull()) return Status::Fail(kNoMemory);
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     char message[JMSG_LENGTH_MAX] = {};
     const bool ok = Compress(rgb.constBits(), static_cast<int>(rgb.bytesPerLine()), rgb.width(),
                              rgb.height(), &buffer, &size, message);
-    if (ok) out.assign(buffer, buffer + size);
+    bool copied = false;
+    if (ok) {
+        try {
+            out.assign(buffer, buffer + size);
+            copied = true;
+        } catch (const std::bad_alloc&) {
+        }
+    }
     std::free(buffer);
-    if (!ok) return Status::Fail(std::string("Erreur de l'encodeur JPEG : ") + message);
+    if (!ok) {
+        if (std::string_view(message) == kNoMemory) return Status::Fail(kNoMemory);
+        return Status::Fail(std::string("Erreur de l'encodeur JPEG : ") + message);
+    }
+    if (!copied) return Status::Fail(kNoMemory);
     return Status::Ok();
 }
 
