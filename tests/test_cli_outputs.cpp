@@ -196,7 +196,9 @@ int Shell(const std::string& command) {
 // picture.
 TEST(CliOutputs, TheProgramSaysWhatItCouldNotWrite) {
     Classroom c;
-    const std::string cli = std::string("QT_QPA_PLATFORM=offscreen '") + ZARN_CLI_BINARY + "' ";
+    // Qt keeps some memory to the end of the process, which is not what is checked here.
+    const std::string cli = std::string("ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen '") +
+                            ZARN_CLI_BINARY + "' ";
     const std::string err = c.Dir.File("err.txt");
     EXPECT_EQ(Shell(cli + "check '" + c.Diagram() + "' > /dev/full 2> '" + err + "'"), 2);
     EXPECT_NE(test::ReadText(err).find("sortie standard : Disque plein"), std::string::npos)
