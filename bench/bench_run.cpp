@@ -9,6 +9,7 @@
 #include "document/constructors.h"
 #include "drawing/image_canvas.h"
 #include "drawing/redraw.h"
+#include "drawing/redrawing_observer.h"
 #include "full_diagram.h"
 #include "simulation/execution.h"
 #include "simulation/phase_history.h"

@@ -4,6 +4,7 @@
 // The input: one byte giving the number of steps (1 to 8) and, for each step, a valve and a
 // signal device to click (0: none), then the diagram.
 #include "drawing/draw_state.h"
+#include "drawing/redrawing_observer.h"
 #include "fuzz_support.h"
 #include "simulation/execution.h"
 

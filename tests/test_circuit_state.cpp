@@ -6,6 +6,7 @@
 
 #include "document/constructors.h"
 #include "drawing/recording_canvas.h"
+#include "drawing/redrawing_observer.h"
 #include "fixtures.h"
 #include "simulation/circuit_state.h"
 

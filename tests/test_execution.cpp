@@ -24,6 +24,7 @@
 #include "document/file_io.h"
 #include "document/json_codec.h"
 #include "drawing/recording_canvas.h"
+#include "drawing/redrawing_observer.h"
 #include "fixtures.h"
 #include "simulation/execution.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "document/constructors.h"
+#include "editing/manual_operation.h"
 #include "fixtures.h"
 #include "scripted_session.h"
-#include "simulation/manual_operation.h"
 
 namespace zarn {
 namespace {

@@ -15,9 +15,9 @@
 #include "document/constructors.h"
 #include "document/json_codec.h"
 #include "drawing/qt_paint.h"
+#include "export/phase_diagram.h"
 #include "fixtures.h"
 #include "simulation/execution.h"
-#include "simulation/phase_diagram.h"
 #include "simulation/phase_history.h"
 
 namespace zarn {

@@ -3,10 +3,10 @@
 #include <filesystem>
 
 #include "document/json_codec.h"
+#include "editing/run_command.h"
 #include "fixtures.h"
 #include "platform/input_handlers.h"
 #include "scripted_session.h"
-#include "simulation/run_command.h"
 
 namespace zarn {
 namespace {

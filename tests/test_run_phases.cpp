@@ -6,10 +6,10 @@
 #include <filesystem>
 
 #include "document/json_codec.h"
+#include "editing/run_command.h"
 #include "fixtures.h"
 #include "scripted_session.h"
 #include "simulation/phase_history.h"
-#include "simulation/run_command.h"
 
 namespace zarn {
 namespace {

@@ -14,14 +14,14 @@
 #include "drawing/redraw.h"
 #include "editing/erase_tool.h"
 #include "editing/line_tool.h"
+#include "editing/manual_operation.h"
 #include "editing/move_tool.h"
 #include "editing/palette.h"
+#include "editing/run_command.h"
 #include "editing/text_tool.h"
 #include "session/commands.h"
 #include "session/history.h"
 #include "session/print_command.h"
-#include "simulation/manual_operation.h"
-#include "simulation/run_command.h"
 
 namespace zarn {
 

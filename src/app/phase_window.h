@@ -9,8 +9,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "export/phase_diagram.h"
 #include "session/session.h"
-#include "simulation/phase_diagram.h"
 
 namespace zarn {
 

@@ -14,9 +14,9 @@
 #include "document/number_text.h"
 #include "document/printable_text.h"
 #include "export/output_formats.h"
+#include "export/phase_diagram.h"
 #include "export/surface_picture.h"
 #include "simulation/execution.h"
-#include "simulation/phase_diagram.h"
 #include "simulation/phase_history.h"
 
 namespace zarn {

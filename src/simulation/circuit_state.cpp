@@ -2,53 +2,11 @@
 
 #include <algorithm>
 
-#include "drawing/symbols.h"
-
 namespace zarn {
 
 const char* WarningText(CylinderWarning warning) {
     return warning == CylinderWarning::BothChambers ? "Les deux chambres du vérin sont alimentées !"
                                                     : "Aucune chambre n'est alimentée !";
-}
-
-void RedrawingObserver::BeforeChange(ElementKind kind, int index) {
-    Draw(kind, index, kWhite);
-}
-
-void RedrawingObserver::AfterChange(ElementKind kind, int index) {
-    Draw(kind, index, kBlack);
-}
-
-void RedrawingObserver::MemoryUpdated(int index) {
-    // A near-black outline: the memory is drawn over, not erased first.
-    DrawMemory(g_, doc_, index, Color{15, 0, 0}, false);
-}
-
-void RedrawingObserver::SequencerUpdated(int index) {
-    DrawSequencerSteps(g_, doc_, index);
-}
-
-void RedrawingObserver::LinesUpdated() {
-    for (int i = 1; i <= doc_.PowerLines.Count; ++i)
-        DrawPowerLine(g_, doc_, i, false);
-    for (int i = 1; i <= doc_.ControlLines.Count; ++i)
-        DrawControlLine(g_, doc_, i, false);
-}
-
-void RedrawingObserver::Draw(ElementKind kind, int index, Color ink) {
-    switch (kind) {
-        case ElementKind::Valve:
-            DrawValve(g_, doc_, index, ink, false);
-            break;
-        case ElementKind::SignalDevice:
-            DrawSignalDevice(g_, doc_, index, ink, false);
-            break;
-        case ElementKind::Cylinder:
-            DrawCylinder(g_, doc_, index, ink, false);
-            break;
-        default:
-            break;
-    }
 }
 
 namespace {

@@ -1,13 +1,13 @@
 // The circuit's state lives in the records themselves: mechanical state (spools, rods, buttons,
 // memories, sequencers) carries over from step to step; pressure state (lines, ports, junctions)
 // is cleared and recomputed at every clock step. These operations change it and tell an
-// observer, so that the window can erase and redraw the element while headless runs draw nothing.
+// observer, so that the window can erase and redraw the element (drawing/redrawing_observer.h)
+// while headless runs draw nothing.
 #pragma once
 
 #include <cstdint>
 
 #include "document/document.h"
-#include "drawing/draw_state.h"
 
 namespace zarn {
 
@@ -41,23 +41,6 @@ class NoObserver final : public CircuitObserver {
   public:
     void BeforeChange(ElementKind, int) override {}
     void AfterChange(ElementKind, int) override {}
-};
-
-// The screen's order: the element drawn in white ink to erase it, changed, drawn in black;
-// memories, sequencer steps and lines drawn over in their new state.
-class RedrawingObserver final : public CircuitObserver {
-  public:
-    RedrawingObserver(DrawState& g, const Document& doc) : g_(g), doc_(doc) {}
-    void BeforeChange(ElementKind kind, int index) override;
-    void AfterChange(ElementKind kind, int index) override;
-    void MemoryUpdated(int index) override;
-    void SequencerUpdated(int index) override;
-    void LinesUpdated() override;
-
-  private:
-    void Draw(ElementKind kind, int index, Color ink);
-    DrawState& g_;
-    const Document& doc_;
 };
 
 // The pressure state of records 1..count of every table back to its reset value: power lines,

@@ -1,6 +1,7 @@
-#include "simulation/run_command.h"
+#include "editing/run_command.h"
 
 #include "drawing/redraw.h"
+#include "drawing/redrawing_observer.h"
 #include "editing/pick_element.h"
 #include "session/commands.h"
 #include "simulation/execution.h"

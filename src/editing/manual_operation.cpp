@@ -1,4 +1,4 @@
-#include "simulation/manual_operation.h"
+#include "editing/manual_operation.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "simulation/phase_diagram.h"
+#include "export/phase_diagram.h"
 
 #include <QFont>
 #include <QFontMetricsF>
