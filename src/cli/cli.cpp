@@ -347,14 +347,16 @@ class RunFiles {
     bool Finish(const Document& doc, const RunHistory& history) {
         if (!FlushTrace()) return false;
         if (!o_.Out.empty()) {
-            std::string bytes;
+            // The file's bytes written as they are made, without a copy.
+            Status written = Status::Ok();
             if (ExtensionOf(o_.Out) == ".json") {
-                if (!Check(WriteDiagramJson(doc, bytes), o_.Out)) return false;
+                std::string json;
+                written = WriteDiagramJson(doc, json);
+                if (written) written = out_.Write(json);
             } else {
-                const std::vector<std::uint8_t> encoded = EncodeDiagram(doc);
-                bytes.assign(encoded.begin(), encoded.end());
+                written = out_.Write(EncodeDiagram(doc));
             }
-            if (!Check(out_.Write(bytes), o_.Out)) return false;
+            if (!Check(written, o_.Out)) return false;
         }
         if (!o_.Phases.empty()) {
             std::string bytes;

@@ -216,6 +216,7 @@ class Layout {
     float column_ = kWidestColumn, left_ = 0, right_ = 0;
 };
 
+// Two decimals at most: a hundredth of a pixel is below what any reader shows.
 std::string Number(float v) {
     return DecimalText(static_cast<double>(v), 2);
 }
