@@ -8,5 +8,6 @@ case "$flavour" in
   sanitize) dir=build-sanitize; extra=(-DZARN_SANITIZE=ON -DZARN_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug) ;;
   *) echo "Variante inconnue : $flavour (release ou sanitize)" >&2; exit 2 ;;
 esac
-cmake -S . -B "$dir" -G Ninja "${extra[@]}" >/dev/null
+# ZARN_WERROR=ON (set by scripts/test.sh, hence CI) makes every warning an error.
+cmake -S . -B "$dir" -G Ninja -DZARN_WERROR="${ZARN_WERROR:-OFF}" "${extra[@]}" >/dev/null
 cmake --build "$dir" --parallel "$(nproc)"

@@ -10,6 +10,7 @@ echo "== Mise en forme (clang-format)"
 bash scripts/check-format.sh
 
 export QT_QPA_PLATFORM=offscreen
+export ZARN_WERROR=ON
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
