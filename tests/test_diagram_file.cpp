@@ -320,16 +320,36 @@ TEST(AtomicSave, ReadOnlyFileIsRefusedAndLeftAsItWas) {
     EXPECT_EQ(NamesIn(dir.Path()), (std::vector<std::string>{"lien.zrw", "protege.zrw"}));
 }
 
+// Runs `check` as a user with no rights over the test's files: here when the tests do not run as
+// the administrator, else in a child process that gives up the administrator's identity (who may
+// write in any folder). Returns what `check` returns, or 100 when the identity cannot be dropped.
+int AsOrdinaryUser(const std::function<int()>& check) {
+    if (::geteuid() != 0) return check();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(100);
+        ::_exit(check());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 101;
+    return WEXITSTATUS(status);
+}
+
 TEST(AtomicSave, FolderWithoutWritePermissionIsRefused) {
-    if (::geteuid() == 0) GTEST_SKIP() << "the administrator may write in any folder";
     TempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);  // the ordinary user may go in
     const std::string folder = dir.File("ferme");
     std::filesystem::create_directory(folder);
     WriteAll(folder + "/schema.zrw", {7});
     ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
-    const Status saved = WriteFileAtomically(folder + "/schema.zrw", BytesOf({1, 2}));
-    EXPECT_EQ(saved.Message(), "Accès au fichier refusé");
+    const int refused = AsOrdinaryUser([&] {
+        const Status saved = WriteFileAtomically(folder + "/schema.zrw", BytesOf({1, 2}));
+        return saved.Message() == "Accès au fichier refusé" ? 0 : 1;
+    });
+    EXPECT_EQ(refused, 0) << "1: saved or another message; 100: identity not dropped";
     EXPECT_EQ(ReadAll(folder + "/schema.zrw"), std::vector<std::uint8_t>{7});
+    EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"schema.zrw"});
     ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
 }
 

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QMenuBar>
+#include <QTest>
 #include <optional>
 
 #include "app/startup_file.h"
@@ -124,9 +125,23 @@ TEST_F(MainWindowMenu, OnlyRetourAndThePhaseDiagramCanBeChosenWhileACommandRuns)
     EXPECT_EQ(EnabledByCaption(*window->menuBar()), idle);
 }
 
-TEST_F(MainWindowMenu, PrintingIsReachedWithCtrlP) {
+// Keys pressed as the user presses them: Ctrl+P prints, and reaches nothing while a command runs
+// even though its item sits in the locked "Fichier" menu.
+TEST_F(MainWindowMenu, CtrlPPrintsOnlyWhenNoCommandRuns) {
     StartWindow();
-    EXPECT_EQ(window->Menu().Imprimer1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const auto pressCtrlP = [this](std::vector<DialogScript::Answer> answers) {
+        DialogScript script(std::move(answers));
+        QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier);
+        QTest::qWait(300);
+        return script.Seen();
+    };
+    const QStringList idle = pressCtrlP({Dismiss()});
+    ASSERT_EQ(idle.size(), 1);
+    EXPECT_TRUE(idle.front().startsWith("Imprimer")) << idle.front().toStdString();
+    CommandScope command(window->State(), window->Host());
+    EXPECT_EQ(pressCtrlP({}), QStringList());
 }
 
 TEST_F(MainWindowMenu, RetourAndEscapeCancelTheRunningCommand) {

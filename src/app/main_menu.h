@@ -1,14 +1,19 @@
-// The menu bar of the main window: every item, in display order, and the command lock's view of
-// it. The items keep the names their handlers are known by (Nouveau1 for "Nouveau", ...).
+// The menu bar of the main window. One table in main_menu.cpp gives each item, in display order,
+// its caption, shortcuts, handler and whether a running command locks it; the items keep the names
+// their handlers are known by (Nouveau1 for "Nouveau", ...).
 #pragma once
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <span>
 
 #include "session/history.h"
 
 namespace zarn {
+
+class MainWindow;
+struct MenuRow;
 
 struct MainMenu {
     QMenu* Fichier1 = nullptr;
@@ -53,12 +58,16 @@ struct MainMenu {
     // "Diagramme des phases", last in "Exécuter"; it can be reached while a run goes on.
     QAction* Diagrammedesphases1 = nullptr;
 
-    // Fills an empty menu bar; "Retour" starts disabled.
-    static MainMenu Build(QMenuBar& bar);
+    // Fills an empty menu bar and connects each item to its handler; "Retour" starts disabled.
+    static MainMenu Build(QMenuBar& bar, MainWindow& window);
 
     // While a command runs only "Retour" and "Diagramme des phases" can be reached; the items
     // inside "Fichier" go out of reach with their menu, those of "Exécuter" one by one.
     void UpdateMenus(bool busy);
+
+  private:
+    // The table, in display order; a member so that it may name the window's handlers.
+    static std::span<const MenuRow> Rows();
 };
 
 }  // namespace zarn

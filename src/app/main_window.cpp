@@ -50,7 +50,7 @@ MainWindow::MainWindow(QWidget* parent)
       router_(session_->Input),
       panel1_(new PromptBar),
       image1_(new DrawingSurface(router_, session_->Surface)),
-      menu_(MainMenu::Build(*menuBar())),
+      menu_(MainMenu::Build(*menuBar(), *this)),
       host_(*this, router_, *image1_, *panel1_, menu_, session_->DocumentPath) {
     setWindowTitle(NoFileCaption());
     resize(1024, 720);
@@ -85,47 +85,6 @@ MainWindow::MainWindow(QWidget* parent)
     timer2_.setInterval(500);
     timer2_.callOnTimeout(this, &MainWindow::Timer2Timer);
     host_.Timer2 = &timer2_;
-
-    ConnectMenu();
-}
-
-void MainWindow::ConnectMenu() {
-    const auto wire = [this](QAction* item, void (MainWindow::*handler)()) {
-        connect(item, &QAction::triggered, this, handler);
-    };
-    wire(menu_.Nouveau1, &MainWindow::Nouveau1Click);
-    wire(menu_.Ouvrir1, &MainWindow::Ouvrir1Click);
-    wire(menu_.Enregregistersous1, &MainWindow::Enregregistersous1Click);
-    wire(menu_.Noiretblanc1, &MainWindow::Noiretblanc1Click);
-    wire(menu_.Couleur1, &MainWindow::Couleur1Click);
-    wire(menu_.SauverlcranSVG1, &MainWindow::SauverlcranSVG1Click);
-    wire(menu_.Pressepapier1, &MainWindow::Pressepapier1Click);
-    wire(menu_.Sauverlimage1, &MainWindow::Sauverlimage1Click);
-    wire(menu_.SauverlimageEMF1, &MainWindow::SauverlimageEMF1Click);
-    wire(menu_.MspaintBmp1, &MainWindow::MspaintBmp1Click);
-    wire(menu_.Imprimer1, &MainWindow::Imprimer1Click);
-    connect(menu_.Quitter1, &QAction::triggered, this, &QWidget::close);
-    wire(menu_.Composant1, &MainWindow::Composant1Click);
-    wire(menu_.Loupe1, &MainWindow::Loupe1Click);
-    wire(menu_.Loupe2, &MainWindow::Loupe2Click);
-    wire(menu_.Gauche1, &MainWindow::Gauche1Click);
-    wire(menu_.Droite1, &MainWindow::Droite1Click);
-    wire(menu_.Dessus1, &MainWindow::Dessus1Click);
-    wire(menu_.Dessous1, &MainWindow::Dessous1Click);
-    wire(menu_.sortir1, &MainWindow::sortir1Click);
-    wire(menu_.Apropos1, &MainWindow::Apropos1Click);
-    wire(menu_.Texte1, &MainWindow::Texte1Click);
-    wire(menu_.Puissance1, &MainWindow::Puissance1Click);
-    wire(menu_.Commande1, &MainWindow::Commande1Click);
-    wire(menu_.Efface1, &MainWindow::Efface);
-    wire(menu_.Dplacer1, &MainWindow::Dplacer1Click);
-    wire(menu_.Anime1, &MainWindow::Anime1Click);
-    wire(menu_.Continu1, &MainWindow::Continu1Click);
-    wire(menu_.RAZ1, &MainWindow::RAZ1Click);
-    wire(menu_.Enregistrer1, &MainWindow::Enregistrer1Click);
-    wire(menu_.Annuler1, &MainWindow::Annuler1Click);
-    wire(menu_.Retablir1, &MainWindow::Retablir1Click);
-    wire(menu_.Diagrammedesphases1, &MainWindow::Diagrammedesphases1Click);
 }
 
 void MainWindow::Start(const QStringList& arguments) {
@@ -243,6 +202,9 @@ void MainWindow::MspaintBmp1Click() {
 }
 void MainWindow::Imprimer1Click() {
     PrintDiagram(*session_, host_);
+}
+void MainWindow::Quitter1Click() {
+    close();
 }
 void MainWindow::Composant1Click() {
     RunEditing(NewComponent);

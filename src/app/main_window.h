@@ -43,7 +43,9 @@ class MainWindow : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    void ConnectMenu();
+    // The menu's table names the handlers below.
+    friend struct MainMenu;
+
     void OpenStartupDiagram(const QString& argument);
     void Timer1Timer();
     // Runs a document command, then names in the caption the file it opened or saved, if any.
@@ -60,6 +62,7 @@ class MainWindow : public QMainWindow {
     void SauverlimageEMF1Click();
     void MspaintBmp1Click();
     void Imprimer1Click();
+    void Quitter1Click();
     void Composant1Click();
     void Loupe1Click();
     void Loupe2Click();
