@@ -228,6 +228,7 @@ void ShownPalette::AppendSamples(bool valvesFit) {
 void ShownPalette::DrawSamples() {
     const Document& d = s_.Doc;
     DrawState& g = s_.Draw;
+    // The drawing order decides which sample is painted over which.
     EachSample(d.Cylinders, [&](int i) { DrawCylinder(g, d, i, kBlack, true); });
     EachSample(d.Valves, [&](int i) { DrawValve(g, d, i, kBlack, true); });
     EachSample(d.SignalDevices, [&](int i) { DrawSignalDevice(g, d, i, kBlack, true); });
