@@ -78,6 +78,35 @@ TEST(DiagramFile, RecordsFollowTheHeaderInTableOrder) {
     EXPECT_EQ(bytes[62 + 13], 'a');
 }
 
+// Every walk over the whole document goes through one list of its tables: a table left out,
+// named twice or out of place would misplace the counts of the header and the records after it.
+TEST(DiagramFile, TheTableListFollowsTheFileLayout) {
+    auto doc = EmptyDocument();
+    Document& d = *doc;
+    // The header's order, table by table.
+    d.Cylinders.Count = 1, d.Valves.Count = 2, d.ValveActuators.Count = 3, d.PowerLines.Count = 4;
+    d.ControlLines.Count = 5, d.PowerSupplies.Count = 6, d.SignalDevices.Count = 7;
+    d.ControlSupplies.Count = 8, d.PowerJunctions.Count = 9, d.ControlJunctions.Count = 10;
+    d.Memories.Count = 11, d.Sequencers.Count = 12, d.TextLabels.Count = 13;
+
+    int visited = 0;
+    d.ForEachTable([&visited](const auto& table, TableId id) {
+        EXPECT_EQ(static_cast<int>(id), visited);
+        EXPECT_EQ(table.Count, visited + 1) << TableKey(id);
+        ++visited;
+    });
+    EXPECT_EQ(visited, kTableCount);
+
+    const std::vector<std::uint8_t> bytes = EncodeDiagram(d);
+    for (int i = 0; i < kTableCount; ++i) {
+        std::int16_t count;
+        std::memcpy(&count, bytes.data() + 2 * i, 2);
+        EXPECT_EQ(count, i + 1) << TableKey(static_cast<TableId>(i));
+    }
+    // Every table full: 30 header bytes and the thirteen tables' records.
+    EXPECT_EQ(MaxDiagramBytes(), 48790u);
+}
+
 TEST(DiagramFile, SaveAndLoadRestoreEveryField) {
     TempDir dir;
     auto saved = std::make_unique<DocumentState>();

@@ -21,15 +21,15 @@ typename TableT::RecordType& Append(TableT& table, int& number) {
 
 void PlaceCylinderPorts(CylinderRecord& r) {
     if (r.CylinderKind == CylinderKind::Vertical) {
-        r.PortX[0] = StoreF32(LD(r.X) + 30.6L);
-        r.PortY[0] = StoreF32(LD(r.Y) - 7.8L);
-        r.PortX[1] = StoreF32(LD(r.X) + 30.6L);
-        r.PortY[1] = StoreF32(LD(r.Y) - 148.2L);
+        r.PortX[0] = StoreF32(LD(r.X) + kCylinderPortOffAxis);
+        r.PortY[0] = StoreF32(LD(r.Y) - kCylinderPort1Along);
+        r.PortX[1] = StoreF32(LD(r.X) + kCylinderPortOffAxis);
+        r.PortY[1] = StoreF32(LD(r.Y) - kCylinderPort2Along);
     } else {
-        r.PortX[0] = StoreF32(LD(r.X) + 7.8L);
-        r.PortY[0] = StoreF32(LD(r.Y) + 30.6L);
-        r.PortX[1] = StoreF32(LD(r.X) + 148.2L);
-        r.PortY[1] = StoreF32(LD(r.Y) + 30.6L);
+        r.PortX[0] = StoreF32(LD(r.X) + kCylinderPort1Along);
+        r.PortY[0] = StoreF32(LD(r.Y) + kCylinderPortOffAxis);
+        r.PortX[1] = StoreF32(LD(r.X) + kCylinderPort2Along);
+        r.PortY[1] = StoreF32(LD(r.Y) + kCylinderPortOffAxis);
     }
 }
 
@@ -100,31 +100,34 @@ void PlaceSignalDevicePorts(SignalDeviceRecord& r) {
 
 void PlaceMemoryPorts(MemoryRecord& r) {
     const LD x = r.X, y = r.Y;
-    r.PortX[0] = StoreF32(x - 36), r.PortY[0] = StoreF32(y + 7.2L);
-    r.PortX[1] = StoreF32(x - 36), r.PortY[1] = StoreF32(y + 21.6L);
-    r.PortX[2] = StoreF32(x + 36), r.PortY[2] = StoreF32(y + 7.2L);
-    r.PortX[3] = StoreF32(x), r.PortY[3] = StoreF32(y + 36);
+    using M = MemoryRecord;
+    r.PortXAt(M::kSetPort) = StoreF32(x - 36), r.PortYAt(M::kSetPort) = StoreF32(y + 7.2L);
+    r.PortXAt(M::kResetPort) = StoreF32(x - 36), r.PortYAt(M::kResetPort) = StoreF32(y + 21.6L);
+    r.PortXAt(M::kOutputPort) = StoreF32(x + 36), r.PortYAt(M::kOutputPort) = StoreF32(y + 7.2L);
+    r.PortXAt(M::kSupplyPort) = StoreF32(x), r.PortYAt(M::kSupplyPort) = StoreF32(y + 36);
 }
 
 void PlaceSequencerPorts(SequencerRecord& r) {
+    using Q = SequencerRecord;
     constexpr LD kPitch = 43.2L;
     const LD x = r.X, y = r.Y;
-    for (int i = 1; i <= 8; ++i) {
+    for (int i = 1; i <= Q::kMaxSteps; ++i) {
         const float px = StoreF32(x + (LD(i) - 0.25L) * kPitch);
-        r.PortXAt(i) = px;
-        r.PortXAt(i + 8) = px;
-        r.PortYAt(i) = StoreF32(y + 32.4L);
-        r.PortYAt(i + 8) = StoreF32(y - 32.4L);
+        r.PortXAt(Q::TransitionPort(i)) = px;
+        r.PortXAt(Q::StepOutputPort(i)) = px;
+        r.PortYAt(Q::TransitionPort(i)) = StoreF32(y + 32.4L);
+        r.PortYAt(Q::StepOutputPort(i)) = StoreF32(y - 32.4L);
     }
-    for (int i = 17; i <= 20; ++i) {
+    // The step-1 output, reset, supply and start, down the left side.
+    for (int i = Q::kStepOneOutputPort; i <= Q::kStartPort; ++i) {
         r.PortXAt(i) = StoreF32(x - 10.8L);
-        r.PortYAt(i) = StoreF32(y + LD(i - 16) * 8.64L - 21.6L);
+        r.PortYAt(i) = StoreF32(y + LD(i - Q::kStepOneOutputPort + 1) * 8.64L - 21.6L);
     }
     const float endX = StoreF32(x + (LD(r.StepCount) + 0.75L) * kPitch);
-    r.PortXAt(21) = endX;
-    r.PortXAt(22) = endX;
-    r.PortYAt(21) = r.PortYAt(17);
-    r.PortYAt(22) = r.PortYAt(20);
+    r.PortXAt(Q::kUndrivenPort) = endX;
+    r.PortXAt(Q::kEndOfCyclePort) = endX;
+    r.PortYAt(Q::kUndrivenPort) = r.PortYAt(Q::kStepOneOutputPort);
+    r.PortYAt(Q::kEndOfCyclePort) = r.PortYAt(Q::kStartPort);
 }
 
 int AddCylinder(Document& doc, CylinderKind kind, float x, float y) {

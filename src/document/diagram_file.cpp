@@ -107,14 +107,11 @@ constexpr std::size_t TableBytes() {
 }
 
 std::size_t MaxDiagramBytes() {
-    using D = Document;
-    return kHeaderBytes + TableBytes<decltype(D::Cylinders)>() + TableBytes<decltype(D::Valves)>() +
-           TableBytes<decltype(D::ValveActuators)>() + TableBytes<decltype(D::PowerLines)>() +
-           TableBytes<decltype(D::ControlLines)>() + TableBytes<decltype(D::PowerSupplies)>() +
-           TableBytes<decltype(D::SignalDevices)>() + TableBytes<decltype(D::ControlSupplies)>() +
-           TableBytes<decltype(D::PowerJunctions)>() + TableBytes<decltype(D::ControlJunctions)>() +
-           TableBytes<decltype(D::Memories)>() + TableBytes<decltype(D::Sequencers)>() +
-           TableBytes<decltype(D::TextLabels)>();
+    std::size_t bytes = kHeaderBytes;
+    ForEachTableMember([&bytes](auto member, TableId) {
+        bytes += TableBytes<std::remove_reference_t<decltype(std::declval<Document&>().*member)>>();
+    });
+    return bytes;
 }
 
 std::vector<std::uint8_t> EncodeDiagram(const Document& doc) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -64,27 +65,38 @@ struct Document {
 
     // Calls f(table, id) for the thirteen tables in file order.
     template <typename F>
-    void ForEachTable(F&& f) {
-        f(Cylinders, TableId::Cylinders);
-        f(Valves, TableId::Valves);
-        f(ValveActuators, TableId::ValveActuators);
-        f(PowerLines, TableId::PowerLines);
-        f(ControlLines, TableId::ControlLines);
-        f(PowerSupplies, TableId::PowerSupplies);
-        f(SignalDevices, TableId::SignalDevices);
-        f(ControlSupplies, TableId::ControlSupplies);
-        f(PowerJunctions, TableId::PowerJunctions);
-        f(ControlJunctions, TableId::ControlJunctions);
-        f(Memories, TableId::Memories);
-        f(Sequencers, TableId::Sequencers);
-        f(TextLabels, TableId::TextLabels);
-    }
+    void ForEachTable(F&& f);
     template <typename F>
-    void ForEachTable(F&& f) const {
-        const_cast<Document*>(this)->ForEachTable(
-            [&f](auto& table, TableId id) { f(std::as_const(table), id); });
-    }
+    void ForEachTable(F&& f) const;
 };
+
+// The thirteen tables in file order, the position of each being its TableId: the one list that
+// every walk over the whole document goes through.
+inline constexpr std::tuple kDocumentTables{
+    &Document::Cylinders,      &Document::Valves,          &Document::ValveActuators,
+    &Document::PowerLines,     &Document::ControlLines,    &Document::PowerSupplies,
+    &Document::SignalDevices,  &Document::ControlSupplies, &Document::PowerJunctions,
+    &Document::ControlJunctions, &Document::Memories,      &Document::Sequencers,
+    &Document::TextLabels,
+};
+static_assert(std::tuple_size_v<decltype(kDocumentTables)> == kTableCount);
+
+// Calls f(member, id) for each table's member pointer, in file order.
+template <typename F>
+constexpr void ForEachTableMember(F&& f) {
+    [&f]<std::size_t... I>(std::index_sequence<I...>) {
+        (f(std::get<I>(kDocumentTables), static_cast<TableId>(I)), ...);
+    }(std::make_index_sequence<kTableCount>{});
+}
+
+template <typename F>
+void Document::ForEachTable(F&& f) {
+    ForEachTableMember([this, &f](auto member, TableId id) { f(this->*member, id); });
+}
+template <typename F>
+void Document::ForEachTable(F&& f) const {
+    ForEachTableMember([this, &f](auto member, TableId id) { f(this->*member, id); });
+}
 
 // The document and the state that travels with it.
 struct DocumentState {

@@ -242,9 +242,10 @@ bool ValvePneumaticPortExists(ValveType type, int port) {
 }
 
 bool SequencerPortInUse(int stepCount, int port) {
-    if (port >= 17 && port <= 22) return true;
-    const int step = port > 8 ? port - 8 : port;
-    return port >= 1 && port <= 16 && step <= stepCount;
+    using Q = SequencerRecord;
+    if (port >= Q::kStepOneOutputPort && port <= Q::kLastPort) return true;
+    const int step = port > Q::kMaxSteps ? port - Q::kMaxSteps : port;
+    return port >= Q::kFirstPort && port <= Q::StepOutputPort(Q::kMaxSteps) && step <= stepCount;
 }
 
 bool PortTakesLine(const Document& doc, const LineEnd& end, Circuit circuit) {

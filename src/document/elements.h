@@ -33,6 +33,9 @@ enum class ElementKind : std::uint8_t {
     TextLabel = 17,
 };
 
+// The centre of the execution clock's face, in diagram units.
+inline constexpr float kClockX = 20, kClockY = 30;
+
 // The pressure of a line, a junction or a port. In the control circuit 1 is a signal; pilot,
 // memory and sequencer ports only ever hold 0 or 1.
 enum class PressureState : std::uint8_t {
@@ -53,6 +56,22 @@ enum class CylinderKind : std::uint8_t {
     Vertical = 7,  // double-acting, rod pointing up
 };
 inline constexpr int kCylinderKindCount = 8;
+
+// ---- Cylinder geometry ----
+// Measured from the anchor (X, Y), the middle of the cap wall, along the rod (towards +X, or −Y
+// on a vertical cylinder): the barrel is kBarrelLength long and 2 × kBarrelHalfWidth wide; each
+// rod position moves the piston, which is kRodStep thick, by kRodStep. At position p the rod end
+// spans from (p − 1) × kRodStep + kRodEndBack to (p − 1) × kRodStep + kRodTip. Ports 1 and 2
+// stand kCylinderPort1Along and kCylinderPort2Along from the cap wall, kCylinderPortOffAxis off the
+// axis (below a horizontal cylinder, right of a vertical one).
+inline constexpr int kBarrelLength = 156;
+inline constexpr int kBarrelHalfWidth = 21;
+inline constexpr long double kRodStep = 15.6L;
+inline constexpr long double kRodEndBack = kBarrelLength + kRodStep;
+inline constexpr long double kRodTip = kBarrelLength + 2 * kRodStep;
+static_assert(kRodEndBack == 171.6L && kRodTip == 187.2L);
+inline constexpr long double kCylinderPort1Along = 7.8L, kCylinderPort2Along = 148.2L,
+                             kCylinderPortOffAxis = 30.6L;
 
 // The valve types, named by their ports/positions. 4/3 and 5/3 have three positions.
 enum class ValveType : std::uint8_t {
@@ -99,6 +118,13 @@ constexpr std::uint8_t CodeOf(Code code) {
     return static_cast<std::uint8_t>(code);
 }
 
+// The kinds driven by both ports, whose port 2 the line tool marks: the double-acting kinds but
+// the one whose port 2 is an exhaust.
+inline constexpr bool DrivenByBothPorts(CylinderKind kind) {
+    return CodeOf(kind) >= CodeOf(CylinderKind::DoubleActing) &&
+           CodeOf(kind) <= CodeOf(CylinderKind::Vertical);
+}
+
 inline constexpr bool IsThreePosition(ValveType type) {
     return type == ValveType::V43 || type == ValveType::V53;
 }
@@ -111,6 +137,9 @@ inline constexpr bool IsPilot(ActuatorKind kind) {
     return kind == ActuatorKind::PilotLeft || kind == ActuatorKind::PilotRight;
 }
 
+inline constexpr bool IsRollerSensor(SignalKind kind) {
+    return kind == SignalKind::RollerHorizontal || kind == SignalKind::RollerVertical;
+}
 inline constexpr bool IsLogicCell(SignalKind kind) {
     return kind == SignalKind::And || kind == SignalKind::Or || kind == SignalKind::Inhibition;
 }

@@ -107,7 +107,11 @@ struct SupplyRecord {
 using PowerSupplyRecord = SupplyRecord;
 using ControlSupplyRecord = SupplyRecord;
 
+// Ports 1 and 2 are the inputs of a logic cell; a button or a sensor passes what port 2 holds,
+// its supply, to port 3, its output, while actuated.
 struct SignalDeviceRecord : PortAccess<SignalDeviceRecord, 1, 3> {
+    static constexpr int kInput1Port = 1, kInput2Port = 2, kOutputPort = 3;
+
     float X = 0, Y = 0;
     PressureState PortState[3] = {};
     std::uint8_t Padding = 0;
@@ -126,8 +130,9 @@ struct JunctionRecord {
 using PowerJunctionRecord = JunctionRecord;
 using ControlJunctionRecord = JunctionRecord;
 
-// Ports: 1 set input, 2 reset input, 3 output, 4 supply.
 struct MemoryRecord : PortAccess<MemoryRecord, 1, 4> {
+    static constexpr int kSetPort = 1, kResetPort = 2, kOutputPort = 3, kSupplyPort = 4;
+
     float X = 0, Y = 0;
     PressureState PortState[4] = {};
     float PortX[4] = {};
@@ -136,10 +141,24 @@ struct MemoryRecord : PortAccess<MemoryRecord, 1, 4> {
     std::uint8_t Padding[3] = {};
 };
 
-// Ports 1..8 step transitions, 9..16 step outputs, 17 step-1 output, 18 reset, 19 supply,
-// 20 start, 21 never driven, 22 end of cycle.
+// Ports 1..8 step transitions, 9..16 step outputs, then the ports that belong to no step.
 struct SequencerRecord : PortAccess<SequencerRecord, 1, 22> {
     static constexpr int kMinSteps = 2, kMaxSteps = 8;
+
+    // The condition that ends step `step` (1..8), and the step's output (9..16).
+    static constexpr int TransitionPort(int step) { return step; }
+    static constexpr int StepOutputPort(int step) { return step + kMaxSteps; }
+    static constexpr int kStepOneOutputPort = 17;  // raised while step 1 is active
+    static constexpr int kResetPort = 18;
+    static constexpr int kSupplyPort = 19;
+    static constexpr int kStartPort = 20;
+    static constexpr int kUndrivenPort = 21;  // never driven, yet read as an output
+    static constexpr int kEndOfCyclePort = 22;
+    // The ports whose line the sequencer vents as well as pressurises.
+    static constexpr bool IsOutputPort(int port) {
+        return (port >= StepOutputPort(1) && port <= StepOutputPort(kMaxSteps)) ||
+               port == kUndrivenPort || port == kEndOfCyclePort;
+    }
 
     float X = 0, Y = 0;
     PressureState PortState[22] = {};

@@ -29,5 +29,9 @@ inline constexpr Color kGreen{0, 128, 0};
 inline constexpr Color kGrey{128, 128, 128};
 inline constexpr Color kMagenta{255, 0, 255};
 inline constexpr Color kPurple{128, 0, 128};
+inline constexpr Color kBlue{0, 0, 255};
+inline constexpr Color kSkyBlue{166, 202, 240};
+// Not quite black: the ink of the palette's memory sample and of a memory redrawn during a run.
+inline constexpr Color kNearBlack{15, 0, 0};
 
 }  // namespace zarn

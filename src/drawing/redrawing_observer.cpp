@@ -14,7 +14,7 @@ void RedrawingObserver::AfterChange(ElementKind kind, int index) {
 
 void RedrawingObserver::MemoryUpdated(int index) {
     // A near-black outline: the memory is drawn over, not erased first.
-    DrawMemory(g_, doc_, index, Color{15, 0, 0}, false);
+    DrawMemory(g_, doc_, index, kNearBlack, false);
 }
 
 void RedrawingObserver::SequencerUpdated(int index) {

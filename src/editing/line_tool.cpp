@@ -60,23 +60,25 @@ void PortRange(const TableT& table, ElementKind kind, int first, int last, F& f)
             Port(table, kind, n, p, f);
 }
 
-bool MarksCylinderPort2(CylinderKind kind) {
-    return CodeOf(kind) >= CodeOf(CylinderKind::DoubleActing) &&
-           CodeOf(kind) <= CodeOf(CylinderKind::Vertical);
+template <typename TableT, typename F>
+void AllPorts(const TableT& table, ElementKind kind, F& f) {
+    using R = typename TableT::RecordType;
+    PortRange(table, kind, R::kFirstPort, R::kLastPort, f);
 }
 
+// The order of the points is behaviour: the mouse is pulled onto the first marked point in reach.
 template <typename F>
 void ForEachMarker(const Document& d, Circuit circuit, F&& f) {
     if (circuit == Circuit::Power) {
         ReferencePoints(d.PowerSupplies, ElementKind::PowerSupply, f);
         for (int n = 1; n <= d.Valves.Count; ++n)
-            for (int p = 1; p <= 5; ++p)
+            for (int p = 1; p <= ValveRecord::kLastPort; ++p)
                 if (ValvePneumaticPortExists(d.Valves[n].ValveType, p))
                     Port(d.Valves, ElementKind::Valve, n, p, f);
         ReferencePoints(d.PowerJunctions, ElementKind::PowerJunction, f);
         for (int n = 1; n <= d.Cylinders.Count; ++n) {
             Port(d.Cylinders, ElementKind::Cylinder, n, 1, f);
-            if (MarksCylinderPort2(d.Cylinders[n].CylinderKind))
+            if (DrivenByBothPorts(d.Cylinders[n].CylinderKind))
                 Port(d.Cylinders, ElementKind::Cylinder, n, 2, f);
         }
         return;
@@ -89,22 +91,24 @@ void ForEachMarker(const Document& d, Circuit circuit, F&& f) {
         if (d.Valves[n].RightActuatorKind == ActuatorKind::PilotRight)
             Port(d.Valves, ElementKind::Valve, n, 0, f);
     }
-    PortRange(d.SignalDevices, ElementKind::SignalDevice, 1, 3, f);
-    PortRange(d.Memories, ElementKind::Memory, 1, 4, f);
+    AllPorts(d.SignalDevices, ElementKind::SignalDevice, f);
+    AllPorts(d.Memories, ElementKind::Memory, f);
+    using Q = SequencerRecord;
     for (int n = 1; n <= d.Sequencers.Count; ++n) {
         // A step count from a damaged file must not reach past the step ports.
-        const int steps = std::min<int>(d.Sequencers[n].StepCount, SequencerRecord::kMaxSteps);
+        const int steps = std::min<int>(d.Sequencers[n].StepCount, Q::kMaxSteps);
         for (int k = 1; k <= steps; ++k) {
-            Port(d.Sequencers, ElementKind::Sequencer, n, k, f);
-            Port(d.Sequencers, ElementKind::Sequencer, n, k + 8, f);
+            Port(d.Sequencers, ElementKind::Sequencer, n, Q::TransitionPort(k), f);
+            Port(d.Sequencers, ElementKind::Sequencer, n, Q::StepOutputPort(k), f);
         }
-        for (int p = 17; p <= 22; ++p)
+        for (int p = Q::kStepOneOutputPort; p <= Q::kLastPort; ++p)
             Port(d.Sequencers, ElementKind::Sequencer, n, p, f);
     }
 }
 
 // The candidates offer more than the markers show (see AttachmentNear); a line that this lets
-// through to a port without a connection is dropped by LineKept.
+// through to a port without a connection is dropped by LineKept. The order is behaviour: the
+// first of equally near candidates wins.
 template <typename F>
 void ForEachCandidate(const Document& d, Circuit circuit, F&& f) {
     if (circuit == Circuit::Power) {
@@ -112,23 +116,21 @@ void ForEachCandidate(const Document& d, Circuit circuit, F&& f) {
         ReferencePoints(d.PowerJunctions, ElementKind::PowerJunction, f);
         for (int n = 1; n <= d.Valves.Count; ++n) {
             const ValveType type = d.Valves[n].ValveType;
-            const bool twoWay = type == ValveType::V22Closed || type == ValveType::V22Open;
-            const int last = type == ValveType::V52 || type == ValveType::V53 ? 5 : 4;
-            for (int p = 1; p <= last; ++p) {
-                if (type == ValveType::V32 && p == 3) continue;
-                if (twoWay && (p == 2 || p == 3)) continue;
-                Port(d.Valves, ElementKind::Valve, n, p, f);
-            }
+            // A type code no valve has (a damaged file) still offers ports 1 to 4.
+            const bool known = CodeOf(type) < kValveTypeCount;
+            for (int p = 1; p <= ValveRecord::kLastPort; ++p)
+                if (known ? ValvePneumaticPortExists(type, p) : p <= 4)
+                    Port(d.Valves, ElementKind::Valve, n, p, f);
         }
-        PortRange(d.Cylinders, ElementKind::Cylinder, 1, 2, f);
+        AllPorts(d.Cylinders, ElementKind::Cylinder, f);
         return;
     }
     ReferencePoints(d.ControlSupplies, ElementKind::ControlSupply, f);
     ReferencePoints(d.ControlJunctions, ElementKind::ControlJunction, f);
-    PortRange(d.Valves, ElementKind::Valve, -1, 0, f);
-    PortRange(d.SignalDevices, ElementKind::SignalDevice, 1, 3, f);
-    PortRange(d.Memories, ElementKind::Memory, 1, 4, f);
-    PortRange(d.Sequencers, ElementKind::Sequencer, 1, 22, f);
+    PortRange(d.Valves, ElementKind::Valve, ValveRecord::kFirstPort, 0, f);
+    AllPorts(d.SignalDevices, ElementKind::SignalDevice, f);
+    AllPorts(d.Memories, ElementKind::Memory, f);
+    AllPorts(d.Sequencers, ElementKind::Sequencer, f);
 }
 
 // Pulls the mouse onto the first marked point in the pulling ring, rounded to the nearest pixel.
@@ -311,9 +313,10 @@ bool LineKept(const Document& doc, Circuit circuit, const LineEnd& a, const Line
     if (both(ElementKind::Valve) && a.EndIndex == b.EndIndex) return false;
     for (const LineEnd& e : {a, b}) {
         if (e.EndKind != ElementKind::Cylinder || !doc.Cylinders.Has(e.EndIndex)) continue;
-        const CylinderKind kind = doc.Cylinders[e.EndIndex].CylinderKind;
-        if (kind == CylinderKind::SpringReturn && e.EndPort == 2) return false;
-        if (kind == CylinderKind::SpringExtend && e.EndPort == 1) return false;
+        // The other port of a single-acting cylinder takes no line.
+        if (CylinderRecord::HasPort(e.EndPort) &&
+            !CylinderPortTakesLine(doc.Cylinders[e.EndIndex].CylinderKind, e.EndPort))
+            return false;
     }
     return true;
 }

@@ -12,9 +12,6 @@ namespace {
 
 using LD = long double;
 
-constexpr Color kSkyBlue{166, 202, 240};
-constexpr Color kBlue{0, 0, 255};
-
 PreviewKind PreviewOf(const Document& doc, const PickResult& picked) {
     if (picked.Kind == ElementKind::SignalDevice &&
         IsLogicCell(doc.SignalDevices[picked.Index].SignalKind))

@@ -22,10 +22,6 @@ namespace {
 
 using LD = long double;
 
-constexpr Color kSkyBlue{166, 202, 240};
-constexpr Color kMarkerBlue{0, 0, 255};
-// Not quite black: the memory sample is told apart from the diagram's memories by its ink.
-constexpr Color kMemorySampleInk{15, 0, 0};
 // The palette is laid out for this zoom, whatever the user's.
 constexpr float kPaletteZoom = 1.1f;
 
@@ -232,6 +228,7 @@ void ShownPalette::AppendSamples(bool valvesFit) {
 void ShownPalette::DrawSamples() {
     const Document& d = s_.Doc;
     DrawState& g = s_.Draw;
+    // The drawing order decides which sample is painted over which.
     EachSample(d.Cylinders, [&](int i) { DrawCylinder(g, d, i, kBlack, true); });
     EachSample(d.Valves, [&](int i) { DrawValve(g, d, i, kBlack, true); });
     EachSample(d.SignalDevices, [&](int i) { DrawSignalDevice(g, d, i, kBlack, true); });
@@ -239,7 +236,7 @@ void ShownPalette::DrawSamples() {
     EachSample(d.ControlSupplies, [&](int i) { DrawControlSupply(g, d, i, kMagenta, false); });
     EachSample(d.ControlJunctions, [&](int i) { DrawControlJunction(g, d, i, false); });
     EachSample(d.PowerJunctions, [&](int i) { DrawPowerJunction(g, d, i, false); });
-    EachSample(d.Memories, [&](int i) { DrawMemory(g, d, i, kMemorySampleInk, true); });
+    EachSample(d.Memories, [&](int i) { DrawMemory(g, d, i, kNearBlack, true); });
     EachSample(d.Sequencers, [&](int i) { DrawSequencer(g, d, i, true); });
 }
 
@@ -276,10 +273,6 @@ class VerticalPreviews {
   private:
     Session& s_;
 };
-
-bool IsRollerSensor(SignalKind kind) {
-    return kind == SignalKind::RollerHorizontal || kind == SignalKind::RollerVertical;
-}
 
 // A roller sensor no rod can reach is kept, but shown in red and reported; the red lasts until
 // the command's closing redraw.
@@ -358,7 +351,7 @@ void NewComponent(Session& s, Host& host) {
 void PlaceNewComponent(Session& s, Host& host) {
     ShownPalette palette(s);
     palette.Show(host);
-    const PickResult picked = PickElement(s, host, PickMode::Everything, kMarkerBlue);
+    const PickResult picked = PickElement(s, host, PickMode::Everything, kBlue);
 
     // Read before the palette closes: the sample records are still counted.
     const Document& d = s.Doc;
@@ -408,13 +401,14 @@ bool CheckSensorReach(const Document& doc, int device) {
         switch (sensor.SignalKind) {
             case SignalKind::RollerHorizontal:
                 // From 13 units before the rod tip at its first position to 13 beyond its last.
-                if (cx + 156 + 31.2L - 13 < dx && dx < cx + 140.4L + 156 + 31.2L + 13 && cy < dy &&
-                    dy < cy + 40)
+                if (cx + kBarrelLength + 2 * kRodStep - 13 < dx &&
+                    dx < cx + 140.4L + kBarrelLength + 2 * kRodStep + 13 && cy < dy && dy < cy + 40)
                     return true;
                 break;
             case SignalKind::RollerVertical:
-                if (std::fabs(cx - (dx - 12 - 4.5L)) < 15 && cy - 124.8L - 156 - 23.4L - 15 < dy &&
-                    dy < cy - 15.6L - 156 - 23.4L + 10)
+                if (std::fabs(cx - (dx - 12 - 4.5L)) < 15 &&
+                    cy - 8 * kRodStep - kBarrelLength - 23.4L - 15 < dy &&
+                    dy < cy - kRodStep - kBarrelLength - 23.4L + 10)
                     return true;
                 break;
             default:

@@ -132,6 +132,7 @@ PickResult HitTest(const Session& s, PickMode mode, float x, float y) {
     auto found = [](ElementKind kind, int index) {
         return PickResult{kind, static_cast<std::int16_t>(index)};
     };
+    // The order of the tables decides which of two overlapping elements a click picks.
     if (all) {
         if (int i = probe.FirstHit(d.PowerSupplies, FirstAboveFloor(d.PowerSupplies)))
             return found(ElementKind::PowerSupply, i);

@@ -24,8 +24,7 @@ struct PickResult {
     std::int16_t Index = 0;                   // record number from 1; 0 when cancelled
 };
 
-// The execution clock: its centre in diagram units and the index a pick of it returns.
-inline constexpr float kClockX = 20, kClockY = 30;
+// The index a pick of the execution clock returns.
 inline constexpr std::int16_t kClockIndex = 255;
 
 // Hit radii in surface pixels: execution is played by clicking, so it forgives more.

@@ -29,18 +29,18 @@ void DrawOutline(const Session& s, DrawState& g, float x, float y, PreviewKind k
         case PreviewKind::Cylinder:
             if (s.PreviewVerticalCylinder)
                 DrawSegments(g, x, y,
-                             {{21, 0, 21, -156},
-                              {-21, 0, -21, -156},
-                              {-21, -156, 21, -156},
-                              {21, -148, 52, -148},
-                              {21, -8, 52, -8}});
+                             {{kBarrelHalfWidth, 0, kBarrelHalfWidth, -kBarrelLength},
+                              {-kBarrelHalfWidth, 0, -kBarrelHalfWidth, -kBarrelLength},
+                              {-kBarrelHalfWidth, -kBarrelLength, kBarrelHalfWidth, -kBarrelLength},
+                              {kBarrelHalfWidth, -148, 52, -148},
+                              {kBarrelHalfWidth, -8, 52, -8}});
             else
                 DrawSegments(g, x, y,
-                             {{0, 21, 156, 21},
-                              {0, -21, 156, -21},
-                              {156, -21, 156, 21},
-                              {148, 21, 148, 52},
-                              {8, 21, 8, 52}});
+                             {{0, kBarrelHalfWidth, kBarrelLength, kBarrelHalfWidth},
+                              {0, -kBarrelHalfWidth, kBarrelLength, -kBarrelHalfWidth},
+                              {kBarrelLength, -kBarrelHalfWidth, kBarrelLength, kBarrelHalfWidth},
+                              {148, kBarrelHalfWidth, 148, 52},
+                              {8, kBarrelHalfWidth, 8, 52}});
             return;
         case PreviewKind::Valve:
             DrawSegments(g, x, y,

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "document/elements.h"
+
 namespace zarn {
 
 namespace {
@@ -44,9 +46,11 @@ void HandleTimer1(InputState& in, bool leftHeld) {
 }
 
 void HandleTimer2(InputState& in, float zoomFactor) {
-    // The clock's centre, (20, 30) in diagram units, rounded half to even.
-    in.MouseX = Clamp16(static_cast<int>(std::nearbyint(20.0L * zoomFactor)));
-    in.MouseY = Clamp16(static_cast<int>(std::nearbyint(30.0L * zoomFactor)));
+    // The clock's centre on the surface, rounded half to even.
+    in.MouseX =
+        Clamp16(static_cast<int>(std::nearbyint(static_cast<long double>(kClockX) * zoomFactor)));
+    in.MouseY =
+        Clamp16(static_cast<int>(std::nearbyint(static_cast<long double>(kClockY) * zoomFactor)));
     in.LeftClick = 1;
 }
 

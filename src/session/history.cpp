@@ -22,15 +22,10 @@ bool SameTable(const TableType& a, const TableType& b) {
 }  // namespace
 
 bool SameRecords(const Document& a, const Document& b) {
-    return SameTable(a.Cylinders, b.Cylinders) && SameTable(a.Valves, b.Valves) &&
-           SameTable(a.ValveActuators, b.ValveActuators) && SameTable(a.PowerLines, b.PowerLines) &&
-           SameTable(a.ControlLines, b.ControlLines) &&
-           SameTable(a.PowerSupplies, b.PowerSupplies) &&
-           SameTable(a.SignalDevices, b.SignalDevices) &&
-           SameTable(a.ControlSupplies, b.ControlSupplies) &&
-           SameTable(a.PowerJunctions, b.PowerJunctions) &&
-           SameTable(a.ControlJunctions, b.ControlJunctions) && SameTable(a.Memories, b.Memories) &&
-           SameTable(a.Sequencers, b.Sequencers) && SameTable(a.TextLabels, b.TextLabels);
+    bool same = true;
+    ForEachTableMember(
+        [&](auto member, TableId) { same = same && SameTable(a.*member, b.*member); });
+    return same;
 }
 
 void EditHistory::Push(std::deque<Snapshot>& stack, Snapshot snapshot) {

@@ -25,20 +25,13 @@ constexpr float kNoExtreme = 10000;
 // The reference points that bound panning: every table but the lines and the valve actuators.
 template <typename F>
 void EachReferencePoint(const Document& d, F&& f) {
-    auto each = [&f](const auto& table) {
+    d.ForEachTable([&f](const auto& table, TableId id) {
+        if (id == TableId::PowerLines || id == TableId::ControlLines ||
+            id == TableId::ValveActuators)
+            return;
         for (const auto& r : table)
             f(r.X, r.Y);
-    };
-    each(d.SignalDevices);
-    each(d.PowerSupplies);
-    each(d.ControlSupplies);
-    each(d.PowerJunctions);
-    each(d.ControlJunctions);
-    each(d.Cylinders);
-    each(d.Valves);
-    each(d.Memories);
-    each(d.Sequencers);
-    each(d.TextLabels);
+    });
 }
 
 // The undo history replays the shift on the copies it keeps.

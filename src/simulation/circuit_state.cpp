@@ -16,27 +16,30 @@ void Fill(PressureState (&states)[N], PressureState value) {
     std::fill(std::begin(states), std::end(states), value);
 }
 
+void ResetState(LineRecord& r, PressureState rest) {
+    r.LineState = rest;
+}
+void ResetState(JunctionRecord& r, PressureState rest) {
+    r.JunctionState = rest;
+}
+template <typename R>
+void ResetState(R& r, PressureState rest) {
+    if constexpr (requires { r.PortState; }) Fill(r.PortState, rest);
+}
+
 }  // namespace
 
 void ResetCircuitState(Document& doc) {
-    for (LineRecord& r : doc.PowerLines)
-        r.LineState = PressureState::Vented;
-    for (ValveRecord& r : doc.Valves)
-        Fill(r.PortState, PressureState::Vented);
-    for (MemoryRecord& r : doc.Memories)
-        Fill(r.PortState, PressureState::Vented);
-    for (SequencerRecord& r : doc.Sequencers)
-        Fill(r.PortState, PressureState::Vented);
-    for (LineRecord& r : doc.ControlLines)
-        r.LineState = PressureState::Undetermined;
-    for (SignalDeviceRecord& r : doc.SignalDevices)
-        Fill(r.PortState, PressureState::Undetermined);
-    for (CylinderRecord& r : doc.Cylinders)
-        Fill(r.PortState, PressureState::Vented);
-    for (JunctionRecord& r : doc.PowerJunctions)
-        r.JunctionState = PressureState::Vented;
-    for (JunctionRecord& r : doc.ControlJunctions)
-        r.JunctionState = PressureState::Undetermined;
+    doc.ForEachTable([](auto& table, TableId id) {
+        // Nothing propagated yet on the control side: its lines, junctions and signal-device
+        // ports are undetermined; everything else that holds a state is vented.
+        const PressureState rest = id == TableId::ControlLines || id == TableId::ControlJunctions ||
+                                           id == TableId::SignalDevices
+                                       ? PressureState::Undetermined
+                                       : PressureState::Vented;
+        for (auto& r : table)
+            ResetState(r, rest);
+    });
 }
 
 void SetSpoolPosition(Document& doc, CircuitObserver& observer, int valve, std::uint8_t position) {

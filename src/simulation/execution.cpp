@@ -69,15 +69,18 @@ void DeviceInputs(Document& doc) {
         if (line.LineState == PS::Undetermined) continue;
         ForEachEnd(line, [&](const LineEnd& e) {
             SignalDeviceRecord* d = DeviceAt(doc, e);
-            if (d && (e.EndPort == 1 || e.EndPort == 2)) d->PortStateAt(e.EndPort) = line.LineState;
+            if (d && (e.EndPort == SignalDeviceRecord::kInput1Port ||
+                      e.EndPort == SignalDeviceRecord::kInput2Port))
+                d->PortStateAt(e.EndPort) = line.LineState;
         });
     }
 }
 
 // The output of one device from its inputs; Undetermined inputs leave it as it was.
 void DeviceOutput(SignalDeviceRecord& d) {
-    const PS i1 = d.PortStateAt(1), i2 = d.PortStateAt(2);
-    PS& o = d.PortStateAt(3);
+    const PS i1 = d.PortStateAt(SignalDeviceRecord::kInput1Port);
+    const PS i2 = d.PortStateAt(SignalDeviceRecord::kInput2Port);
+    PS& o = d.PortStateAt(SignalDeviceRecord::kOutputPort);
     const bool undetermined = i1 == PS::Undetermined || i2 == PS::Undetermined;
     switch (d.SignalKind) {
         case SignalKind::And:
@@ -111,8 +114,9 @@ void LinesOutOfDevicesAndJunctions(Document& doc) {
     for (LineRecord& line : doc.ControlLines) {
         ForEachEnd(line, [&](const LineEnd& e) {
             const SignalDeviceRecord* d = DeviceAt(doc, e);
-            if (d && e.EndPort == 3 && d->PortStateAt(3) != PS::Undetermined)
-                line.LineState = d->PortStateAt(3);
+            constexpr int out = SignalDeviceRecord::kOutputPort;
+            if (d && e.EndPort == out && d->PortStateAt(out) != PS::Undetermined)
+                line.LineState = d->PortStateAt(out);
         });
         // Junctions pass pressure on, never a vent.
         ForEachEnd(line, [&](const LineEnd& e) {
@@ -128,7 +132,8 @@ void MemoryAndSequencerInputs(Document& doc) {
         if (line.LineState != PS::Pressure) continue;
         ForEachEnd(line, [&](const LineEnd& e) {
             MemoryRecord* m = MemoryAt(doc, e);
-            if (m && e.EndPort != 3) m->PortStateAt(e.EndPort) = PS::Pressure;
+            if (m && e.EndPort != MemoryRecord::kOutputPort)
+                m->PortStateAt(e.EndPort) = PS::Pressure;
         });
         ForEachEnd(line, [&](const LineEnd& e) {
             if (SequencerRecord* s = SequencerAt(doc, e)) s->PortStateAt(e.EndPort) = PS::Pressure;
@@ -139,8 +144,8 @@ void MemoryAndSequencerInputs(Document& doc) {
 void MemoryStates(Document& doc, CircuitObserver& observer) {
     for (int i = 1; i <= doc.Memories.Count; ++i) {
         MemoryRecord& m = doc.Memories[i];
-        const bool set = m.PortStateAt(1) == PS::Pressure;
-        const bool reset = m.PortStateAt(2) == PS::Pressure;
+        const bool set = m.PortStateAt(MemoryRecord::kSetPort) == PS::Pressure;
+        const bool reset = m.PortStateAt(MemoryRecord::kResetPort) == PS::Pressure;
         if (set && !reset) m.MemoryState = 2;
         if (!set && reset) m.MemoryState = 1;
         observer.MemoryUpdated(i);
@@ -149,15 +154,13 @@ void MemoryStates(Document& doc, CircuitObserver& observer) {
 
 void MemoryOutputs(Document& doc) {
     for (MemoryRecord& m : doc.Memories) {
+        PS& out = m.PortStateAt(MemoryRecord::kOutputPort);
         if (m.MemoryState == 1)
-            m.PortStateAt(3) = PS::Vented;
+            out = PS::Vented;
         else
-            m.PortStateAt(3) = m.PortStateAt(4) == PS::Pressure ? PS::Pressure : PS::Vented;
+            out = m.PortStateAt(MemoryRecord::kSupplyPort) == PS::Pressure ? PS::Pressure
+                                                                           : PS::Vented;
     }
-}
-
-bool IsSequencerOutput(int port) {
-    return (port >= 9 && port <= 16) || port == 21 || port == 22;
 }
 
 void LinesOutOfMemoriesAndSequencers(Document& doc) {
@@ -165,7 +168,8 @@ void LinesOutOfMemoriesAndSequencers(Document& doc) {
         if (line.LineState == PS::Pressure) continue;
         ForEachEnd(line, [&](const LineEnd& e) {
             const MemoryRecord* m = MemoryAt(doc, e);
-            if (m && e.EndPort == 3) line.LineState = m->PortStateAt(3);
+            if (m && e.EndPort == MemoryRecord::kOutputPort)
+                line.LineState = m->PortStateAt(MemoryRecord::kOutputPort);
         });
         ForEachEnd(line, [&](const LineEnd& e) {
             const SequencerRecord* s = SequencerAt(doc, e);
@@ -173,7 +177,7 @@ void LinesOutOfMemoriesAndSequencers(Document& doc) {
             const PS port = s->PortStateAt(e.EndPort);
             if (port == PS::Pressure)
                 line.LineState = PS::Pressure;
-            else if (IsSequencerOutput(e.EndPort) && port == PS::Vented)
+            else if (SequencerRecord::IsOutputPort(e.EndPort) && port == PS::Vented)
                 line.LineState = PS::Vented;
         });
     }
@@ -181,20 +185,23 @@ void LinesOutOfMemoriesAndSequencers(Document& doc) {
 
 void AdvanceSequencer(SequencerRecord& r) {
     const int n = r.StepCount;
+    using Q = SequencerRecord;
     auto p = [&r](int port) -> PS& { return r.PortStateAt(port); };
     int s = r.CurrentStep;
-    if (p(18) == PS::Pressure) s = 0;
-    if (s != 0 && p(19) == PS::Pressure) p(8 + s) = PS::Pressure;
+    if (p(Q::kResetPort) == PS::Pressure) s = 0;
+    if (s != 0 && p(Q::kSupplyPort) == PS::Pressure) p(Q::StepOutputPort(s)) = PS::Pressure;
     // Set back to 0 even where a line had raised it earlier in the pass.
-    p(22) = s == n && s != 0 && p(s) == PS::Pressure ? PS::Pressure : PS::Vented;
-    if (s == 1) p(17) = PS::Pressure;
+    p(Q::kEndOfCyclePort) =
+        s == n && s != 0 && p(Q::TransitionPort(s)) == PS::Pressure ? PS::Pressure : PS::Vented;
+    if (s == 1) p(Q::kStepOneOutputPort) = PS::Pressure;
     // The three cases exclude one another: the step held when the advance starts decides.
     if (s != 0 && s != n) {
-        if (p(19) == PS::Pressure && p(s) == PS::Pressure) s = s % n + 1;
+        if (p(Q::kSupplyPort) == PS::Pressure && p(Q::TransitionPort(s)) == PS::Pressure)
+            s = s % n + 1;
     } else if (s != 0) {
-        if (p(20) == PS::Pressure && p(n) == PS::Pressure) s = 1;
+        if (p(Q::kStartPort) == PS::Pressure && p(Q::TransitionPort(n)) == PS::Pressure) s = 1;
     } else {
-        if (p(20) == PS::Pressure) s = 1;
+        if (p(Q::kStartPort) == PS::Pressure) s = 1;
     }
     r.CurrentStep = static_cast<std::uint8_t>(s);
 }
@@ -420,7 +427,7 @@ void MoveCylinders(Document& doc, CircuitObserver& observer, StepReport& report)
 }  // namespace
 
 bool RodTipAtRoller(const CylinderRecord& c, float x, float y) {
-    const LD reach = 187.2L + (LD(c.RodPosition) - 1) * 15.6L;
+    const LD reach = kRodTip + (LD(c.RodPosition) - 1) * kRodStep;
     // Rounded to the nearest integer, a half to the even neighbour (the default rounding mode).
     if (c.CylinderKind != CylinderKind::Vertical) {
         const LD side = LD(c.Y) - y;
@@ -445,7 +452,7 @@ void SetButtonsAndSensors(Document& doc, CircuitObserver& observer) {
         const SignalKind kind = doc.SignalDevices[i].SignalKind;
         if (kind == SignalKind::PushButton) {
             EnsureActuated(doc, observer, i, 1);
-        } else if (kind == SignalKind::RollerHorizontal || kind == SignalKind::RollerVertical) {
+        } else if (IsRollerSensor(kind)) {
             // Released first, so that a click during the last wait counts for one step only.
             EnsureActuated(doc, observer, i, 1);
             for (const CylinderRecord& c : doc.Cylinders) {

@@ -11,8 +11,6 @@ namespace zarn {
 
 namespace {
 
-constexpr float kBarrelLength = 156, kBarrelHalfWidth = 21;
-
 // How far the label's anchor lies from the cylinder's barrel; negative when it lies past the
 // barrel's rod end, where the sensors of the rod are named.
 float LabelDistance(const CylinderRecord& c, const TextLabelRecord& t) {
