@@ -244,6 +244,28 @@ TEST(Cli, MonochromePictureOfControlLinesAlone) {
         EXPECT_EQ(image.pixel(x, y) & 0xFFFFFF, 0x000000u) << x << "," << y;
 }
 
+// The usage names the formats of each option as the table of formats has them, and the exit
+// status rule.
+TEST(Cli, UsageNamesTheFormatsOfEachCommand) {
+    const CliRun help = Cli({"--help"});
+    EXPECT_EQ(help.Status, 0);
+    for (const char* line : {
+             "      convertit un schéma (.zrw, .json) en .zrw, .json, .svg, .png, .jpg, .bmp, .emf "
+             "ou .pdf\n",
+             "      options des images .png, .jpg, .bmp et .emf (toujours en noir et blanc) :\n",
+             "      .pdf : une page A4 à l'italienne, en noir et blanc, le schéma ajusté à la "
+             "page\n",
+             "        --out SORTIE         le schéma après le dernier pas (.zrw ou .json)\n",
+             "        --phases DIAG.svg|DIAG.png  le diagramme des phases de la course\n",
+             "  code de retour de chaque commande : 0 fait ; 1 ",
+         })
+        EXPECT_NE(help.Out.find(line), std::string::npos) << line << "\n" << help.Out;
+    // A wrong command line gets the same text on standard error.
+    const CliRun wrong = Cli({"convertir"});
+    EXPECT_EQ(wrong.Status, 2);
+    EXPECT_EQ(wrong.Err, help.Out);
+}
+
 TEST(Cli, ExamplesAreSound) {
     int seen = 0;
     for (const auto& e : std::filesystem::directory_iterator(ZARN_EXAMPLES_DIR)) {

@@ -7,7 +7,8 @@
 
 namespace zarn {
 
-// Runs one command line (without the program name). Returns the exit status.
+// Runs one command line (without the program name). Returns the exit status: 0 done; 1 the
+// property checked does not hold; 2 something could not be read or written.
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace zarn
