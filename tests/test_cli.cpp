@@ -12,6 +12,7 @@
 #include "document/diagram_file.h"
 #include "document/json_codec.h"
 #include "export/emf_export.h"
+#include "export/output_formats.h"
 #include "fixtures.h"
 
 namespace zarn {
@@ -264,6 +265,36 @@ TEST(Cli, UsageNamesTheFormatsOfEachCommand) {
     const CliRun wrong = Cli({"convertir"});
     EXPECT_EQ(wrong.Status, 2);
     EXPECT_EQ(wrong.Err, help.Out);
+}
+
+// Only a command that draws starts the toolkit: a grader running `check` or `run` over a folder,
+// one process a file, does not pay for its start and end each time.
+TEST(Cli, OnlyCommandsThatDrawStartTheToolkit) {
+    TempDir dir;
+    const std::string a = dir.File("a.zrw");
+    WriteAll(a, EncodeDiagram(*test::SampleDiagram()));
+    struct Case {
+        std::vector<std::string> args;
+        bool draws;
+    };
+    std::vector<Case> cases = {
+        {{"check", a}, false},
+        {{"run", a, "--steps", "2", "--expect", "A+", "--out", dir.File("r.json"), "--trace",
+          dir.File("t.jsonl")},
+         false},
+        {{"run", a, "--steps", "2", "--phases", dir.File("p.svg")}, true},
+        {{"--help"}, false},
+    };
+    for (const OutputFormat& f : OutputFormats())
+        cases.push_back(
+            {{"convert", a, dir.File("b" + std::string(f.Extension))}, (f.Uses & kDrawn) != 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        int started = 0;
+        std::ostringstream out, err;
+        EXPECT_LE(RunCli(c.args, out, err, [&] { ++started; }), 1) << err.str();
+        EXPECT_EQ(started, c.draws ? 1 : 0);
+    }
 }
 
 TEST(Cli, ExamplesAreSound) {

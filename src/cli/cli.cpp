@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -161,10 +162,15 @@ std::string ParseOptions(const std::vector<std::string>& args, std::size_t from,
     return {};
 }
 
-// Where a command writes.
+// Where a command writes, and what it calls before it draws anything.
 struct Streams {
     std::ostream& Out;
     std::ostream& Err;
+    const std::function<void()>& BeforeDrawing;
+
+    void PrepareDrawing() const {
+        if (BeforeDrawing) BeforeDrawing();
+    }
 };
 
 int Convert(const std::vector<std::string>& args, const Streams& io) {
@@ -187,6 +193,7 @@ int Convert(const std::vector<std::string>& args, const Streams& io) {
     // as a warning.
     for (const Problem& p : CheckDiagram(*doc))
         Complain(io.Err, in + " : avertissement : " + p.Text());
+    if ((target->Uses & kDrawn) != 0) io.PrepareDrawing();
     const Status written = target->Write(*doc, options, outPath);
     if (!written) {
         Complain(io.Err, outPath + " : " + written.Message());
@@ -504,6 +511,8 @@ int Run(const std::vector<std::string>& args, const Streams& io) {
         io.Err << Usage();
         return kNotReadOrWritten;
     }
+    // The phase diagram's layout measures its texts.
+    if (!o.Phases.empty()) io.PrepareDrawing();
     const std::unique_ptr<Document> doc = LoadDiagram(in, io.Err);
     if (!doc) return kNotReadOrWritten;
     const int steps = StepCount(o, *doc, io.Err);
@@ -547,10 +556,11 @@ int Dispatch(const std::vector<std::string>& args, const Streams& io) {
 
 }  // namespace
 
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           const std::function<void()>& beforeDrawing) {
     int status = kNotReadOrWritten;
     try {
-        status = Dispatch(args, Streams{out, err});
+        status = Dispatch(args, Streams{out, err, beforeDrawing});
     } catch (const std::bad_alloc&) {
         // Every file begun was removed on the way out.
         err << "zarn-cli : mémoire insuffisante pour terminer ; aucun fichier n'a été écrit\n";
