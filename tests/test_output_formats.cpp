@@ -2,10 +2,13 @@
 
 #include <sstream>
 
+#include <QImage>
+
 #include "cli/cli.h"
 #include "document/diagram_file.h"
 #include "document/file_io.h"
 #include "export/output_formats.h"
+#include "export/surface_picture.h"
 #include "fixtures.h"
 
 namespace zarn {
@@ -132,6 +135,40 @@ TEST(OutputFormats, UnknownExtensionIsRefusedByTheCli) {
     EXPECT_EQ(err.str(), "zarn-cli : " + dir.File("a.txt") +
                              " : format de sortie inconnu (.zrw, .json, .svg, .png, .jpg, .bmp, "
                              ".emf ou .pdf attendu)\n");
+}
+
+// A PNG keeps every pixel: a drawing of two colours is written one bit a pixel, of up to 256
+// with a palette of the colours used, of more as it is.
+TEST(OutputFormats, PngKeepsEveryPixelInTheFewestBitsItCan) {
+    const auto picture = [](int colours) {
+        // A row's width not a multiple of 8; more pixels than 257 colours.
+        QImage image(37, 8, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const int i = (y * image.width() + x) % colours;
+                image.setPixel(x, y, qRgb(i % 256, i / 256 * 40, 200 - i % 100));
+            }
+        return image;
+    };
+    struct Case {
+        int colours;
+        QImage::Format decoded;
+    };
+    for (const Case& c : {Case{1, QImage::Format_Mono}, Case{2, QImage::Format_Mono},
+                          Case{6, QImage::Format_Indexed8}, Case{256, QImage::Format_Indexed8},
+                          Case{257, QImage::Format_RGB32}}) {
+        SCOPED_TRACE(c.colours);
+        const QImage image = picture(c.colours);
+        std::string bytes;
+        ASSERT_TRUE(EncodeImage(image, "PNG", bytes));
+        const QImage back = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
+                                             static_cast<int>(bytes.size()), "PNG");
+        ASSERT_EQ(back.size(), image.size());
+        EXPECT_EQ(back.format(), c.decoded);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ASSERT_EQ(back.pixel(x, y), image.pixel(x, y)) << x << "," << y;
+    }
 }
 
 TEST(FileNames, ExtensionOfFollowsTheRuleOfWithExtension) {
