@@ -12,6 +12,7 @@
 #include "document/diagram_file.h"
 #include "document/json_codec.h"
 #include "export/emf_export.h"
+#include "export/output_formats.h"
 #include "fixtures.h"
 
 namespace zarn {
@@ -242,6 +243,58 @@ TEST(Cli, MonochromePictureOfControlLinesAlone) {
     const QImage image(QString::fromStdString(dir.File("a.png")));
     for (const auto& [x, y] : {std::pair{100, 100}, {200, 100}, {300, 200}})
         EXPECT_EQ(image.pixel(x, y) & 0xFFFFFF, 0x000000u) << x << "," << y;
+}
+
+// The usage names the formats of each option as the table of formats has them, and the exit
+// status rule.
+TEST(Cli, UsageNamesTheFormatsOfEachCommand) {
+    const CliRun help = Cli({"--help"});
+    EXPECT_EQ(help.Status, 0);
+    for (const char* line : {
+             "      convertit un schéma (.zrw, .json) en .zrw, .json, .svg, .png, .jpg, .bmp, .emf "
+             "ou .pdf\n",
+             "      options des images .png, .jpg, .bmp et .emf (toujours en noir et blanc) :\n",
+             "      .pdf : une page A4 à l'italienne, en noir et blanc, le schéma ajusté à la "
+             "page\n",
+             "        --out SORTIE         le schéma après le dernier pas (.zrw ou .json)\n",
+             "        --phases DIAG.svg|DIAG.png  le diagramme des phases de la course\n",
+             "  code de retour de chaque commande : 0 fait ; 1 ",
+         })
+        EXPECT_NE(help.Out.find(line), std::string::npos) << line << "\n" << help.Out;
+    // A wrong command line gets the same text on standard error.
+    const CliRun wrong = Cli({"convertir"});
+    EXPECT_EQ(wrong.Status, 2);
+    EXPECT_EQ(wrong.Err, help.Out);
+}
+
+// Only a command that draws starts the toolkit: a grader running `check` or `run` over a folder,
+// one process a file, does not pay for its start and end each time.
+TEST(Cli, OnlyCommandsThatDrawStartTheToolkit) {
+    TempDir dir;
+    const std::string a = dir.File("a.zrw");
+    WriteAll(a, EncodeDiagram(*test::SampleDiagram()));
+    struct Case {
+        std::vector<std::string> args;
+        bool draws;
+    };
+    std::vector<Case> cases = {
+        {{"check", a}, false},
+        {{"run", a, "--steps", "2", "--expect", "A+", "--out", dir.File("r.json"), "--trace",
+          dir.File("t.jsonl")},
+         false},
+        {{"run", a, "--steps", "2", "--phases", dir.File("p.svg")}, true},
+        {{"--help"}, false},
+    };
+    for (const OutputFormat& f : OutputFormats())
+        cases.push_back(
+            {{"convert", a, dir.File("b" + std::string(f.Extension))}, (f.Uses & kDrawn) != 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        int started = 0;
+        std::ostringstream out, err;
+        EXPECT_LE(RunCli(c.args, out, err, [&] { ++started; }), 1) << err.str();
+        EXPECT_EQ(started, c.draws ? 1 : 0);
+    }
 }
 
 TEST(Cli, ExamplesAreSound) {

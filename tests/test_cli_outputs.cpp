@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include <QImage>
+
 #include "cli/cli.h"
 #include "cli_run.h"
 #include "document/diagram_file.h"
@@ -192,13 +194,37 @@ int Shell(const std::string& command) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The real program's command line. Qt keeps some memory to the end of the process, which is not
+// what is checked here.
+std::string Program() {
+    return std::string("ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen '") +
+           ZARN_CLI_BINARY + "' ";
+}
+
+// The real program reads, checks and runs without the toolkit, and starts it for what it draws.
+TEST(CliOutputs, TheProgramDrawsOnlyWhatItIsAskedTo) {
+    Classroom c;
+    const std::string cli = Program();
+    const std::string out = c.Dir.File("out.txt");
+    EXPECT_EQ(Shell(cli + "check '" + c.Diagram() + "' > '" + out + "'"), 0);
+    EXPECT_EQ(test::ReadText(out), "Aucun problème trouvé.\n");
+    const int graded =
+        Shell(cli + "run '" + c.Diagram() + "' --act device:1@1 --steps 3 --expect A+ --out '" +
+              c.Dir.File("r.json") + "' --phases '" + c.Dir.File("p.png") + "' > '" + out + "'");
+    EXPECT_TRUE(graded == 0 || graded == 1) << graded;
+    EXPECT_NE(test::ReadText(out).find("Séquence obtenue : "), std::string::npos)
+        << test::ReadText(out);
+    EXPECT_EQ(Shell(cli + "convert '" + c.Diagram() + "' '" + c.Dir.File("v.png") + "'"), 0);
+    for (const char* picture : {"p.png", "v.png"})
+        EXPECT_FALSE(QImage(QString::fromStdString(c.Dir.File(picture))).isNull()) << picture;
+    EXPECT_TRUE(fs::exists(c.Dir.File("r.json")));
+}
+
 // The real program, its standard output on a full device or closed, and short of memory for a
 // picture.
 TEST(CliOutputs, TheProgramSaysWhatItCouldNotWrite) {
     Classroom c;
-    // Qt keeps some memory to the end of the process, which is not what is checked here.
-    const std::string cli = std::string("ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen '") +
-                            ZARN_CLI_BINARY + "' ";
+    const std::string cli = Program();
     const std::string err = c.Dir.File("err.txt");
     EXPECT_EQ(Shell(cli + "check '" + c.Diagram() + "' > /dev/full 2> '" + err + "'"), 2);
     EXPECT_NE(test::ReadText(err).find("sortie standard : Disque plein"), std::string::npos)

@@ -2,10 +2,13 @@
 
 #include <sstream>
 
+#include <QImage>
+
 #include "cli/cli.h"
 #include "document/diagram_file.h"
 #include "document/file_io.h"
 #include "export/output_formats.h"
+#include "export/surface_picture.h"
 #include "fixtures.h"
 
 namespace zarn {
@@ -57,6 +60,64 @@ TEST(OutputFormats, EachRowWritesItsOwnKindOfFile) {
     EXPECT_EQ(OutputExtensionsText(), ".zrw, .json, .svg, .png, .jpg, .bmp, .emf ou .pdf");
 }
 
+// What each row can be used for, as the command line's checks and refusals read it.
+TEST(OutputFormats, RowsSayWhatEachFormatIsFor) {
+    struct Use {
+        FormatUse use;
+        std::string extensions, refusal;
+    };
+    const std::vector<Use> uses = {
+        {kReadable, ".zrw ou .json", "Format d'entrée inconnu : extension .zrw ou .json attendue"},
+        {kConvertOutput, ".zrw, .json, .svg, .png, .jpg, .bmp, .emf ou .pdf",
+         "format de sortie inconnu (.zrw, .json, .svg, .png, .jpg, .bmp, .emf ou .pdf attendu)"},
+        {kRunOutput, ".zrw ou .json", "format de sortie inconnu (.zrw ou .json attendu)"},
+        {kPhaseDiagram, ".svg ou .png", "format du diagramme inconnu (.svg ou .png attendu)"},
+        {kPictureOptions, ".png, .jpg, .bmp ou .emf",
+         "format inconnu (.png, .jpg, .bmp ou .emf attendu)"},
+        {kDrawn, ".svg, .png, .jpg, .bmp, .emf ou .pdf",
+         "format inconnu (.svg, .png, .jpg, .bmp, .emf ou .pdf attendu)"},
+    };
+    for (const Use& u : uses) {
+        SCOPED_TRACE(u.extensions);
+        EXPECT_EQ(ExtensionsText(u.use), u.extensions);
+        EXPECT_EQ(UnknownFormatText(u.use), u.refusal);
+    }
+    EXPECT_EQ(ExtensionsText(kReadable, ", "), ".zrw, .json");
+    EXPECT_EQ(FormatOf("Schema.JSON", kReadable), FindOutputFormat(".json"));
+    EXPECT_EQ(FormatOf("schema.svg", kReadable), nullptr);
+    EXPECT_EQ(FormatOf("schema.svg", kPhaseDiagram), FindOutputFormat(".svg"));
+    EXPECT_EQ(FormatOf("schema.pdf", kPhaseDiagram), nullptr);
+    EXPECT_EQ(FormatOf("schema.txt", kConvertOutput), nullptr);
+}
+
+// A row that reads reads back what it writes; a run's diagram written into an open file has the
+// bytes of the same row's file.
+TEST(OutputFormats, ReadableRowsReadBackWhatTheyWrite) {
+    auto doc = test::SampleDiagram();
+    const std::vector<std::uint8_t> zrw = EncodeDiagram(*doc);
+    test::TempDir dir;
+    for (const OutputFormat& format : OutputFormats()) {
+        SCOPED_TRACE(std::string(format.Extension));
+        EXPECT_EQ(format.Read != nullptr, (format.Uses & kReadable) != 0);
+        EXPECT_EQ(format.WriteInto != nullptr, (format.Uses & kRunOutput) != 0);
+        const std::string path = dir.File("a" + std::string(format.Extension));
+        if (format.Read != nullptr) {
+            ASSERT_TRUE(format.Write(*doc, PictureOptions{}, path));
+            auto back = test::EmptyDocument();
+            ASSERT_TRUE(format.Read(path, *back));
+            EXPECT_EQ(EncodeDiagram(*back), zrw);
+        }
+        if (format.WriteInto != nullptr) {
+            const std::string into = dir.File("b" + std::string(format.Extension));
+            AtomicFile file;
+            ASSERT_TRUE(file.Open(into));
+            ASSERT_TRUE(format.WriteInto(*doc, file));
+            ASSERT_TRUE(file.Commit());
+            EXPECT_EQ(test::ReadAll(into), test::ReadAll(path));
+        }
+    }
+}
+
 TEST(OutputFormats, RowFoundByExtensionInAnyCaseAndOnlyThere) {
     EXPECT_EQ(OutputFormatOf("dossier/Schema.SVG"), FindOutputFormat(".svg"));
     EXPECT_EQ(FindOutputFormat(".PnG"), FindOutputFormat(".png"));
@@ -74,6 +135,40 @@ TEST(OutputFormats, UnknownExtensionIsRefusedByTheCli) {
     EXPECT_EQ(err.str(), "zarn-cli : " + dir.File("a.txt") +
                              " : format de sortie inconnu (.zrw, .json, .svg, .png, .jpg, .bmp, "
                              ".emf ou .pdf attendu)\n");
+}
+
+// A PNG keeps every pixel: a drawing of two colours is written one bit a pixel, of up to 256
+// with a palette of the colours used, of more as it is.
+TEST(OutputFormats, PngKeepsEveryPixelInTheFewestBitsItCan) {
+    const auto picture = [](int colours) {
+        // A row's width not a multiple of 8; more pixels than 257 colours.
+        QImage image(37, 8, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const int i = (y * image.width() + x) % colours;
+                image.setPixel(x, y, qRgb(i % 256, i / 256 * 40, 200 - i % 100));
+            }
+        return image;
+    };
+    struct Case {
+        int colours;
+        QImage::Format decoded;
+    };
+    for (const Case& c : {Case{1, QImage::Format_Mono}, Case{2, QImage::Format_Mono},
+                          Case{6, QImage::Format_Indexed8}, Case{256, QImage::Format_Indexed8},
+                          Case{257, QImage::Format_RGB32}}) {
+        SCOPED_TRACE(c.colours);
+        const QImage image = picture(c.colours);
+        std::string bytes;
+        ASSERT_TRUE(EncodeImage(image, "PNG", bytes));
+        const QImage back = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
+                                             static_cast<int>(bytes.size()), "PNG");
+        ASSERT_EQ(back.size(), image.size());
+        EXPECT_EQ(back.format(), c.decoded);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ASSERT_EQ(back.pixel(x, y), image.pixel(x, y)) << x << "," << y;
+    }
 }
 
 TEST(FileNames, ExtensionOfFollowsTheRuleOfWithExtension) {

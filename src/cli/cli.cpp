@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string_view>
 
 #include "document/diagram_check.h"
-#include "document/diagram_file.h"
 #include "document/file_io.h"
 #include "document/json_codec.h"
 #include "document/number_text.h"
@@ -23,43 +23,86 @@ namespace zarn {
 
 namespace {
 
-constexpr const char* kUsage =
-    "Utilisation :\n"
-    "  zarn-cli convert ENTRÉE SORTIE [options]\n"
-    "      convertit un schéma (.zrw, .json) en .zrw, .json, .svg, .png, .jpg, .bmp, .emf ou .pdf\n"
-    "      options des images .png, .jpg, .bmp et .emf (toujours en noir et blanc) :\n"
-    "        --zoom Z       facteur de zoom (1.0 par défaut)\n"
-    "        --mono         noir et blanc\n"
-    "        --size LxH     taille en pixels (800x600 par défaut, agrandie si le schéma déborde)\n"
-    "      .pdf : une page A4 à l'italienne, en noir et blanc, le schéma ajusté à la page\n"
-    "  zarn-cli check FICHIER\n"
-    "      signale ce qui cloche dans un schéma\n"
-    "  zarn-cli run FICHIER [options]\n"
-    "      fait fonctionner le circuit pas à pas, sans écran ; une ligne par pas\n"
-    "        --steps N            nombre de pas (par défaut le dernier pas d'une action, ou 1)\n"
-    "        --act valve:N@P      clic sur le distributeur N pendant le pas P (à partir de 1)\n"
-    "        --act device:N@P     clic sur le capteur ou bouton N pendant le pas P\n"
-    "        --out SORTIE         le schéma après le dernier pas (.zrw ou .json)\n"
-    "        --trace TRACE.jsonl  une ligne JSON par pas : avertissements et schéma\n"
-    "        --phases DIAG.svg|DIAG.png  le diagramme des phases de la course\n"
-    "        --expect \"A+ B+ A- B-\"  compare la séquence des vérins à celle attendue :\n"
-    "                             code 0 si elles concordent, 1 sinon\n";
+// One rule for every subcommand.
+enum ExitStatus : int {
+    kDone = 0,
+    // The property checked does not hold: a problem found by `check`, a sequence that differs
+    // from `--expect`.
+    kPropertyFails = 1,
+    // Something could not be read or written: a file, an option, an output, standard output,
+    // memory.
+    kNotReadOrWritten = 2,
+};
 
-// A JSON diagram is far smaller than this; anything larger is not one.
-constexpr std::size_t kMaxJsonBytes = 16u << 20;
+// ".png, .jpg, .bmp et .emf (toujours en noir et blanc)": the rows of `use`, each with its note.
+std::string RowsText(FormatUse use, std::string_view last) {
+    std::vector<std::string> rows;
+    for (const OutputFormat& f : OutputFormats()) {
+        if ((f.Uses & use) == 0) continue;
+        rows.emplace_back(f.Extension);
+        if (!f.Note.empty()) rows.back() += " (" + std::string(f.Note) + ")";
+    }
+    std::string text;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == rows.size() ? std::string(last) : ", ") + rows[i];
+    return text;
+}
+
+// One option of `run`, its text in a column.
+std::string RunOptionLine(const std::string& option, const std::string& text) {
+    constexpr std::size_t kColumn = 21;
+    const std::size_t pad = option.size() < kColumn ? kColumn - option.size() : 2;
+    return "        " + option + std::string(pad, ' ') + text + "\n";
+}
+
+// The usage, the formats each command takes read from the table of formats.
+std::string Usage() {
+    std::string text =
+        "Utilisation :\n"
+        "  zarn-cli convert ENTRÉE SORTIE [options]\n"
+        "      convertit un schéma (" +
+        ExtensionsText(kReadable, ", ") + ") en " + ExtensionsText(kConvertOutput) +
+        "\n"
+        "      options des images " +
+        RowsText(kPictureOptions, " et ") +
+        " :\n"
+        "        --zoom Z       facteur de zoom (1.0 par défaut)\n"
+        "        --mono         noir et blanc\n"
+        "        --size LxH     taille en pixels (800x600 par défaut, agrandie si le schéma "
+        "déborde)\n";
+    for (const OutputFormat& f : OutputFormats())
+        if ((f.Uses & kConvertOutput) != 0 && (f.Uses & kPictureOptions) == 0 && !f.Note.empty())
+            text += "      " + std::string(f.Extension) + " : " + std::string(f.Note) + "\n";
+    std::string phases;
+    for (const OutputFormat& f : OutputFormats())
+        if ((f.Uses & kPhaseDiagram) != 0)
+            phases += (phases.empty() ? "DIAG" : "|DIAG") + std::string(f.Extension);
+    text +=
+        "  zarn-cli check FICHIER\n"
+        "      signale ce qui cloche dans un schéma\n"
+        "  zarn-cli run FICHIER [options]\n"
+        "      fait fonctionner le circuit pas à pas, sans écran ; une ligne par pas\n" +
+        RunOptionLine("--steps N", "nombre de pas (par défaut le dernier pas d'une action, ou 1)") +
+        RunOptionLine("--act valve:N@P",
+                      "clic sur le distributeur N pendant le pas P (à partir de 1)") +
+        RunOptionLine("--act device:N@P", "clic sur le capteur ou bouton N pendant le pas P") +
+        RunOptionLine("--out SORTIE",
+                      "le schéma après le dernier pas (" + ExtensionsText(kRunOutput) + ")") +
+        RunOptionLine("--trace TRACE.jsonl", "une ligne JSON par pas : avertissements et schéma") +
+        RunOptionLine("--phases " + phases, "le diagramme des phases de la course") +
+        RunOptionLine("--expect \"A+ B+ A- B-\"",
+                      "compare la séquence des vérins à celle attendue :") +
+        RunOptionLine("", "code 0 si elles concordent, 1 sinon") +
+        "  code de retour de chaque commande : 0 fait ; 1 propriété vérifiée non tenue (problème\n"
+        "  trouvé par check, séquence différente de --expect) ; 2 fichier, option ou sortie\n"
+        "  impossible à lire ou à écrire\n";
+    return text;
+}
 
 Status ReadAnyDiagram(const std::string& path, Document& doc) {
-    const std::string extension = ExtensionOf(path);
-    if (extension == ".zrw") return ReadDiagramFile(path, doc);
-    if (extension == ".json") {
-        std::vector<std::uint8_t> bytes;
-        if (Status s = ReadFileBytes(path, kMaxJsonBytes + 1, bytes); !s) return s;
-        if (bytes.size() > kMaxJsonBytes)
-            return Status::Fail("Fichier trop volumineux pour un schéma");
-        return ReadDiagramJson(
-            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), doc);
-    }
-    return Status::Fail("Format d'entrée inconnu : extension .zrw ou .json attendue");
+    const OutputFormat* format = FormatOf(path, kReadable);
+    if (format == nullptr) return Status::Fail(UnknownFormatText(kReadable));
+    return format->Read(path, doc);
 }
 
 // One line on standard error. What came from outside (names, values, texts of the file) is shown
@@ -119,48 +162,59 @@ std::string ParseOptions(const std::vector<std::string>& args, std::size_t from,
     return {};
 }
 
-int Convert(const std::vector<std::string>& args, std::ostream& err) {
+// Where a command writes, and what it calls before it draws anything.
+struct Streams {
+    std::ostream& Out;
+    std::ostream& Err;
+    const std::function<void()>& BeforeDrawing;
+
+    void PrepareDrawing() const {
+        if (BeforeDrawing) BeforeDrawing();
+    }
+};
+
+int Convert(const std::vector<std::string>& args, const Streams& io) {
     const std::string& in = args[1];
     const std::string& outPath = args[2];
-    const OutputFormat* target = OutputFormatOf(outPath);
+    const OutputFormat* target = FormatOf(outPath, kConvertOutput);
     if (target == nullptr) {
-        Complain(err,
-                 outPath + " : format de sortie inconnu (" + OutputExtensionsText() + " attendu)");
-        return 2;
+        Complain(io.Err, outPath + " : " + UnknownFormatText(kConvertOutput));
+        return kNotReadOrWritten;
     }
     PictureOptions options;
     if (const std::string bad = ParseOptions(args, 3, options); !bad.empty()) {
-        Complain(err, bad);
-        err << kUsage;
-        return 2;
+        Complain(io.Err, bad);
+        io.Err << Usage();
+        return kNotReadOrWritten;
     }
-    const std::unique_ptr<Document> doc = LoadDiagram(in, err);
-    if (!doc) return 2;
+    const std::unique_ptr<Document> doc = LoadDiagram(in, io.Err);
+    if (!doc) return kNotReadOrWritten;
     // Converted as it stands, so that nothing is lost on the way; what `check` would say comes
     // as a warning.
     for (const Problem& p : CheckDiagram(*doc))
-        Complain(err, in + " : avertissement : " + p.Text());
+        Complain(io.Err, in + " : avertissement : " + p.Text());
+    if ((target->Uses & kDrawn) != 0) io.PrepareDrawing();
     const Status written = target->Write(*doc, options, outPath);
     if (!written) {
-        Complain(err, outPath + " : " + written.Message());
-        return 2;
+        Complain(io.Err, outPath + " : " + written.Message());
+        return kNotReadOrWritten;
     }
-    return 0;
+    return kDone;
 }
 
-int Check(const std::string& path, std::ostream& out, std::ostream& err) {
-    const std::unique_ptr<Document> doc = LoadDiagram(path, err);
-    if (!doc) return 2;
+int Check(const std::string& path, const Streams& io) {
+    const std::unique_ptr<Document> doc = LoadDiagram(path, io.Err);
+    if (!doc) return kNotReadOrWritten;
     const std::vector<Problem> problems = CheckDiagram(*doc);
     for (const Problem& p : problems)
-        out << PrintableText(p.Text()) << "\n";
+        io.Out << PrintableText(p.Text()) << "\n";
     if (problems.empty()) {
-        out << "Aucun problème trouvé.\n";
-        return 0;
+        io.Out << "Aucun problème trouvé.\n";
+        return kDone;
     }
-    out << problems.size()
-        << (problems.size() == 1 ? " problème trouvé.\n" : " problèmes trouvés.\n");
-    return 1;
+    io.Out << problems.size()
+           << (problems.size() == 1 ? " problème trouvé.\n" : " problèmes trouvés.\n");
+    return kPropertyFails;
 }
 
 // Flushes standard output (or whatever stands for it): a full disk or a closed output is a
@@ -223,9 +277,8 @@ std::string ParseRunOptions(const std::vector<std::string>& args, RunOptions& o)
                 return "action « " + v + " » invalide : valve:N@P ou device:N@P attendu";
             o.Actions.push_back(act);
         } else if (a == "--out") {
-            const std::string ext = ExtensionOf(v);
-            if (ext != ".zrw" && ext != ".json")
-                return v + " : format de sortie inconnu (.zrw ou .json attendu)";
+            if (FormatOf(v, kRunOutput) == nullptr)
+                return v + " : " + UnknownFormatText(kRunOutput);
             o.Out = v;
         } else if (a == "--trace") {
             // Only a trace is replaced by a trace: never the diagram, nor a picture.
@@ -234,9 +287,8 @@ std::string ParseRunOptions(const std::vector<std::string>& args, RunOptions& o)
                        " » refusée : un nom en .jsonl, ou - pour la sortie standard, est attendu";
             o.Trace = v;
         } else if (a == "--phases") {
-            const std::string ext = ExtensionOf(v);
-            if (ext != ".svg" && ext != ".png")
-                return v + " : format du diagramme inconnu (.svg ou .png attendu)";
+            if (FormatOf(v, kPhaseDiagram) == nullptr)
+                return v + " : " + UnknownFormatText(kPhaseDiagram);
             o.Phases = v;
         } else if (a == "--expect") {
             std::string error;
@@ -347,16 +399,7 @@ class RunFiles {
     bool Finish(const Document& doc, const RunHistory& history) {
         if (!FlushTrace()) return false;
         if (!o_.Out.empty()) {
-            // The file's bytes written as they are made, without a copy.
-            Status written = Status::Ok();
-            if (ExtensionOf(o_.Out) == ".json") {
-                std::string json;
-                written = WriteDiagramJson(doc, json);
-                if (written) written = out_.Write(json);
-            } else {
-                written = out_.Write(EncodeDiagram(doc));
-            }
-            if (!Check(written, o_.Out)) return false;
+            if (!Check(FormatOf(o_.Out, kRunOutput)->WriteInto(doc, out_), o_.Out)) return false;
         }
         if (!o_.Phases.empty()) {
             std::string bytes;
@@ -403,32 +446,77 @@ class RunFiles {
     std::string pending_;
 };
 
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const std::string& in = args[1];
-    RunOptions o;
-    if (const std::string bad = ParseRunOptions(args, o); !bad.empty()) {
-        Complain(err, bad);
-        err << kUsage;
-        return 2;
-    }
-    const std::unique_ptr<Document> doc = LoadDiagram(in, err);
-    if (!doc) return 2;
+// The number of steps to play once the clicks asked for are checked against the diagram; 0 once
+// ERR has been told why there is none.
+int StepCount(const RunOptions& o, const Document& doc, std::ostream& err) {
     int lastActed = 0;
     for (const RunAction& a : o.Actions) {
-        const int count = a.Valve ? doc->Valves.Count : doc->SignalDevices.Count;
+        const int count = a.Valve ? doc.Valves.Count : doc.SignalDevices.Count;
         if (a.Index > count) {
             err << "zarn-cli : " << (a.Valve ? "distributeur " : "capteur ou bouton ") << a.Index
                 << " inexistant : le schéma en a " << count << "\n";
-            return 2;
+            return 0;
         }
         lastActed = std::max(lastActed, a.Step);
     }
     if (o.Steps != 0 && lastActed > o.Steps) {
         err << "zarn-cli : une action tombe au pas " << lastActed << ", après le dernier pas ("
             << o.Steps << ")\n";
-        return 2;
+        return 0;
     }
-    const int steps = o.Steps != 0 ? o.Steps : std::max(lastActed, 1);
+    return o.Steps != 0 ? o.Steps : std::max(lastActed, 1);
+}
+
+// Plays the steps: the clicks of each step in the order given, then the clock; one line a step
+// on `lines`, one on the trace. `history` records each step when there is one. False once a trace
+// line could not be written.
+bool PlaySteps(Document& doc, std::vector<RunAction> actions, int steps, RunHistory* history,
+               RunFiles& files, std::ostream& lines) {
+    std::stable_sort(actions.begin(), actions.end(),
+                     [](const RunAction& a, const RunAction& b) { return a.Step < b.Step; });
+    auto action = actions.cbegin();
+    NoObserver observer;
+    for (int step = 1; step <= steps; ++step) {
+        StartClockStep(doc, observer);
+        for (; action != actions.cend() && action->Step == step; ++action) {
+            if (action->Valve)
+                ClickValve(doc, observer, action->Index);
+            else
+                ClickSignalDevice(doc, observer, action->Index);
+        }
+        const StepReport report = ClockStep(doc, observer);
+        if (history != nullptr) history->Record(doc);
+        lines << StepLine(step, report) << "\n";
+        if (!files.AddTraceLine(step, report, doc)) return false;
+    }
+    return true;
+}
+
+// Prints the sequence the run wrote and whether it is the one expected.
+int Grade(const std::vector<StrokeGroup>& expected, const RunHistory& history,
+          std::ostream& lines) {
+    const std::vector<StrokeGroup> actual = Strokes(history);
+    const SequenceComparison c = CompareSequence(expected, actual);
+    const std::string text = SequenceText(actual);
+    lines << "Séquence obtenue : " << (text.empty() ? "aucune course complète" : text) << "\n"
+          << c.Message << "\n";
+    return c.Same ? kDone : kPropertyFails;
+}
+
+int Run(const std::vector<std::string>& args, const Streams& io) {
+    const std::string& in = args[1];
+    RunOptions o;
+    if (const std::string bad = ParseRunOptions(args, o); !bad.empty()) {
+        Complain(io.Err, bad);
+        io.Err << Usage();
+        return kNotReadOrWritten;
+    }
+    // The phase diagram's layout measures its texts.
+    if (!o.Phases.empty()) io.PrepareDrawing();
+    const std::unique_ptr<Document> doc = LoadDiagram(in, io.Err);
+    if (!doc) return kNotReadOrWritten;
+    const int steps = StepCount(o, *doc, io.Err);
+    if (steps == 0) return kNotReadOrWritten;
 
     // Kept only when asked for: a long run's history is a few hundred bytes a step.
     const bool recording = o.Expecting || !o.Phases.empty();
@@ -436,78 +524,50 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (recording) history.Start(*doc);
     if (!o.Phases.empty()) {
         if (Status s = PhaseDiagramFits(history, steps, ExtensionOf(o.Phases)); !s) {
-            Complain(err, o.Phases + " : " + s.Message());
-            return 2;
+            Complain(io.Err, o.Phases + " : " + s.Message());
+            return kNotReadOrWritten;
         }
     }
     // Any file that cannot be written is exit status 2, whatever the run would have shown: a
     // grader tells it from a sequence that differs.
-    RunFiles files(o, out, err);
-    if (!files.Open(in)) return 2;
+    RunFiles files(o, io.Out, io.Err);
+    if (!files.Open(in)) return kNotReadOrWritten;
     // With the trace on standard output, the step lines and the verdict go to standard error.
-    std::ostream& lines = files.TraceToStandardOutput() ? err : out;
-
-    // The clicks in step order, those of one step in the order given.
-    std::stable_sort(o.Actions.begin(), o.Actions.end(),
-                     [](const RunAction& a, const RunAction& b) { return a.Step < b.Step; });
-    auto action = o.Actions.cbegin();
-    NoObserver observer;
-    for (int step = 1; step <= steps; ++step) {
-        StartClockStep(*doc, observer);
-        for (; action != o.Actions.cend() && action->Step == step; ++action) {
-            if (action->Valve)
-                ClickValve(*doc, observer, action->Index);
-            else
-                ClickSignalDevice(*doc, observer, action->Index);
-        }
-        const StepReport report = ClockStep(*doc, observer);
-        if (recording) history.Record(*doc);
-        lines << StepLine(step, report) << "\n";
-        if (!files.AddTraceLine(step, report, *doc)) return 2;
-    }
-    bool same = true;
-    if (o.Expecting) {
-        const std::vector<StrokeGroup> actual = Strokes(history);
-        const SequenceComparison c = CompareSequence(o.Expected, actual);
-        const std::string text = SequenceText(actual);
-        lines << "Séquence obtenue : " << (text.empty() ? "aucune course complète" : text) << "\n"
-              << c.Message << "\n";
-        same = c.Same;
-    }
+    std::ostream& lines = files.TraceToStandardOutput() ? io.Err : io.Out;
+    if (!PlaySteps(*doc, o.Actions, steps, recording ? &history : nullptr, files, lines))
+        return kNotReadOrWritten;
+    const int verdict = o.Expecting ? Grade(o.Expected, history, lines) : kDone;
     // What was printed must have reached its destination before the files are put in place.
-    if (!StreamWritten(out, err) || !files.Finish(*doc, history)) return 2;
-    return same ? 0 : 1;
+    if (!StreamWritten(io.Out, io.Err) || !files.Finish(*doc, history)) return kNotReadOrWritten;
+    return verdict;
 }
 
-}  // namespace
-
-namespace {
-
-int Dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() >= 3 && args[0] == "convert") return Convert(args, err);
-    if (args.size() == 2 && args[0] == "check") return Check(args[1], out, err);
-    if (args.size() >= 2 && args[0] == "run") return Run(args, out, err);
+int Dispatch(const std::vector<std::string>& args, const Streams& io) {
+    if (args.size() >= 3 && args[0] == "convert") return Convert(args, io);
+    if (args.size() == 2 && args[0] == "check") return Check(args[1], io);
+    if (args.size() >= 2 && args[0] == "run") return Run(args, io);
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h" || args[0] == "aide")) {
-        out << kUsage;
-        return 0;
+        io.Out << Usage();
+        return kDone;
     }
-    err << kUsage;
-    return 2;
+    io.Err << Usage();
+    return kNotReadOrWritten;
 }
 
 }  // namespace
 
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    int status = 2;
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           const std::function<void()>& beforeDrawing) {
+    int status = kNotReadOrWritten;
     try {
-        status = Dispatch(args, out, err);
+        status = Dispatch(args, Streams{out, err, beforeDrawing});
     } catch (const std::bad_alloc&) {
         // Every file begun was removed on the way out.
         err << "zarn-cli : mémoire insuffisante pour terminer ; aucun fichier n'a été écrit\n";
-        return 2;
+        return kNotReadOrWritten;
     }
     // Exit status 0 or 1 stands for what was printed: it must have been written.
-    if (!StreamWritten(out, err)) return 2;
+    if (!StreamWritten(out, err)) return kNotReadOrWritten;
     return status;
 }
 

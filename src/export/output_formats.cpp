@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <vector>
 
 #include "document/diagram_check.h"
 #include "document/diagram_file.h"
@@ -28,10 +29,31 @@ Status WriteZrw(const Document& doc, const PictureOptions&, const std::string& p
     return WriteFileAtomically(path, EncodeDiagram(doc));
 }
 
+Status WriteZrwInto(const Document& doc, AtomicFile& file) {
+    return file.Write(EncodeDiagram(doc));
+}
+
 Status WriteJson(const Document& doc, const PictureOptions&, const std::string& path) {
     std::string text;
     if (Status s = WriteDiagramJson(doc, text); !s) return s;
     return WriteText(path, text);
+}
+
+Status WriteJsonInto(const Document& doc, AtomicFile& file) {
+    std::string text;
+    if (Status s = WriteDiagramJson(doc, text); !s) return s;
+    return file.Write(text);
+}
+
+// A JSON diagram is far smaller than this; anything larger is not one.
+constexpr std::size_t kMaxJsonBytes = 16u << 20;
+
+Status ReadJson(const std::string& path, Document& doc) {
+    std::vector<std::uint8_t> bytes;
+    if (Status s = ReadFileBytes(path, kMaxJsonBytes + 1, bytes); !s) return s;
+    if (bytes.size() > kMaxJsonBytes) return Status::Fail("Fichier trop volumineux pour un schéma");
+    return ReadDiagramJson(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), doc);
 }
 
 // A picture cannot show a coordinate that is not a number; the first such record is named, as
@@ -115,15 +137,36 @@ Status WritePdfFile(const Document& doc, const PictureOptions&, const std::strin
     return WritePdf(doc, path);
 }
 
+constexpr unsigned kDiagram = kReadable | kConvertOutput | kRunOutput;
+constexpr unsigned kBitmap = kConvertOutput | kPictureOptions | kDrawn;
+
 constexpr std::array kFormats = {
-    OutputFormat{".zrw", "Fichier Zarn|*.zrw", WriteZrw},
-    OutputFormat{".json", "Fichier JSON|*.json", WriteJson},
-    OutputFormat{".svg", "Fichier .SVG|*.svg", WriteSvg},
-    OutputFormat{".png", "Images PNG (*.png)|*.png", WritePng},
-    OutputFormat{".jpg", "Bitmaps (*.jpg)|*.jpg", WriteJpg},
-    OutputFormat{".bmp", "Bitmaps (*.bmp)|*.bmp", WriteBmp},
-    OutputFormat{".emf", "Métafichiers évolués (*.emf)|*.emf", WriteEmfFile},
-    OutputFormat{".pdf", "Documents PDF (*.pdf)|*.pdf", WritePdfFile},
+    OutputFormat{".zrw", "Fichier Zarn|*.zrw", kDiagram, "", WriteZrw, ReadDiagramFile,
+                 WriteZrwInto},
+    OutputFormat{".json", "Fichier JSON|*.json", kDiagram, "", WriteJson, ReadJson, WriteJsonInto},
+    OutputFormat{".svg", "Fichier .SVG|*.svg", kConvertOutput | kPhaseDiagram | kDrawn, "",
+                 WriteSvg},
+    OutputFormat{".png", "Images PNG (*.png)|*.png", kBitmap | kPhaseDiagram, "", WritePng},
+    OutputFormat{".jpg", "Bitmaps (*.jpg)|*.jpg", kBitmap, "", WriteJpg},
+    OutputFormat{".bmp", "Bitmaps (*.bmp)|*.bmp", kBitmap, "", WriteBmp},
+    OutputFormat{".emf", "Métafichiers évolués (*.emf)|*.emf", kBitmap, "toujours en noir et blanc",
+                 WriteEmfFile},
+    OutputFormat{".pdf", "Documents PDF (*.pdf)|*.pdf", kConvertOutput | kDrawn,
+                 "une page A4 à l'italienne, en noir et blanc, le schéma ajusté à la page",
+                 WritePdfFile},
+};
+
+// The refusal of a file that no row of the use takes: its words around the extensions expected.
+struct UnknownFormat {
+    FormatUse Use;
+    std::string_view Before, After;
+};
+
+constexpr std::array kUnknownFormats = {
+    UnknownFormat{kReadable, "Format d'entrée inconnu : extension ", " attendue"},
+    UnknownFormat{kConvertOutput, "format de sortie inconnu (", " attendu)"},
+    UnknownFormat{kRunOutput, "format de sortie inconnu (", " attendu)"},
+    UnknownFormat{kPhaseDiagram, "format du diagramme inconnu (", " attendu)"},
 };
 
 }  // namespace
@@ -148,13 +191,31 @@ const OutputFormat* OutputFormatOf(const std::string& path) {
     return extension.empty() ? nullptr : FindOutputFormat(extension);
 }
 
-std::string OutputExtensionsText() {
+const OutputFormat* FormatOf(const std::string& path, FormatUse use) {
+    const OutputFormat* format = OutputFormatOf(path);
+    return format != nullptr && (format->Uses & use) != 0 ? format : nullptr;
+}
+
+std::string ExtensionsText(FormatUse use, std::string_view last) {
+    std::vector<std::string_view> extensions;
+    for (const OutputFormat& f : kFormats)
+        if ((f.Uses & use) != 0) extensions.push_back(f.Extension);
     std::string text;
-    for (std::size_t i = 0; i < kFormats.size(); ++i) {
-        if (i > 0) text += i + 1 == kFormats.size() ? " ou " : ", ";
-        text += kFormats[i].Extension;
+    for (std::size_t i = 0; i < extensions.size(); ++i) {
+        if (i > 0) text += i + 1 == extensions.size() ? last : ", ";
+        text += extensions[i];
     }
     return text;
+}
+
+std::string OutputExtensionsText() {
+    return ExtensionsText(kConvertOutput);
+}
+
+std::string UnknownFormatText(FormatUse use) {
+    for (const UnknownFormat& u : kUnknownFormats)
+        if (u.Use == use) return std::string(u.Before) + ExtensionsText(use) + std::string(u.After);
+    return "format inconnu (" + ExtensionsText(use) + " attendu)";
 }
 
 }  // namespace zarn
