@@ -136,14 +136,12 @@ void MemoryAndSequencerInputs(Document& doc) {
     }
 }
 
-void MemoryStates(Document& doc, CircuitObserver& observer) {
-    for (int i = 1; i <= doc.Memories.Count; ++i) {
-        MemoryRecord& m = doc.Memories[i];
+void MemoryStates(Document& doc) {
+    for (MemoryRecord& m : doc.Memories) {
         const bool set = m.PortStateAt(1) == PS::Pressure;
         const bool reset = m.PortStateAt(2) == PS::Pressure;
         if (set && !reset) m.MemoryState = 2;
         if (!set && reset) m.MemoryState = 1;
-        observer.MemoryUpdated(i);
     }
 }
 
@@ -199,16 +197,16 @@ void AdvanceSequencer(SequencerRecord& r) {
     r.CurrentStep = static_cast<std::uint8_t>(s);
 }
 
-void Sequencers(Document& doc, CircuitObserver& observer) {
-    for (int i = 1; i <= doc.Sequencers.Count; ++i) {
-        SequencerRecord& r = doc.Sequencers[i];
-        // A damaged step count or step would address ports outside the eight steps.
-        if (r.StepCount < 1 || r.StepCount > SequencerRecord::kMaxSteps ||
-            r.CurrentStep > r.StepCount)
-            continue;
-        AdvanceSequencer(r);
-        observer.SequencerUpdated(i);
-    }
+// A damaged step count or step would address ports outside the eight steps. An advance keeps
+// the step within the count, so a sequencer stays sound, or damaged, for the whole step.
+bool SequencerIsSound(const SequencerRecord& r) {
+    return r.StepCount >= 1 && r.StepCount <= SequencerRecord::kMaxSteps &&
+           r.CurrentStep <= r.StepCount;
+}
+
+void Sequencers(Document& doc) {
+    for (SequencerRecord& r : doc.Sequencers)
+        if (SequencerIsSound(r)) AdvanceSequencer(r);
 }
 
 void ControlCircuit(Document& doc, CircuitObserver& observer) {
@@ -221,11 +219,17 @@ void ControlCircuit(Document& doc, CircuitObserver& observer) {
             DeviceOutput(d);
         LinesOutOfDevicesAndJunctions(doc);
         MemoryAndSequencerInputs(doc);
-        MemoryStates(doc, observer);
+        MemoryStates(doc);
         MemoryOutputs(doc);
         LinesOutOfMemoriesAndSequencers(doc);
-        Sequencers(doc, observer);
+        Sequencers(doc);
     }
+    // Told once the passes are over, in the order of a pass: the states in between are never
+    // on show.
+    for (int i = 1; i <= doc.Memories.Count; ++i)
+        observer.MemoryUpdated(i);
+    for (int i = 1; i <= doc.Sequencers.Count; ++i)
+        if (SequencerIsSound(doc.Sequencers[i])) observer.SequencerUpdated(i);
 }
 
 // ---- Valves ----
