@@ -1,7 +1,8 @@
 // Drawing the full diagram on a 1920 x 1080 surface, beside painting the very same primitives
 // with nothing but QPainter: one DrawAll pass is recorded as plain lines, ellipses, polygons
 // and texts with their pens, brushes and fonts, then replayed with a raw QPainter on a QImage of
-// the same size, painting the same pixels (pixels_differing). The ratio of the two weighs the
+// the same size, painting the same pixels (pixels_differing; a benchmark whose replay differs
+// stops with an error and the program exits with 1). The ratio of the two weighs the
 // symbol drawers, the view transform and ImageCanvas against the painting itself; as ImageCanvas
 // fills thin axis-parallel lines as rectangles, which Qt paints faster than lines, a second
 // replay takes that shortcut too and leaves only the cost of the drawers and the canvas calls.
@@ -75,8 +76,8 @@ struct Recorded {
         zarn::DrawAll(g, *Doc, false);
         Primitives = std::move(recorder.Primitives);
         Counts = Count(Primitives);
-        Replay = std::make_unique<RawReplay>(Primitives);
-        RectReplay = std::make_unique<RawReplay>(Primitives, true);
+        Replay = std::make_unique<RawReplay>(Primitives, kSurfaceWidth, kSurfaceHeight);
+        RectReplay = std::make_unique<RawReplay>(Primitives, kSurfaceWidth, kSurfaceHeight, true);
 
         QImage replayed = WhiteSurface();
         Replay->Paint(replayed);
@@ -96,6 +97,20 @@ struct Recorded {
 const Recorded& Shared() {
     static const Recorded recorded;
     return recorded;
+}
+
+// A replay that paints other pixels than the canvas is no yardstick: the benchmark stops with
+// an error, and the program fails.
+bool PaintsTheSamePixels(benchmark::State& state, int differing) {
+    state.counters["pixels_differing"] = differing;
+    if (differing == 0) return true;
+    state.SkipWithError("the raw replay paints other pixels than the canvas");
+    return false;
+}
+
+int AllPixelsDiffering() {
+    const Recorded& r = Shared();
+    return r.DrawAllDiffering + r.RedrawDiffering + r.RectReplayDiffering;
 }
 
 void SetCounts(benchmark::State& state, const PrimitiveCounts& n) {
@@ -122,11 +137,11 @@ BENCHMARK(BM_DrawAll)->Unit(benchmark::kMicrosecond);
 
 void BM_RawReplay(benchmark::State& state) {
     const Recorded& r = Shared();
+    if (!PaintsTheSamePixels(state, r.DrawAllDiffering)) return;
     QImage image = WhiteSurface();
     for (auto _ : state)
         r.Replay->Paint(image);
     SetCounts(state, r.Counts);
-    state.counters["pixels_differing"] = r.DrawAllDiffering;
 }
 BENCHMARK(BM_RawReplay)->Unit(benchmark::kMicrosecond);
 
@@ -143,12 +158,12 @@ BENCHMARK(BM_Redraw)->Unit(benchmark::kMicrosecond);
 
 void BM_RawReplayWithFill(benchmark::State& state) {
     const Recorded& r = Shared();
+    if (!PaintsTheSamePixels(state, r.RedrawDiffering)) return;
     QImage image = WhiteSurface();
     for (auto _ : state) {
         image.fill(Qt::white);
         r.Replay->Paint(image);
     }
-    state.counters["pixels_differing"] = r.RedrawDiffering;
 }
 BENCHMARK(BM_RawReplayWithFill)->Unit(benchmark::kMicrosecond);
 
@@ -184,8 +199,9 @@ void Paired(benchmark::State& state, CanvasSide canvasSide, RawSide rawSide) {
 
 // The canvas drawing the full diagram against `replay` painting the same primitives; with
 // `wipe`, both start from a white surface as a full redraw does.
-void PairedWithReplay(benchmark::State& state, const RawReplay& replay, bool wipe) {
+void PairedWithReplay(benchmark::State& state, const RawReplay& replay, bool wipe, int differing) {
     const Recorded& r = Shared();
+    if (!PaintsTheSamePixels(state, differing)) return;
     zarn::ImageCanvas canvas(kSurfaceWidth, kSurfaceHeight);
     zarn::DrawState g = DrawingOn(canvas);
     QImage image = WhiteSurface();
@@ -202,20 +218,19 @@ void PairedWithReplay(benchmark::State& state, const RawReplay& replay, bool wip
 }
 
 void BM_DrawAllPaired(benchmark::State& state) {
-    PairedWithReplay(state, *Shared().Replay, false);
+    PairedWithReplay(state, *Shared().Replay, false, Shared().DrawAllDiffering);
 }
 BENCHMARK(BM_DrawAllPaired)->Unit(benchmark::kMicrosecond);
 
 // Against a replay that takes ImageCanvas's shortcut for thin axis-parallel lines too: what is
 // left is the cost of the drawers and of the canvas calls.
 void BM_DrawAllPairedRects(benchmark::State& state) {
-    PairedWithReplay(state, *Shared().RectReplay, false);
-    state.counters["pixels_differing"] = Shared().RectReplayDiffering;
+    PairedWithReplay(state, *Shared().RectReplay, false, Shared().RectReplayDiffering);
 }
 BENCHMARK(BM_DrawAllPairedRects)->Unit(benchmark::kMicrosecond);
 
 void BM_RedrawPaired(benchmark::State& state) {
-    PairedWithReplay(state, *Shared().Replay, true);
+    PairedWithReplay(state, *Shared().Replay, true, Shared().RedrawDiffering);
 }
 BENCHMARK(BM_RedrawPaired)->Unit(benchmark::kMicrosecond);
 
@@ -332,5 +347,9 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks();
     }
     benchmark::Shutdown();
+    if (const int differing = AllPixelsDiffering(); differing != 0) {
+        std::fprintf(stderr, "The raw replays paint %d pixels other than the canvas.\n", differing);
+        return 1;
+    }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <memory>
 
 #include "document/constructors.h"
@@ -19,65 +20,89 @@ namespace {
 using namespace zarn;
 
 // Control ends cycle through supplies, junctions, device ports, memories and sequencers; power
-// ends through supplies, valve ports, cylinders and junctions.
+// ends through supplies, valve ports, cylinders and junctions, each over the records the tables
+// hold.
 void Wire(Document& doc) {
+    const int controlSupplies = doc.ControlSupplies.Count;
+    const int controlJunctions = doc.ControlJunctions.Count;
+    const int devices = doc.SignalDevices.Count, memories = doc.Memories.Count;
+    const int sequencers = doc.Sequencers.Count, valves = doc.Valves.Count;
+    const int powerSupplies = doc.PowerSupplies.Count, powerJunctions = doc.PowerJunctions.Count;
+    const int cylinders = doc.Cylinders.Count;
     int k = 0;
     for (LineRecord& l : doc.ControlLines) {
         const int n = ++k;
         switch (n % 5) {
             case 0:
-                l.Origin = AttachedTo(ElementKind::ControlSupply, n % 50 + 1, 0);
+                l.Origin = AttachedTo(ElementKind::ControlSupply, n % controlSupplies + 1, 0);
                 break;
             case 1:
-                l.Origin = AttachedTo(ElementKind::ControlJunction, n % 50 + 1, 0);
+                l.Origin = AttachedTo(ElementKind::ControlJunction, n % controlJunctions + 1, 0);
                 break;
             case 2:
-                l.Origin = AttachedTo(ElementKind::SignalDevice, n % 60 + 1, 3);
+                l.Origin = AttachedTo(ElementKind::SignalDevice, n % devices + 1, 3);
                 break;
             case 3:
-                l.Origin = AttachedTo(ElementKind::Memory, n % 20 + 1, 3);
+                l.Origin = AttachedTo(ElementKind::Memory, n % memories + 1, 3);
                 break;
             default:
-                l.Origin = AttachedTo(ElementKind::Sequencer, n % 5 + 1, 9);
+                l.Origin = AttachedTo(ElementKind::Sequencer, n % sequencers + 1, 9);
                 break;
         }
         switch (n % 4) {
             case 0:
-                l.End = AttachedTo(ElementKind::SignalDevice, (n * 7) % 60 + 1, 1 + n % 2);
+                l.End = AttachedTo(ElementKind::SignalDevice, (n * 7) % devices + 1, 1 + n % 2);
                 break;
             case 1:
-                l.End = AttachedTo(ElementKind::ControlJunction, (n * 3) % 50 + 1, 0);
+                l.End = AttachedTo(ElementKind::ControlJunction, (n * 3) % controlJunctions + 1, 0);
                 break;
             case 2:
-                l.End = AttachedTo(ElementKind::Memory, (n * 3) % 20 + 1, 1 + n % 2);
+                l.End = AttachedTo(ElementKind::Memory, (n * 3) % memories + 1, 1 + n % 2);
                 break;
             default:
-                l.End = AttachedTo(ElementKind::Valve, n % 35 + 1, -(n % 2));
+                l.End = AttachedTo(ElementKind::Valve, n % valves + 1, -(n % 2));
                 break;
         }
     }
     k = 0;
     for (LineRecord& l : doc.PowerLines) {
         const int n = ++k;
-        l.Origin = n % 3 == 0   ? AttachedTo(ElementKind::PowerSupply, n % 50 + 1, 0)
-                   : n % 3 == 1 ? AttachedTo(ElementKind::Valve, n % 35 + 1, 3 + n % 2)
-                                : AttachedTo(ElementKind::PowerJunction, n % 50 + 1, 0);
-        l.End = n % 2 == 0 ? AttachedTo(ElementKind::Valve, (n * 3) % 35 + 1, 1)
-                           : AttachedTo(ElementKind::Cylinder, n % 30 + 1, 1 + n % 2);
+        l.Origin = n % 3 == 0   ? AttachedTo(ElementKind::PowerSupply, n % powerSupplies + 1, 0)
+                   : n % 3 == 1 ? AttachedTo(ElementKind::Valve, n % valves + 1, 3 + n % 2)
+                                : AttachedTo(ElementKind::PowerJunction, n % powerJunctions + 1, 0);
+        l.End = n % 2 == 0 ? AttachedTo(ElementKind::Valve, (n * 3) % valves + 1, 1)
+                           : AttachedTo(ElementKind::Cylinder, n % cylinders + 1, 1 + n % 2);
     }
 }
 
-// The full diagram, wired, after one step: the states a running circuit has.
-std::unique_ptr<Document> RunningDiagram() {
+// Keeps the first `percent` % of every table's records, at least one.
+void KeepPercent(Document& doc, int percent) {
+    const auto keep = [percent](auto& table) {
+        table.Count = static_cast<std::int16_t>(std::max(1, table.Count * percent / 100));
+    };
+    keep(doc.Cylinders), keep(doc.Valves), keep(doc.PowerLines), keep(doc.ControlLines);
+    keep(doc.PowerSupplies), keep(doc.SignalDevices), keep(doc.ControlSupplies);
+    keep(doc.PowerJunctions), keep(doc.ControlJunctions), keep(doc.Memories);
+    keep(doc.Sequencers), keep(doc.TextLabels);
+    // Two actuators a valve.
+    doc.ValveActuators.Count = static_cast<std::int16_t>(2 * doc.Valves.Count);
+}
+
+// The full diagram, or the first `percent` % of it, wired, after one step: the states a running
+// circuit has.
+std::unique_ptr<Document> RunningDiagram(int percent = 100) {
     auto doc = bench::FullDiagram();
+    KeepPercent(*doc, percent);
     Wire(*doc);
     NoObserver observer;
     ClockStep(*doc, observer);
     return doc;
 }
 
+// The argument is the share of the capacity, in per cent: the step's time should grow with it
+// in proportion.
 void BM_ClockStep(benchmark::State& state) {
-    auto doc = RunningDiagram();
+    auto doc = RunningDiagram(static_cast<int>(state.range(0)));
     NoObserver observer;
     int fed = 0;
     for (const LineRecord& l : doc->ControlLines)
@@ -94,7 +119,7 @@ void BM_ClockStep(benchmark::State& state) {
     }
     state.counters["lines under pressure"] = fed;
 }
-BENCHMARK(BM_ClockStep);
+BENCHMARK(BM_ClockStep)->Arg(10)->Arg(25)->Arg(50)->Arg(100);
 
 // The same step with the run's history recorded after it, as every run does. A long run's
 // history is started afresh now and then so that the benchmark's own length does not fill the

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "document/cp1252.h"
+#include "drawing/qt_paint.h"
 
 namespace zarn::bench {
 
@@ -94,20 +95,20 @@ PrimitiveCounts Count(const std::vector<Primitive>& primitives) {
 
 namespace {
 
-QColor ToQColor(Color c) {
-    return QColor(c.R, c.G, c.B);
-}
-
 // The pen ImageCanvas sets up for the same settings, so that both paint the same pixels.
 QPen LinePen(const Primitive& p) {
     QPen pen(ToQColor(p.PenColor));
-    pen.setStyle(p.Style == PenStyle::Dotted    ? Qt::DotLine
-                 : p.Style == PenStyle::DashDot ? Qt::DashDotLine
-                                                : Qt::SolidLine);
+    pen.setStyle(ToQtStyle(p.Style));
     pen.setWidth(p.Width);
     pen.setCapStyle(p.Width <= 1 ? Qt::FlatCap : Qt::SquareCap);
     pen.setJoinStyle(Qt::MiterJoin);
     return pen;
+}
+
+// A thin solid axis-parallel line, which ImageCanvas paints straight to the pixels.
+bool IsPlainAxisLine(const Primitive& p) {
+    return p.Style == PenStyle::Solid && p.Width == 1 && p.Mode == PenMode::Copy &&
+           (p.X1 == p.X2) != (p.Y1 == p.Y2);
 }
 
 // ImageCanvas paints a thin solid axis-parallel line as the run of pixels from its start up
@@ -115,16 +116,14 @@ QPen LinePen(const Primitive& p) {
 // pixel only when it runs right or down, so such a line is turned to run that way over the
 // same pixels.
 QLine SamePixels(const Primitive& p) {
-    const bool plain = p.Style == PenStyle::Solid && p.Width == 1 && p.Mode == PenMode::Copy;
-    if (plain && p.Y1 == p.Y2 && p.X2 < p.X1) return QLine(p.X2 + 1, p.Y1, p.X1 + 1, p.Y2);
-    if (plain && p.X1 == p.X2 && p.Y2 < p.Y1) return QLine(p.X1, p.Y2 + 1, p.X2, p.Y1 + 1);
+    if (IsPlainAxisLine(p) && p.X2 < p.X1) return QLine(p.X2 + 1, p.Y1, p.X1 + 1, p.Y2);
+    if (IsPlainAxisLine(p) && p.Y2 < p.Y1) return QLine(p.X1, p.Y2 + 1, p.X2, p.Y1 + 1);
     return QLine(p.X1, p.Y1, p.X2, p.Y2);
 }
 
+// The canvas's face, without smoothing.
 QFont FontOfHeight(int pixels) {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(std::max(std::abs(pixels), 1));
+    QFont font = DiagramFont(pixels);
     font.setStyleStrategy(QFont::NoAntialias);
     return font;
 }
@@ -139,7 +138,8 @@ int IndexOf(std::vector<T>& values, T value, Same same) {
 
 }  // namespace
 
-RawReplay::RawReplay(const std::vector<Primitive>& primitives, bool axisLinesAsRects) {
+RawReplay::RawReplay(const std::vector<Primitive>& primitives, int width, int height,
+                     bool axisLinesAsRects) {
     auto samePen = [](const QPen& a, const QPen& b) { return a == b; };
     auto sameBrush = [](const QBrush& a, const QBrush& b) { return a == b; };
     auto sameFont = [](const QFont& a, const QFont& b) { return a.pixelSize() == b.pixelSize(); };
@@ -153,16 +153,19 @@ RawReplay::RawReplay(const std::vector<Primitive>& primitives, bool axisLinesAsR
             sameBrush);
         op.Font = -1;
         switch (p.What) {
-            case Primitive::Kind::Line:
+            case Primitive::Kind::Line: {
                 op.Pen = IndexOf(pens_, LinePen(p), samePen);
                 op.Line = SamePixels(p);
-                op.AsRect = axisLinesAsRects && p.Style == PenStyle::Solid && p.Width == 1 &&
-                            p.Mode == PenMode::Copy && (p.X1 == p.X2) != (p.Y1 == p.Y2);
+                const bool plainAxisLine = IsPlainAxisLine(p);
+                op.AsRect = axisLinesAsRects && plainAxisLine;
                 // The line runs right or down and leaves out its last pixel.
                 if (op.AsRect)
                     op.Box = QRect(op.Line.p1(),
                                    op.Line.p2() - (p.Y1 == p.Y2 ? QPoint(1, 0) : QPoint(0, 1)));
+                else if (p.Width == 1 && !plainAxisLine)
+                    BackwardLineRuns(p.X1, p.Y1, p.X2, p.Y2, p.Style, width, height, op.Runs);
                 break;
+            }
             case Primitive::Kind::Ellipse:
                 op.Pen = IndexOf(pens_, LinePen(p), samePen);
                 // The box leaves out its right and bottom edges; Qt's outline covers both.
@@ -201,10 +204,14 @@ void RawReplay::Paint(QImage& image) const {
         }
         switch (op.What) {
             case Primitive::Kind::Line:
-                if (op.AsRect)
+                if (op.AsRect) {
                     p.fillRect(op.Box, pens_[static_cast<std::size_t>(op.Pen)].color());
-                else
+                } else if (!op.Runs.empty()) {
+                    for (const QRect& run : op.Runs)
+                        p.fillRect(run, pens_[static_cast<std::size_t>(op.Pen)].color());
+                } else {
                     p.drawLine(op.Line);
+                }
                 break;
             case Primitive::Kind::Ellipse:
                 if (op.Brush != brush)

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "drawing/canvas.h"
+#include "drawing/image_canvas.h"
 
 namespace zarn::bench {
 
@@ -85,7 +86,10 @@ class RawReplay {
   public:
     // With `axisLinesAsRects`, thin solid axis-parallel lines are filled as one-pixel-wide
     // rectangles, as ImageCanvas does, instead of drawn as lines: the same pixels either way.
-    explicit RawReplay(const std::vector<Primitive>& primitives, bool axisLinesAsRects = false);
+    // One-pixel lines that Qt would draw with the wrong end pixel are filled run by run, as
+    // ImageCanvas does, within a surface of `width` x `height`.
+    RawReplay(const std::vector<Primitive>& primitives, int width, int height,
+              bool axisLinesAsRects = false);
     // Paints every primitive on `image` with one QPainter.
     void Paint(QImage& image) const;
 
@@ -100,6 +104,7 @@ class RawReplay {
         bool AsRect;  // lines filled as a rectangle
         QRect Box;    // ellipses, texts, and lines filled as a rectangle
         QLine Line;
+        std::vector<QRect> Runs;  // lines filled run by run, when not empty
         QPolygon Poly;
         QString Text;
     };

@@ -84,6 +84,16 @@ DrawState DrawOn(Canvas& canvas, float zoom) {
     return g;
 }
 
+std::unique_ptr<ImageCanvas> StripedCanvas(int width, int height) {
+    auto canvas = std::make_unique<ImageCanvas>(width, height);
+    canvas->SetPenColor(Color{128, 128, 128});
+    for (int y = 0; y < height; y += 2) {
+        canvas->MoveTo(0, y);
+        canvas->LineTo(width, y);
+    }
+    return canvas;
+}
+
 std::vector<std::string> CallsStartingWith(const RecordingCanvas& canvas, const std::string& head) {
     std::vector<std::string> out;
     for (const std::string& call : canvas.Calls)

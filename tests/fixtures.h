@@ -9,6 +9,7 @@
 
 #include "document/document.h"
 #include "drawing/draw_state.h"
+#include "drawing/image_canvas.h"
 #include "drawing/recording_canvas.h"
 
 namespace zarn::test {
@@ -28,6 +29,10 @@ int AddLine(Document& doc, bool power, std::vector<std::pair<float, float>> poin
 
 // A drawing state that paints on `canvas` at `zoom`.
 DrawState DrawOn(Canvas& canvas, float zoom = 1);
+
+// An image canvas striped with grey rows every other row: a drawing that leaves out a pixel the
+// same drawing paints elsewhere, or paints one white, shows against it.
+std::unique_ptr<ImageCanvas> StripedCanvas(int width, int height);
 
 // The recorded calls that begin with `head` ("Polygon", "TextOut", ...).
 std::vector<std::string> CallsStartingWith(const RecordingCanvas& canvas, const std::string& head);

@@ -18,6 +18,7 @@ class Listener final : public CircuitObserver {
   public:
     void BeforeChange(ElementKind kind, int index) override { Told("before", kind, index); }
     void AfterChange(ElementKind kind, int index) override { Told("after", kind, index); }
+    void Unchanged(ElementKind kind, int index) override { Told("unchanged", kind, index); }
     std::vector<std::string> Events;
 
   private:
@@ -84,18 +85,28 @@ TEST(MechanicalState, SpoolPositionReachesBothActuatorsAndAlwaysRedraws) {
     Listener told;
     SetSpoolPosition(*doc, told, n, 2);
     SetSpoolPosition(*doc, told, n, 2);  // unchanged, still redrawn
-    EXPECT_EQ(told.Events, (std::vector<std::string>{"before valve 2", "after valve 2",
-                                                     "before valve 2", "after valve 2"}));
+    EXPECT_EQ(told.Events,
+              (std::vector<std::string>{"before valve 2", "after valve 2", "unchanged valve 2"}));
     const ValveRecord& v = doc->Valves[n];
     EXPECT_EQ(v.SpoolPosition, 2);
     EXPECT_EQ(doc->ValveActuators[v.LeftActuator].SpoolPosition, 2);
     EXPECT_EQ(doc->ValveActuators[v.RightActuator].SpoolPosition, 2);
     EXPECT_EQ(doc->Valves[1].SpoolPosition, 1);
 
+    // An actuator out of step with its valve is a change.
+    told.Events.clear();
+    doc->ValveActuators[v.RightActuator].SpoolPosition = 1;
+    SetSpoolPosition(*doc, told, n, 2);
+    EXPECT_EQ(told.Events, (std::vector<std::string>{"before valve 2", "after valve 2"}));
+    EXPECT_EQ(doc->ValveActuators[v.RightActuator].SpoolPosition, 2);
+
     // Damaged references are skipped, never followed outside a table.
     doc->Valves[n].RightActuator = 71;
     SetSpoolPosition(*doc, told, n, 1);
     EXPECT_EQ(doc->Valves[n].SpoolPosition, 1);
+    told.Events.clear();
+    SetSpoolPosition(*doc, told, n, 1);
+    EXPECT_EQ(told.Events, (std::vector<std::string>{"unchanged valve 2"}));
     told.Events.clear();
     SetSpoolPosition(*doc, told, 3, 2);
     SetSpoolPosition(*doc, told, 0, 2);
@@ -141,6 +152,32 @@ TEST(MechanicalState, RedrawingObserverErasesInWhiteThenDrawsInBlack) {
     EXPECT_EQ(inked("ffffff"), inked("000000"));
     EXPECT_NE(lines.front().find(" ffffff "), std::string::npos);
     EXPECT_NE(lines.back().find(" 000000 "), std::string::npos);
+}
+
+// A valve set again to its position is only drawn over in black: its drawing in white would
+// have covered no pixel that the black one does not paint again, whatever lies beneath.
+TEST(MechanicalState, AValveSetAgainIsDrawnOverWithTheSamePixelsAsErasedAndDrawn) {
+    auto doc = test::EmptyDocument();
+    using enum ActuatorKind;
+    const std::pair<ActuatorKind, ActuatorKind> actuators[] = {
+        {PushButton, Spring}, {PilotLeft, PilotRight}, {Detent, Detent}, {PilotLeft, Spring}};
+    for (int type = 0; type < kValveTypeCount; ++type) {
+        const auto valveType = static_cast<ValveType>(type);
+        for (int position = 1; position <= SpoolPositionCount(valveType); ++position) {
+            const auto [left, right] = actuators[(type + position) % 4];
+            AddValve(*doc, valveType, left, right, static_cast<std::uint8_t>(position), 60, 40);
+        }
+    }
+    for (int n = 1; n <= doc->Valves.Count; ++n) {
+        SCOPED_TRACE("valve " + std::to_string(n));
+        auto erased = test::StripedCanvas(260, 90), over = test::StripedCanvas(260, 90);
+        DrawState gErased = test::DrawOn(*erased), gOver = test::DrawOn(*over);
+        RedrawingObserver onErased(gErased, *doc), onOver(gOver, *doc);
+        onErased.BeforeChange(ElementKind::Valve, n);
+        onErased.AfterChange(ElementKind::Valve, n);
+        SetSpoolPosition(*doc, onOver, n, doc->Valves[n].SpoolPosition);
+        EXPECT_TRUE(erased->Image() == over->Image());
+    }
 }
 
 }  // namespace

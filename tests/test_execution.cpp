@@ -268,16 +268,53 @@ TEST(ClockStep, TellsValvesThenLinesThenCylindersInTableOrder) {
     EXPECT_EQ(report.Moves[0].To, 3);
 }
 
-TEST(ClockStep, MemoriesAndSequencersAreRedrawnAtEveryControlPass) {
+TEST(ClockStep, MemoriesAndSequencersAreToldOnceAfterTheControlPasses) {
     auto doc = ReadCircuit(kCases / "memory" / "circuit.json");
     const int seq = AddSequencer(*doc, 3, 400, 100);
+    // A damaged sequencer is not advanced, nor told.
+    AddSequencer(*doc, 3, 400, 200);
+    doc->Sequencers[seq + 1].CurrentStep = 5;
+    NoObserver unseen;
+    ClickSignalDevice(*doc, unseen, 1);
     Listener listener;
     ClockStep(*doc, listener);
-    const auto count = [&](const std::string& e) {
-        return std::count(listener.Events.begin(), listener.Events.end(), e);
-    };
-    EXPECT_EQ(count("memory 1"), kControlPasses);
-    EXPECT_EQ(count("sequencer " + std::to_string(seq)), kControlPasses);
+    // The set button switches the memory, whose output switches the valve: the memory is told
+    // with its new state, before the valve.
+    EXPECT_EQ(doc->Memories[1].MemoryState, 2);
+    const std::vector<std::string> told(listener.Events.begin(), listener.Events.begin() + 4);
+    EXPECT_EQ(told, (std::vector<std::string>{"memory 1", "sequencer " + std::to_string(seq),
+                                              "before valve 1", "after valve 1"}));
+    EXPECT_EQ(std::count(listener.Events.begin(), listener.Events.end(), "memory 1"), 1);
+}
+
+// Drawn once a step, a memory or a sequencer covers whatever its drawings in the states it went
+// through during the passes would have left, over any background.
+TEST(ClockStep, OneDrawingOfAMemoryOrSequencerCoversItsDrawingInAnyOtherState) {
+    auto doc = test::EmptyDocument();
+    const int memory = AddMemory(*doc, 1, 60, 30);
+    const int seq = AddSequencer(*doc, 4, 30, 130);
+    for (int from = 0; from <= 4; ++from) {
+        for (int to = 0; to <= 4; ++to) {
+            SCOPED_TRACE(std::to_string(from) + " then " + std::to_string(to));
+            auto passed = test::StripedCanvas(280, 180), once = test::StripedCanvas(280, 180);
+            DrawState gPassed = test::DrawOn(*passed), gOnce = test::DrawOn(*once);
+            RedrawingObserver onPassed(gPassed, *doc), onOnce(gOnce, *doc);
+            const auto set = [&](int state) {
+                doc->Memories[memory].MemoryState = static_cast<std::uint8_t>(std::min(state, 2));
+                doc->Sequencers[seq].CurrentStep = static_cast<std::uint8_t>(state);
+            };
+            set(from);
+            onPassed.MemoryUpdated(memory);
+            onPassed.SequencerUpdated(seq);
+            set(to);
+            for (CircuitObserver* o : {static_cast<CircuitObserver*>(&onPassed),
+                                       static_cast<CircuitObserver*>(&onOnce)}) {
+                o->MemoryUpdated(memory);
+                o->SequencerUpdated(seq);
+            }
+            EXPECT_TRUE(passed->Image() == once->Image());
+        }
+    }
 }
 
 TEST(ClockStep, ClicksOnlySwitchManualValvesAndStayWithinTheirPositions) {

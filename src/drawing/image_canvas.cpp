@@ -168,8 +168,11 @@ void ImageCanvas::LineTo(int x, int y) {
         QPainter& p = Painter();
         ApplyPen(p);
         // Wide pens keep Qt's square ends, which cover both end pixels.
-        if (penWidth_ == 1 && !QtLeavesTheEnd(std::int64_t{x} - x_, std::int64_t{y} - y_)) {
-            StepBackwardLine(p, x, y);
+        if (penWidth_ == 1 && BackwardLineRuns(x_, y_, x, y, penStyle_, Width(), Height(), runs_)) {
+            const QColor color = ToQColor(penColor_);
+            for (const QRect& run : runs_)
+                p.fillRect(run, color);
+            runs_.clear();
         } else {
             p.drawLine(x_, y_, x, y);
         }
@@ -178,36 +181,36 @@ void ImageCanvas::LineTo(int x, int y) {
     y_ = y;
 }
 
-void ImageCanvas::StepBackwardLine(QPainter& p, int x, int y) {
+bool BackwardLineRuns(int x0, int y0, int x1, int y1, PenStyle style, int width, int height,
+                      std::vector<QRect>& runs) {
     using I64 = std::int64_t;
-    const bool shallow = std::abs(I64{x} - x_) >= std::abs(I64{y} - y_);
+    if (QtLeavesTheEnd(I64{x1} - x0, I64{y1} - y0)) return false;
+    const bool shallow = std::abs(I64{x1} - x0) >= std::abs(I64{y1} - y0);
     // Along the major axis the start (a) lies after the end (b). The pixels in between are the
     // ones Qt would choose, with its 16.16 fixed-point slope, so that the line and its reverse
     // differ only in their end pixels.
-    const I64 aMajor = shallow ? x_ : y_, aMinor = shallow ? y_ : x_;
-    const I64 bMajor = shallow ? x : y, bMinor = shallow ? y : x;
+    const I64 aMajor = shallow ? x0 : y0, aMinor = shallow ? y0 : x0;
+    const I64 bMajor = shallow ? x1 : y1, bMinor = shallow ? y1 : x1;
     const I64 length = aMajor - bMajor;
     const I64 slope = (aMinor - bMinor) * 65536 / length;
     const I64 minor0 = bMinor * 65536 + (slope > 0 ? slope / 2 : 0);
     auto minorAt = [&](I64 k) { return k == length ? aMinor : (minor0 + k * slope) >> 16; };
 
     // Only the pixels of the surface are stepped, each once: the invert mode relies on it.
-    const I64 extent = shallow ? Width() : Height();
+    const I64 extent = shallow ? width : height;
     const I64 first = std::max<I64>(1, -bMajor), last = std::min<I64>(length, extent - 1 - bMajor);
-    const QColor color = ToQColor(penColor_);
     auto fill = [&](I64 from, I64 to, I64 minor) {
         // The minor coordinate lies between those of the two ends, so it fits an int.
         const int m0 = static_cast<int>(bMajor + from), m1 = static_cast<int>(bMajor + to);
         const int n = static_cast<int>(minor);
-        p.fillRect(
-            shallow ? QRect(QPoint(m0, n), QPoint(m1, n)) : QRect(QPoint(n, m0), QPoint(n, m1)),
-            color);
+        runs.push_back(shallow ? QRect(QPoint(m0, n), QPoint(m1, n))
+                               : QRect(QPoint(n, m0), QPoint(n, m1)));
     };
     // Runs of dash pixels on one row (column) go out as one rectangle.
     I64 runFrom = 0, runMinor = 0;
     bool inRun = false;
     for (I64 k = first; k <= last; ++k) {
-        const bool on = OnDash(penStyle_, length - k);
+        const bool on = OnDash(style, length - k);
         const I64 minor = minorAt(k);
         if (inRun && (!on || minor != runMinor)) {
             fill(runFrom, k - 1, runMinor);
@@ -220,6 +223,7 @@ void ImageCanvas::StepBackwardLine(QPainter& p, int x, int y) {
         }
     }
     if (inRun) fill(runFrom, last, runMinor);
+    return true;
 }
 
 void ImageCanvas::Ellipse(int x1, int y1, int x2, int y2) {

@@ -4,8 +4,10 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QRect>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "drawing/canvas.h"
 
@@ -45,8 +47,6 @@ class ImageCanvas : public Canvas {
     QPainter& Painter();
     void ApplyPen(QPainter& p);
     QBrush Brush() const;
-    // A one-pixel line that Qt would draw with the wrong end pixel, stepped pixel by pixel.
-    void StepBackwardLine(QPainter& p, int x, int y);
 
     QImage image_;
     std::unique_ptr<QPainter> painter_;
@@ -64,6 +64,17 @@ class ImageCanvas : public Canvas {
     int x_ = 0, y_ = 0;
     // The painter's pen and mode are set again only after a setting changed.
     bool penApplied_ = false;
+    // The runs of the last backward line, kept for their memory.
+    std::vector<QRect> runs_;
 };
+
+// Qt orders a one-pixel line's ends along its major axis and leaves out the pixel of the later
+// one, which is the line's own end only when the line runs that way. For a line from (x0, y0)
+// to (x1, y1) that runs the other way, appends the rectangles, each a run of pixels on one row
+// or column, that paint it from its start up to, not including, its end, with the dashes of
+// `style` counted from the start, within a surface of `width` x `height`; returns true. For a
+// line that Qt draws right, appends nothing and returns false.
+bool BackwardLineRuns(int x0, int y0, int x1, int y1, PenStyle style, int width, int height,
+                      std::vector<QRect>& runs);
 
 }  // namespace zarn

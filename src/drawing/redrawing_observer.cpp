@@ -12,6 +12,11 @@ void RedrawingObserver::AfterChange(ElementKind kind, int index) {
     Draw(kind, index, kBlack);
 }
 
+void RedrawingObserver::Unchanged(ElementKind kind, int index) {
+    // Its drawing in white would cover the very pixels that the drawing in black paints again.
+    Draw(kind, index, kBlack);
+}
+
 void RedrawingObserver::MemoryUpdated(int index) {
     // A near-black outline: the memory is drawn over, not erased first.
     DrawMemory(g_, doc_, index, kNearBlack, false);

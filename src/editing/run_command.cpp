@@ -19,6 +19,7 @@ class ScreenObserver final : public CircuitObserver {
 
     void BeforeChange(ElementKind kind, int index) override { drawing_.BeforeChange(kind, index); }
     void AfterChange(ElementKind kind, int index) override { drawing_.AfterChange(kind, index); }
+    void Unchanged(ElementKind kind, int index) override { drawing_.Unchanged(kind, index); }
     void MemoryUpdated(int index) override { drawing_.MemoryUpdated(index); }
     void SequencerUpdated(int index) override { drawing_.SequencerUpdated(index); }
     void LinesUpdated() override { drawing_.LinesUpdated(); }

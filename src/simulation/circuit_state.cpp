@@ -44,8 +44,16 @@ void ResetCircuitState(Document& doc) {
 
 void SetSpoolPosition(Document& doc, CircuitObserver& observer, int valve, std::uint8_t position) {
     if (!doc.Valves.Has(valve)) return;
-    observer.BeforeChange(ElementKind::Valve, valve);
     ValveRecord& v = doc.Valves[valve];
+    const auto holds = [&](int actuator) {
+        return !doc.ValveActuators.Has(actuator) ||
+               doc.ValveActuators[actuator].SpoolPosition == position;
+    };
+    if (v.SpoolPosition == position && holds(v.LeftActuator) && holds(v.RightActuator)) {
+        observer.Unchanged(ElementKind::Valve, valve);
+        return;
+    }
+    observer.BeforeChange(ElementKind::Valve, valve);
     v.SpoolPosition = position;
     for (int actuator : {int(v.LeftActuator), int(v.RightActuator)})
         if (doc.ValveActuators.Has(actuator)) doc.ValveActuators[actuator].SpoolPosition = position;

@@ -26,9 +26,16 @@ class CircuitObserver {
     virtual ~CircuitObserver() = default;
     virtual void BeforeChange(ElementKind kind, int index) = 0;
     virtual void AfterChange(ElementKind kind, int index) = 0;
-    // A memory's state has been recomputed: every memory, at every control pass, changed or not.
+    // The element's mechanical state has been set again to what it held; by default told as a
+    // change, before and after.
+    virtual void Unchanged(ElementKind kind, int index) {
+        BeforeChange(kind, index);
+        AfterChange(kind, index);
+    }
+    // A memory's state has been recomputed: every memory, once a clock step after the control
+    // passes, changed or not.
     virtual void MemoryUpdated(int) {}
-    // A sequencer's active step has been recomputed, likewise at every pass.
+    // A sequencer's active step has been recomputed, likewise once a step, after the memories.
     virtual void SequencerUpdated(int) {}
     // Every line holds its pressure for the step; the cylinders have not moved yet.
     virtual void LinesUpdated() {}
@@ -49,7 +56,7 @@ class NoObserver final : public CircuitObserver {
 void ResetCircuitState(Document& doc);
 
 // Stores `position` in the valve and in its two actuator records (an actuator number outside the
-// table is skipped). Always tells the observer, even when the position does not change.
+// table is skipped). Always tells the observer: Unchanged when all three held it already.
 void SetSpoolPosition(Document& doc, CircuitObserver& observer, int valve, std::uint8_t position);
 
 // Actuated := 3 − Actuated: a device at rest is actuated, an actuated one released.

@@ -1,6 +1,7 @@
 #include "simulation/execution.h"
 
 #include <cmath>
+#include <vector>
 
 namespace zarn {
 
@@ -9,21 +10,71 @@ namespace {
 using PS = PressureState;
 using LD = long double;
 
-// The record a line end names, of kind `kind`, when the record exists and the port is one of the
-// element's ports on the line's circuit; a damaged reference gives nothing and is skipped.
+// The ends of a line as the passes follow them: a damaged reference, or a port that takes no
+// line of the line's circuit, is not attached. A step changes states, never the lines nor the
+// tables, so the ends are looked at once a step rather than at every pass.
+struct Ends {
+    LineEnd Origin, End;
+};
+
+bool RecordExists(const Document& doc, ElementKind kind, int index) {
+    switch (kind) {
+        case ElementKind::Cylinder:
+            return doc.Cylinders.Has(index);
+        case ElementKind::Valve:
+            return doc.Valves.Has(index);
+        case ElementKind::SignalDevice:
+            return doc.SignalDevices.Has(index);
+        case ElementKind::PowerJunction:
+            return doc.PowerJunctions.Has(index);
+        case ElementKind::ControlJunction:
+            return doc.ControlJunctions.Has(index);
+        case ElementKind::Memory:
+            return doc.Memories.Has(index);
+        case ElementKind::Sequencer:
+            return doc.Sequencers.Has(index);
+        default:
+            return false;  // supplies are found by SupplyLines, which looks at the raw ends
+    }
+}
+
+LineEnd Followed(const Document& doc, LineEnd e, Circuit circuit) {
+    if (!RecordExists(doc, e.EndKind, e.EndIndex) || PortCircuit(e.EndKind, e.EndPort) != circuit)
+        e.EndKind = kNotAttached;
+    return e;
+}
+
+template <class Lines>
+std::vector<Ends> EndsOf(const Document& doc, const Lines& lines, Circuit circuit) {
+    std::vector<Ends> ends;
+    ends.reserve(static_cast<std::size_t>(lines.Count));
+    for (const LineRecord& line : lines)
+        ends.push_back({Followed(doc, line.Origin, circuit), Followed(doc, line.End, circuit)});
+    return ends;
+}
+
+struct Wiring {
+    std::vector<Ends> Control, Power;
+};
+
+// Every line with its followed ends, in table order.
+template <class Lines, typename F>
+void EachLine(Lines& lines, const std::vector<Ends>& ends, F&& f) {
+    for (std::size_t k = 0; k < ends.size(); ++k)
+        f(lines.Slots[k], ends[k]);
+}
+
+// The record a followed end names, when it is of kind `kind`.
 template <typename TableT>
-typename TableT::RecordType* Target(TableT& table, const LineEnd& e, ElementKind kind,
-                                    Circuit circuit) {
-    if (e.EndKind != kind || !table.Has(e.EndIndex)) return nullptr;
-    if (PortCircuit(kind, e.EndPort) != circuit) return nullptr;
-    return &table[e.EndIndex];
+typename TableT::RecordType* Target(TableT& table, const LineEnd& e, ElementKind kind) {
+    return e.EndKind == kind ? &table[e.EndIndex] : nullptr;
 }
 
 // Both ends of a line, the origin first.
 template <typename F>
-void ForEachEnd(const LineRecord& line, F&& f) {
-    f(line.Origin);
-    f(line.End);
+void ForEachEnd(const Ends& ends, F&& f) {
+    f(ends.Origin);
+    f(ends.End);
 }
 
 bool IsPressureOrBlocked(PS s) {
@@ -34,46 +85,45 @@ bool IsPressureOrBlocked(PS s) {
 template <class Lines, class Supplies>
 void SupplyLines(Lines& lines, const Supplies& supplies, ElementKind supply) {
     for (LineRecord& line : lines)
-        ForEachEnd(line, [&](const LineEnd& e) {
+        for (const LineEnd& e : {line.Origin, line.End})
             if (e.EndKind == supply && supplies.Has(e.EndIndex) && e.EndPort == 0)
                 line.LineState = PS::Pressure;
-        });
 }
 
 // ---- Control circuit ----
 
 SignalDeviceRecord* DeviceAt(Document& doc, const LineEnd& e) {
-    return Target(doc.SignalDevices, e, ElementKind::SignalDevice, Circuit::Control);
+    return Target(doc.SignalDevices, e, ElementKind::SignalDevice);
 }
 JunctionRecord* ControlJunctionAt(Document& doc, const LineEnd& e) {
-    return Target(doc.ControlJunctions, e, ElementKind::ControlJunction, Circuit::Control);
+    return Target(doc.ControlJunctions, e, ElementKind::ControlJunction);
 }
 MemoryRecord* MemoryAt(Document& doc, const LineEnd& e) {
-    return Target(doc.Memories, e, ElementKind::Memory, Circuit::Control);
+    return Target(doc.Memories, e, ElementKind::Memory);
 }
 SequencerRecord* SequencerAt(Document& doc, const LineEnd& e) {
-    return Target(doc.Sequencers, e, ElementKind::Sequencer, Circuit::Control);
+    return Target(doc.Sequencers, e, ElementKind::Sequencer);
 }
 
-void JunctionsIn(Document& doc) {
-    for (const LineRecord& line : doc.ControlLines) {
-        if (line.LineState == PS::Undetermined) continue;
-        ForEachEnd(line, [&](const LineEnd& e) {
+void JunctionsIn(Document& doc, const Wiring& w) {
+    EachLine(doc.ControlLines, w.Control, [&](const LineRecord& line, const Ends& ends) {
+        if (line.LineState == PS::Undetermined) return;
+        ForEachEnd(ends, [&](const LineEnd& e) {
             if (JunctionRecord* j = ControlJunctionAt(doc, e)) j->JunctionState = line.LineState;
         });
-    }
+    });
 }
 
-void DeviceInputs(Document& doc) {
-    for (const LineRecord& line : doc.ControlLines) {
-        if (line.LineState == PS::Undetermined) continue;
-        ForEachEnd(line, [&](const LineEnd& e) {
+void DeviceInputs(Document& doc, const Wiring& w) {
+    EachLine(doc.ControlLines, w.Control, [&](const LineRecord& line, const Ends& ends) {
+        if (line.LineState == PS::Undetermined) return;
+        ForEachEnd(ends, [&](const LineEnd& e) {
             SignalDeviceRecord* d = DeviceAt(doc, e);
             if (d && (e.EndPort == SignalDeviceRecord::kInput1Port ||
                       e.EndPort == SignalDeviceRecord::kInput2Port))
                 d->PortStateAt(e.EndPort) = line.LineState;
         });
-    }
+    });
 }
 
 // The output of one device from its inputs; Undetermined inputs leave it as it was.
@@ -110,45 +160,43 @@ void DeviceOutput(SignalDeviceRecord& d) {
     }
 }
 
-void LinesOutOfDevicesAndJunctions(Document& doc) {
-    for (LineRecord& line : doc.ControlLines) {
-        ForEachEnd(line, [&](const LineEnd& e) {
+void LinesOutOfDevicesAndJunctions(Document& doc, const Wiring& w) {
+    EachLine(doc.ControlLines, w.Control, [&](LineRecord& line, const Ends& ends) {
+        ForEachEnd(ends, [&](const LineEnd& e) {
             const SignalDeviceRecord* d = DeviceAt(doc, e);
             constexpr int out = SignalDeviceRecord::kOutputPort;
             if (d && e.EndPort == out && d->PortStateAt(out) != PS::Undetermined)
                 line.LineState = d->PortStateAt(out);
         });
         // Junctions pass pressure on, never a vent.
-        ForEachEnd(line, [&](const LineEnd& e) {
+        ForEachEnd(ends, [&](const LineEnd& e) {
             const JunctionRecord* j = ControlJunctionAt(doc, e);
             if (j && j->JunctionState == PS::Pressure) line.LineState = PS::Pressure;
         });
-    }
+    });
 }
 
 // Memory and sequencer inputs only ever rise within a step.
-void MemoryAndSequencerInputs(Document& doc) {
-    for (const LineRecord& line : doc.ControlLines) {
-        if (line.LineState != PS::Pressure) continue;
-        ForEachEnd(line, [&](const LineEnd& e) {
+void MemoryAndSequencerInputs(Document& doc, const Wiring& w) {
+    EachLine(doc.ControlLines, w.Control, [&](const LineRecord& line, const Ends& ends) {
+        if (line.LineState != PS::Pressure) return;
+        ForEachEnd(ends, [&](const LineEnd& e) {
             MemoryRecord* m = MemoryAt(doc, e);
             if (m && e.EndPort != MemoryRecord::kOutputPort)
                 m->PortStateAt(e.EndPort) = PS::Pressure;
         });
-        ForEachEnd(line, [&](const LineEnd& e) {
+        ForEachEnd(ends, [&](const LineEnd& e) {
             if (SequencerRecord* s = SequencerAt(doc, e)) s->PortStateAt(e.EndPort) = PS::Pressure;
         });
-    }
+    });
 }
 
-void MemoryStates(Document& doc, CircuitObserver& observer) {
-    for (int i = 1; i <= doc.Memories.Count; ++i) {
-        MemoryRecord& m = doc.Memories[i];
+void MemoryStates(Document& doc) {
+    for (MemoryRecord& m : doc.Memories) {
         const bool set = m.PortStateAt(MemoryRecord::kSetPort) == PS::Pressure;
         const bool reset = m.PortStateAt(MemoryRecord::kResetPort) == PS::Pressure;
         if (set && !reset) m.MemoryState = 2;
         if (!set && reset) m.MemoryState = 1;
-        observer.MemoryUpdated(i);
     }
 }
 
@@ -163,15 +211,15 @@ void MemoryOutputs(Document& doc) {
     }
 }
 
-void LinesOutOfMemoriesAndSequencers(Document& doc) {
-    for (LineRecord& line : doc.ControlLines) {
-        if (line.LineState == PS::Pressure) continue;
-        ForEachEnd(line, [&](const LineEnd& e) {
+void LinesOutOfMemoriesAndSequencers(Document& doc, const Wiring& w) {
+    EachLine(doc.ControlLines, w.Control, [&](LineRecord& line, const Ends& ends) {
+        if (line.LineState == PS::Pressure) return;
+        ForEachEnd(ends, [&](const LineEnd& e) {
             const MemoryRecord* m = MemoryAt(doc, e);
             if (m && e.EndPort == MemoryRecord::kOutputPort)
                 line.LineState = m->PortStateAt(MemoryRecord::kOutputPort);
         });
-        ForEachEnd(line, [&](const LineEnd& e) {
+        ForEachEnd(ends, [&](const LineEnd& e) {
             const SequencerRecord* s = SequencerAt(doc, e);
             if (!s) return;
             const PS port = s->PortStateAt(e.EndPort);
@@ -180,7 +228,7 @@ void LinesOutOfMemoriesAndSequencers(Document& doc) {
             else if (SequencerRecord::IsOutputPort(e.EndPort) && port == PS::Vented)
                 line.LineState = PS::Vented;
         });
-    }
+    });
 }
 
 void AdvanceSequencer(SequencerRecord& r) {
@@ -206,45 +254,51 @@ void AdvanceSequencer(SequencerRecord& r) {
     r.CurrentStep = static_cast<std::uint8_t>(s);
 }
 
-void Sequencers(Document& doc, CircuitObserver& observer) {
-    for (int i = 1; i <= doc.Sequencers.Count; ++i) {
-        SequencerRecord& r = doc.Sequencers[i];
-        // A damaged step count or step would address ports outside the eight steps.
-        if (r.StepCount < 1 || r.StepCount > SequencerRecord::kMaxSteps ||
-            r.CurrentStep > r.StepCount)
-            continue;
-        AdvanceSequencer(r);
-        observer.SequencerUpdated(i);
-    }
+// A damaged step count or step would address ports outside the eight steps. An advance keeps
+// the step within the count, so a sequencer stays sound, or damaged, for the whole step.
+bool SequencerIsSound(const SequencerRecord& r) {
+    return r.StepCount >= 1 && r.StepCount <= SequencerRecord::kMaxSteps &&
+           r.CurrentStep <= r.StepCount;
 }
 
-void ControlCircuit(Document& doc, CircuitObserver& observer) {
+void Sequencers(Document& doc) {
+    for (SequencerRecord& r : doc.Sequencers)
+        if (SequencerIsSound(r)) AdvanceSequencer(r);
+}
+
+void ControlCircuit(Document& doc, const Wiring& w, CircuitObserver& observer) {
     ResetCircuitState(doc);
     SupplyLines(doc.ControlLines, doc.ControlSupplies, ElementKind::ControlSupply);
     for (int pass = 0; pass < kControlPasses; ++pass) {
-        JunctionsIn(doc);
-        DeviceInputs(doc);
+        JunctionsIn(doc, w);
+        DeviceInputs(doc, w);
         for (SignalDeviceRecord& d : doc.SignalDevices)
             DeviceOutput(d);
-        LinesOutOfDevicesAndJunctions(doc);
-        MemoryAndSequencerInputs(doc);
-        MemoryStates(doc, observer);
+        LinesOutOfDevicesAndJunctions(doc, w);
+        MemoryAndSequencerInputs(doc, w);
+        MemoryStates(doc);
         MemoryOutputs(doc);
-        LinesOutOfMemoriesAndSequencers(doc);
-        Sequencers(doc, observer);
+        LinesOutOfMemoriesAndSequencers(doc, w);
+        Sequencers(doc);
     }
+    // Told once the passes are over, in the order of a pass: the states in between are never
+    // on show.
+    for (int i = 1; i <= doc.Memories.Count; ++i)
+        observer.MemoryUpdated(i);
+    for (int i = 1; i <= doc.Sequencers.Count; ++i)
+        if (SequencerIsSound(doc.Sequencers[i])) observer.SequencerUpdated(i);
 }
 
 // ---- Valves ----
 
-void Pilots(Document& doc) {
-    for (const LineRecord& line : doc.ControlLines) {
-        if (line.LineState != PS::Pressure) continue;
-        ForEachEnd(line, [&](const LineEnd& e) {
-            if (ValveRecord* v = Target(doc.Valves, e, ElementKind::Valve, Circuit::Control))
+void Pilots(Document& doc, const Wiring& w) {
+    EachLine(doc.ControlLines, w.Control, [&](const LineRecord& line, const Ends& ends) {
+        if (line.LineState != PS::Pressure) return;
+        ForEachEnd(ends, [&](const LineEnd& e) {
+            if (ValveRecord* v = Target(doc.Valves, e, ElementKind::Valve))
                 v->PortStateAt(e.EndPort) = PS::Pressure;
         });
-    }
+    });
 }
 
 void SwitchValves(Document& doc, CircuitObserver& observer) {
@@ -279,33 +333,33 @@ void SwitchValves(Document& doc, CircuitObserver& observer) {
 // ---- Power circuit ----
 
 JunctionRecord* PowerJunctionAt(Document& doc, const LineEnd& e) {
-    return Target(doc.PowerJunctions, e, ElementKind::PowerJunction, Circuit::Power);
+    return Target(doc.PowerJunctions, e, ElementKind::PowerJunction);
 }
 ValveRecord* PowerPortOfValve(Document& doc, const LineEnd& e) {
-    return Target(doc.Valves, e, ElementKind::Valve, Circuit::Power);
+    return Target(doc.Valves, e, ElementKind::Valve);
 }
 
-void PowerJunctionsIn(Document& doc) {
-    for (const LineRecord& line : doc.PowerLines) {
-        if (!IsPressureOrBlocked(line.LineState)) continue;
-        ForEachEnd(line, [&](const LineEnd& e) {
+void PowerJunctionsIn(Document& doc, const Wiring& w) {
+    EachLine(doc.PowerLines, w.Power, [&](const LineRecord& line, const Ends& ends) {
+        if (!IsPressureOrBlocked(line.LineState)) return;
+        ForEachEnd(ends, [&](const LineEnd& e) {
             if (JunctionRecord* j = PowerJunctionAt(doc, e)) j->JunctionState = line.LineState;
         });
-    }
+    });
 }
 
-void ConsumersIn(Document& doc) {
-    for (const LineRecord& line : doc.PowerLines) {
-        if (!IsPressureOrBlocked(line.LineState)) continue;
-        ForEachEnd(line, [&](const LineEnd& e) {
+void ConsumersIn(Document& doc, const Wiring& w) {
+    EachLine(doc.PowerLines, w.Power, [&](const LineRecord& line, const Ends& ends) {
+        if (!IsPressureOrBlocked(line.LineState)) return;
+        ForEachEnd(ends, [&](const LineEnd& e) {
             ValveRecord* v = PowerPortOfValve(doc, e);
             if (v && e.EndPort == 1) v->PortStateAt(1) = line.LineState;
         });
-        ForEachEnd(line, [&](const LineEnd& e) {
-            if (CylinderRecord* c = Target(doc.Cylinders, e, ElementKind::Cylinder, Circuit::Power))
+        ForEachEnd(ends, [&](const LineEnd& e) {
+            if (CylinderRecord* c = Target(doc.Cylinders, e, ElementKind::Cylinder))
                 c->PortStateAt(e.EndPort) = line.LineState;
         });
-    }
+    });
 }
 
 // Ports left unwritten keep their reset value: they exhaust.
@@ -340,29 +394,29 @@ void ValveOutputs(ValveRecord& v) {
     }
 }
 
-void PowerLinesOut(Document& doc) {
-    for (LineRecord& line : doc.PowerLines) {
-        if (line.LineState != PS::Vented) continue;
-        ForEachEnd(line, [&](const LineEnd& e) {
+void PowerLinesOut(Document& doc, const Wiring& w) {
+    EachLine(doc.PowerLines, w.Power, [&](LineRecord& line, const Ends& ends) {
+        if (line.LineState != PS::Vented) return;
+        ForEachEnd(ends, [&](const LineEnd& e) {
             const ValveRecord* v = PowerPortOfValve(doc, e);
             if (v && IsPressureOrBlocked(v->PortStateAt(e.EndPort)))
                 line.LineState = v->PortStateAt(e.EndPort);
         });
-        ForEachEnd(line, [&](const LineEnd& e) {
+        ForEachEnd(ends, [&](const LineEnd& e) {
             const JunctionRecord* j = PowerJunctionAt(doc, e);
             if (j && IsPressureOrBlocked(j->JunctionState)) line.LineState = j->JunctionState;
         });
-    }
+    });
 }
 
-void PowerCircuit(Document& doc) {
+void PowerCircuit(Document& doc, const Wiring& w) {
     SupplyLines(doc.PowerLines, doc.PowerSupplies, ElementKind::PowerSupply);
     for (int pass = 0; pass < kPowerPasses; ++pass) {
-        PowerJunctionsIn(doc);
-        ConsumersIn(doc);
+        PowerJunctionsIn(doc, w);
+        ConsumersIn(doc, w);
         for (ValveRecord& v : doc.Valves)
             ValveOutputs(v);
-        PowerLinesOut(doc);
+        PowerLinesOut(doc, w);
     }
 }
 
@@ -491,10 +545,12 @@ bool ClickSignalDevice(Document& doc, CircuitObserver& observer, int device) {
 
 StepReport ClockStep(Document& doc, CircuitObserver& observer) {
     StepReport report;
-    ControlCircuit(doc, observer);
-    Pilots(doc);
+    const Wiring w{EndsOf(doc, doc.ControlLines, Circuit::Control),
+                   EndsOf(doc, doc.PowerLines, Circuit::Power)};
+    ControlCircuit(doc, w, observer);
+    Pilots(doc, w);
     SwitchValves(doc, observer);
-    PowerCircuit(doc);
+    PowerCircuit(doc, w);
     observer.LinesUpdated();
     MoveCylinders(doc, observer, report);
     return report;
