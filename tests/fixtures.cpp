@@ -143,4 +143,17 @@ FrenchLocale::~FrenchLocale() {
     std::setlocale(LC_ALL, saved_.empty() ? "C" : saved_.c_str());
 }
 
+void EventLog::Warned(int cylinder, CylinderWarning w) {
+    Events.push_back("warn " + std::to_string(cylinder) +
+                     (w == CylinderWarning::BothChambers ? " both" : " none"));
+}
+
+void EventLog::Told(const char* when, ElementKind kind, int index) {
+    const char* what = kind == ElementKind::Valve          ? "valve"
+                       : kind == ElementKind::SignalDevice ? "device"
+                       : kind == ElementKind::Cylinder     ? "cylinder"
+                                                           : "other";
+    Events.push_back(std::string(when) + " " + what + " " + std::to_string(index));
+}
+
 }  // namespace zarn::test

@@ -11,6 +11,7 @@
 #include "drawing/draw_state.h"
 #include "drawing/image_canvas.h"
 #include "drawing/recording_canvas.h"
+#include "simulation/circuit_state.h"
 
 namespace zarn::test {
 
@@ -67,5 +68,24 @@ std::vector<std::uint8_t> ReadAll(const std::string& path);
 void WriteAll(const std::string& path, const std::vector<std::uint8_t>& bytes);
 std::string ReadText(const std::string& path);
 void WriteText(const std::string& path, const std::string& text);
+
+// Lists what a circuit tells its observer, in order: "before valve 2", "unchanged device 1",
+// "memory 1", "lines", "warn 3 both".
+class EventLog final : public CircuitObserver {
+  public:
+    void BeforeChange(ElementKind kind, int index) override { Told("before", kind, index); }
+    void AfterChange(ElementKind kind, int index) override { Told("after", kind, index); }
+    void Unchanged(ElementKind kind, int index) override { Told("unchanged", kind, index); }
+    void MemoryUpdated(int index) override { Events.push_back("memory " + std::to_string(index)); }
+    void SequencerUpdated(int index) override {
+        Events.push_back("sequencer " + std::to_string(index));
+    }
+    void LinesUpdated() override { Events.push_back("lines"); }
+    void Warned(int cylinder, CylinderWarning w) override;
+    std::vector<std::string> Events;
+
+  private:
+    void Told(const char* when, ElementKind kind, int index);
+};
 
 }  // namespace zarn::test

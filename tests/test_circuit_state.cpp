@@ -13,23 +13,6 @@
 namespace zarn {
 namespace {
 
-// Lists what it is told, as "before valve 2", "after device 1".
-class Listener final : public CircuitObserver {
-  public:
-    void BeforeChange(ElementKind kind, int index) override { Told("before", kind, index); }
-    void AfterChange(ElementKind kind, int index) override { Told("after", kind, index); }
-    void Unchanged(ElementKind kind, int index) override { Told("unchanged", kind, index); }
-    std::vector<std::string> Events;
-
-  private:
-    void Told(const char* when, ElementKind kind, int index) {
-        const char* what = kind == ElementKind::Valve          ? "valve"
-                           : kind == ElementKind::SignalDevice ? "device"
-                                                               : "other";
-        Events.push_back(std::string(when) + " " + what + " " + std::to_string(index));
-    }
-};
-
 TEST(ResetCircuitState, EveryPressureStateBackToItsResetValueMechanicsUntouched) {
     auto doc = test::SampleDiagram();
     Document& d = *doc;
@@ -82,7 +65,7 @@ TEST(MechanicalState, SpoolPositionReachesBothActuatorsAndAlwaysRedraws) {
     AddValve(*doc, ValveType::V43, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 1, 100, 100);
     const int n =
         AddValve(*doc, ValveType::V52, ActuatorKind::PushButton, ActuatorKind::Detent, 1, 100, 200);
-    Listener told;
+    test::EventLog told;
     SetSpoolPosition(*doc, told, n, 2);
     SetSpoolPosition(*doc, told, n, 2);  // unchanged, still redrawn
     EXPECT_EQ(told.Events,
@@ -116,7 +99,7 @@ TEST(MechanicalState, SpoolPositionReachesBothActuatorsAndAlwaysRedraws) {
 TEST(MechanicalState, ToggleTwiceRestoresAndEnsureTogglesOnlyWhenNeeded) {
     auto doc = test::EmptyDocument();
     const int n = AddSignalDevice(*doc, SignalKind::PushButton, 1, 100, 100);
-    Listener told;
+    test::EventLog told;
     ToggleActuated(*doc, told, n);
     EXPECT_EQ(doc->SignalDevices[n].Actuated, 2);
     ToggleActuated(*doc, told, n);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -221,41 +222,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, RunCase, testing::ValuesIn(CaseNames()),
 namespace zarn {
 namespace {
 
-// Lists what a clock step tells its observer, in order.
-class Listener final : public CircuitObserver {
-  public:
-    void BeforeChange(ElementKind kind, int index) override { Told("before", kind, index); }
-    void AfterChange(ElementKind kind, int index) override { Told("after", kind, index); }
-    void MemoryUpdated(int index) override { Events.push_back("memory " + std::to_string(index)); }
-    void SequencerUpdated(int index) override {
-        Events.push_back("sequencer " + std::to_string(index));
-    }
-    void LinesUpdated() override { Events.push_back("lines"); }
-    void Warned(int cylinder, CylinderWarning w) override {
-        Events.push_back("warn " + std::to_string(cylinder) +
-                         (w == CylinderWarning::BothChambers ? " both" : " none"));
-    }
-    std::vector<std::string> Events;
-
-  private:
-    void Told(const char* when, ElementKind kind, int index) {
-        const char* what = kind == ElementKind::Valve          ? "valve"
-                           : kind == ElementKind::SignalDevice ? "device"
-                           : kind == ElementKind::Cylinder     ? "cylinder"
-                                                               : "other";
-        Events.push_back(std::string(when) + " " + what + " " + std::to_string(index));
-    }
-};
-
 TEST(ClockStep, TellsValvesThenLinesThenCylindersInTableOrder) {
     auto doc = ReadCircuit(kCases / "warnings" / "circuit.json");
-    Listener listener;
+    test::EventLog listener;
     ClockStep(*doc, listener);
-    // The 4/3 valve is set to its centre again (and redrawn); the closed 2/2 valve keeps its
-    // position untold.
+    // The 4/3 valve is set to its centre again (told unchanged, drawn over); the closed 2/2 valve
+    // keeps its position untold.
     EXPECT_EQ(listener.Events,
-              (std::vector<std::string>{"before valve 1", "after valve 1", "lines", "warn 1 none",
-                                        "warn 2 both", "warn 3 none"}));
+              (std::vector<std::string>{"unchanged valve 1", "lines", "warn 1 none", "warn 2 both",
+                                        "warn 3 none"}));
 
     auto stroke = ReadCircuit(kCases / "detent-valve-stroke" / "circuit.json");
     ClickValve(*stroke, listener, 1);
@@ -276,7 +251,7 @@ TEST(ClockStep, MemoriesAndSequencersAreToldOnceAfterTheControlPasses) {
     doc->Sequencers[seq + 1].CurrentStep = 5;
     NoObserver unseen;
     ClickSignalDevice(*doc, unseen, 1);
-    Listener listener;
+    test::EventLog listener;
     ClockStep(*doc, listener);
     // The set button switches the memory, whose output switches the valve: the memory is told
     // with its new state, before the valve.
@@ -454,12 +429,24 @@ TEST(ClockStep, ScrambledDiagramsRunWithoutLeavingTheTables) {
             RecordingCanvas canvas;
             DrawState g = test::DrawOn(canvas);
             RedrawingObserver observer(g, d);
+            const Document scrambled = d;
             for (int step = 1; step <= 3; ++step) {
                 StartClockStep(d, observer);
                 ClickValve(d, observer, pick(-2, 4));
                 ClickSignalDevice(d, observer, pick(-2, 15));
                 ClockStep(d, observer);
             }
+            // A run changes states, never what the tables hold: the same counts, and every slot
+            // above a count (where a reference followed without its check would write) as it was.
+            ForEachTableMember([&](auto member, TableId id) {
+                const auto& now = d.*member;
+                const auto& was = scrambled.*member;
+                ASSERT_EQ(now.Count, was.Count) << name << " table " << static_cast<int>(id);
+                for (int i = now.Count + 1; i <= now.kCapacity; ++i)
+                    ASSERT_EQ(std::memcmp(&now[i], &was[i], sizeof now[i]), 0)
+                        << name << " round " << round << " table " << static_cast<int>(id)
+                        << " slot " << i;
+            });
         }
     }
 }

@@ -73,20 +73,25 @@ struct Document {
 // The thirteen tables in file order, the position of each being its TableId: the one list that
 // every walk over the whole document goes through.
 inline constexpr std::tuple kDocumentTables{
-    &Document::Cylinders,      &Document::Valves,          &Document::ValveActuators,
-    &Document::PowerLines,     &Document::ControlLines,    &Document::PowerSupplies,
-    &Document::SignalDevices,  &Document::ControlSupplies, &Document::PowerJunctions,
-    &Document::ControlJunctions, &Document::Memories,      &Document::Sequencers,
+    &Document::Cylinders,        &Document::Valves,          &Document::ValveActuators,
+    &Document::PowerLines,       &Document::ControlLines,    &Document::PowerSupplies,
+    &Document::SignalDevices,    &Document::ControlSupplies, &Document::PowerJunctions,
+    &Document::ControlJunctions, &Document::Memories,        &Document::Sequencers,
     &Document::TextLabels,
 };
 static_assert(std::tuple_size_v<decltype(kDocumentTables)> == kTableCount);
 
+namespace detail {
+template <typename F, std::size_t... I>
+constexpr void ForEachTableMemberAt(F& f, std::index_sequence<I...>) {
+    (f(std::get<I>(kDocumentTables), static_cast<TableId>(I)), ...);
+}
+}  // namespace detail
+
 // Calls f(member, id) for each table's member pointer, in file order.
 template <typename F>
 constexpr void ForEachTableMember(F&& f) {
-    [&f]<std::size_t... I>(std::index_sequence<I...>) {
-        (f(std::get<I>(kDocumentTables), static_cast<TableId>(I)), ...);
-    }(std::make_index_sequence<kTableCount>{});
+    detail::ForEachTableMemberAt(f, std::make_index_sequence<kTableCount>{});
 }
 
 template <typename F>
