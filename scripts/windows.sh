@@ -33,6 +33,18 @@ if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 
 say() { echo "== $*"; }
+# Stops on a failed step, with the end of its log.
+fail() {
+  echo "Échec : $1 (journal : $2)" >&2
+  tail -n 30 "$2" >&2
+  exit 1
+}
+# Runs a step with its output in a log.
+logged() {
+  local log=$1
+  shift
+  "$@" >>"$log" 2>&1 || fail "$*" "$log"
+}
 elapsed() { echo "$(($(date +%s) - $1)) s"; }
 
 # --- Tools ------------------------------------------------------------------------------------
@@ -85,6 +97,7 @@ ensure_deb_src() {
     $sudo apt-get update -q
     return
   fi
+  # shellcheck source=/dev/null
   . /etc/os-release
   printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
     "$VERSION_CODENAME" "$VERSION_CODENAME" | $sudo tee /etc/apt/sources.list.d/zarn-deb-src.sources >/dev/null
@@ -113,12 +126,13 @@ mark_done() { touch "$(done_mark "$1")"; }
 debian_source() {
   local src=$1 version=$2 dir
   mkdir -p "$work/src"
-  dir=$(cd "$work/src" && ls -d "$src"-*/ 2>/dev/null | head -n1 || true)
+  dir=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name "$src-*" -print -quit)
   if [ -z "$dir" ]; then
-    (cd "$work/src" && apt-get source -q --only-source "$src=$version" >&2)
-    dir=$(cd "$work/src" && ls -d "$src"-*/ | head -n1)
+    (cd "$work/src" && apt-get source -q --only-source "$src=$version" >"$work/$src.source.log" 2>&1) ||
+      fail "apt-get source $src=$version" "$work/$src.source.log"
+    dir=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name "$src-*" -print -quit)
   fi
-  echo "$work/src/${dir%/}"
+  echo "$dir"
 }
 
 cross_cmake() {
@@ -135,26 +149,28 @@ build_qtbase() {
   local src build t0
   src=$(debian_source qt6-base "$qt_deb_version")
   build=$work/build/qtbase
-  rm -rf "$build"
   mkdir -p "$build"
-  say "Configuration de Qt $qt_version pour Windows"
-  t0=$(date +%s)
-  # Tablet events need the wintab headers, which Debian's source leaves out. The windows
-  # platform plugin needs OpenGL (desktop GL: no ANGLE, no dynamic loading).
-  (cd "$build" && cross_cmake "$src" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" -DBUILD_SHARED_LIBS=ON \
-    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
-    -DFEATURE_tabletevent=OFF -DFEATURE_opengl=ON -DINPUT_opengl=desktop \
-    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_testlib=ON -DFEATURE_dbus=OFF \
-    -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_accessibility=OFF \
-    -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
-    -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF \
-    -DFEATURE_system_doubleconversion=OFF -DFEATURE_direct2d=OFF >"$build/configure.log")
-  say "Qt configuré en $(elapsed "$t0")"
+  # A build that was stopped goes on where it was: the folder is configured only once.
+  if [ ! -e "$build/build.ninja" ]; then
+    say "Configuration de Qt $qt_version pour Windows"
+    t0=$(date +%s)
+    # Tablet events need the wintab headers, which Debian's source leaves out. The windows
+    # platform plugin needs OpenGL (desktop GL: no ANGLE, no dynamic loading).
+    logged "$build/configure.log" cross_cmake -S "$src" -B "$build" \
+      -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" -DBUILD_SHARED_LIBS=ON \
+      -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
+      -DFEATURE_tabletevent=OFF -DFEATURE_opengl=ON -DINPUT_opengl=desktop \
+      -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_testlib=ON -DFEATURE_dbus=OFF \
+      -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_accessibility=OFF \
+      -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
+      -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF \
+      -DFEATURE_system_doubleconversion=OFF -DFEATURE_direct2d=OFF
+    say "Qt configuré en $(elapsed "$t0")"
+  fi
   t0=$(date +%s)
   nice -n 19 cmake --build "$build" --parallel "$jobs"
   say "Qt construit en $(elapsed "$t0")"
-  nice -n 19 cmake --install "$build" >/dev/null
+  logged "$build/install.log" nice -n 19 cmake --install "$build"
   mark_done qtbase
 }
 
@@ -163,15 +179,14 @@ build_qtsvg() {
   local src build t0
   src=$(debian_source qt6-svg "$(installed_version qt6-svg-dev)")
   build=$work/build/qtsvg
-  rm -rf "$build"
   mkdir -p "$build"
   say "Construction de QtSvg pour Windows"
   t0=$(date +%s)
-  (cd "$build" && cross_cmake "$src" -DCMAKE_PREFIX_PATH="$prefix" \
+  [ -e "$build/build.ninja" ] || logged "$build/configure.log" cross_cmake -S "$src" -B "$build" -DCMAKE_PREFIX_PATH="$prefix" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" \
-    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF >"$build/configure.log")
-  nice -n 19 cmake --build "$build" --parallel "$jobs"
-  nice -n 19 cmake --install "$build" >/dev/null
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
+  logged "$build/build.log" nice -n 19 cmake --build "$build" --parallel "$jobs"
+  logged "$build/install.log" nice -n 19 cmake --install "$build"
   say "QtSvg construit en $(elapsed "$t0")"
   mark_done qtsvg
 }
@@ -186,10 +201,10 @@ build_libjpeg() {
   rm -rf "$build"
   say "Construction de libjpeg pour Windows"
   # The libjpeg 6.2 interface, as on Debian; a static library, so no DLL to carry along.
-  cross_cmake -S "$src" -B "$build" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_JPEG8=OFF \
-    -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON -DCMAKE_ASM_NASM_COMPILER=nasm >"$work/libjpeg.log"
-  nice -n 19 cmake --build "$build" --parallel "$jobs" >>"$work/libjpeg.log"
-  nice -n 19 cmake --install "$build" >>"$work/libjpeg.log"
+  logged "$work/libjpeg.log" cross_cmake -S "$src" -B "$build" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
+    -DWITH_JPEG8=OFF -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON -DCMAKE_ASM_NASM_COMPILER=nasm
+  logged "$work/libjpeg.log" nice -n 19 cmake --build "$build" --parallel "$jobs"
+  logged "$work/libjpeg.log" nice -n 19 cmake --install "$build"
   mark_done libjpeg
 }
 
@@ -215,9 +230,9 @@ file(GLOB headers "$src/*.h")
 install(TARGETS uemf ARCHIVE DESTINATION lib)
 install(FILES \${headers} DESTINATION include)
 EOF
-  cross_cmake -S "$build" -B "$build/b" >"$work/libuemf.log"
-  nice -n 19 cmake --build "$build/b" --parallel "$jobs" >>"$work/libuemf.log"
-  nice -n 19 cmake --install "$build/b" >>"$work/libuemf.log"
+  logged "$work/libuemf.log" cross_cmake -S "$build" -B "$build/b"
+  logged "$work/libuemf.log" nice -n 19 cmake --build "$build/b" --parallel "$jobs"
+  logged "$work/libuemf.log" nice -n 19 cmake --install "$build/b"
   mark_done libuemf
 }
 
@@ -236,10 +251,10 @@ build_gtest() {
   local build=$work/build/googletest
   rm -rf "$build"
   say "Construction de GoogleTest pour Windows"
-  cross_cmake -S /usr/src/googletest -B "$build" -DBUILD_GMOCK=ON -Dgtest_disable_pthreads=OFF \
-    >"$work/gtest.log"
-  nice -n 19 cmake --build "$build" --parallel "$jobs" >>"$work/gtest.log"
-  nice -n 19 cmake --install "$build" >>"$work/gtest.log"
+  logged "$work/gtest.log" cross_cmake -S /usr/src/googletest -B "$build" -DBUILD_GMOCK=ON \
+    -Dgtest_disable_pthreads=OFF
+  logged "$work/gtest.log" nice -n 19 cmake --build "$build" --parallel "$jobs"
+  logged "$work/gtest.log" nice -n 19 cmake --install "$build"
   mark_done gtest
 }
 
@@ -272,8 +287,9 @@ setup_wine() {
   export WINEPREFIX=${ZARN_WINEPREFIX:-$cache_root/wine}
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono or Gecko installer on first start
-  local dirs=("$prefix/bin" $(mingw_runtime_dirs))
-  WINEPATH=$(printf 'Z:%s;' "${dirs[@]}" | tr / '\\')
+  local dirs
+  mapfile -t dirs < <(echo "$prefix/bin"; mingw_runtime_dirs)
+  WINEPATH=$(printf 'Z:%s;' "${dirs[@]}" | tr / "\\\\")
   export WINEPATH
   if [ ! -d "$WINEPREFIX" ]; then
     say "Création du préfixe Wine $WINEPREFIX"
