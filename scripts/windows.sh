@@ -5,7 +5,7 @@
 #   bash scripts/windows.sh deps     only the toolkit and the libraries (into the cache)
 #   bash scripts/windows.sh zarn     only the program (the cache must be ready)
 #   bash scripts/windows.sh qtbase   one dependency only (qtbase, qtsvg, libjpeg, libuemf, json,
-#                                    gtest), built again even if it is in the cache
+#                                    gtest, runtime), even if it is in the cache
 #
 # The toolkit (QtCore, QtGui, QtWidgets, QtPrintSupport, QtSvg, QtTest, the windows and
 # offscreen platform plugins, the windows style), libjpeg and libuemf are built from Debian's
@@ -14,14 +14,15 @@
 # so that a second run finds them there and builds nothing again. The program goes to
 # build-windows/ in the checkout.
 #
-# Variables: ZARN_WINDOWS_PREFIX (another folder for the dependencies), ZARN_JOBS (parallel jobs, default: the number of cores), ZARN_KEEP_WORK=1 (keep
-# the sources and build trees of the dependencies after a successful build).
+# Variables: ZARN_WINDOWS_PREFIX (another folder for the dependencies), ZARN_JOBS (parallel
+# jobs, default: the number of cores), ZARN_KEEP_WORK=1 (keep the sources and build trees of the
+# dependencies after a successful build), ZARN_WINEPREFIX (Wine's folder, default: in the cache).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 checkout=$PWD
 stage=${1:-all}
 case "$stage" in
-  all | deps | zarn | qtbase | qtsvg | libjpeg | libuemf | json | gtest) ;;
+  all | deps | zarn | qtbase | qtsvg | libjpeg | libuemf | json | gtest | runtime) ;;
   *) echo "Étape inconnue : $stage (all, deps, zarn ou une dépendance)" >&2; exit 2 ;;
 esac
 
@@ -258,6 +259,17 @@ build_gtest() {
   mark_done gtest
 }
 
+# MinGW's own DLLs, which every program built here needs, beside the toolkit's.
+install_runtime() {
+  is_done runtime && return
+  local dll
+  mkdir -p "$prefix/bin"
+  for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
+    cp "$($triple-g++-posix -print-file-name="$dll")" "$prefix/bin/"
+  done
+  mark_done runtime
+}
+
 build_deps() {
   if is_done all; then
     say "Qt et les bibliothèques pour Windows sont déjà dans $prefix"
@@ -268,6 +280,7 @@ build_deps() {
   build_libjpeg
   build_libuemf
   install_json
+  install_runtime
   build_gtest
   build_qtbase
   build_qtsvg
@@ -278,22 +291,25 @@ build_deps() {
 
 # --- The program --------------------------------------------------------------------------------
 
-# Wine finds the DLLs of the toolkit and of MinGW's runtime through WINEPATH.
-mingw_runtime_dirs() {
-  dirname "$($triple-g++-posix -print-file-name=libstdc++-6.dll)"
-  dirname "$($triple-g++-posix -print-file-name=libwinpthread-1.dll)"
-}
-setup_wine() {
-  export WINEPREFIX=${ZARN_WINEPREFIX:-$cache_root/wine}
-  export WINEDEBUG=-all
-  export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono or Gecko installer on first start
-  local dirs
-  mapfile -t dirs < <(echo "$prefix/bin"; mingw_runtime_dirs)
-  WINEPATH=$(printf 'Z:%s;' "${dirs[@]}" | tr / "\\\\")
-  export WINEPATH
-  if [ ! -d "$WINEPREFIX" ]; then
-    say "Création du préfixe Wine $WINEPREFIX"
-    wineboot --init >/dev/null 2>&1 || true
+# The programs the build runs (zarn-cli for the examples, zarn-icon, the tests) run under Wine,
+# through a launcher in the build folder that finds the DLLs in the cache, so that a later
+# "cmake --build build-windows" works without this script.
+write_wine_launcher() {
+  local wineprefix=${ZARN_WINEPREFIX:-$cache_root/wine} winepath
+  winepath="Z:$(echo "$prefix/bin" | tr / "\\\\")"
+  mkdir -p build-windows
+  cat >build-windows/wine-run <<EOF
+#!/bin/sh
+# Runs a Windows program of this build under Wine, with the toolkit's DLLs.
+export WINEPREFIX='$wineprefix' WINEDEBUG=-all WINEPATH='$winepath'
+export WINEDLLOVERRIDES='mscoree,mshtml='
+exec wine "\$@"
+EOF
+  chmod +x build-windows/wine-run
+  if [ ! -d "$wineprefix" ]; then
+    say "Création du préfixe Wine $wineprefix"
+    WINEPREFIX=$wineprefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' wineboot --init \
+      >/dev/null 2>&1 || true
   fi
 }
 
@@ -302,18 +318,23 @@ build_zarn() {
     echo "Qt pour Windows manque dans $prefix : lancer d'abord « bash scripts/windows.sh deps »" >&2
     exit 1
   fi
-  setup_wine
+  write_wine_launcher
   local t0
   t0=$(date +%s)
   say "Configuration de Zarn pour Windows (build-windows/)"
-  # Programs the build runs (zarn-cli for the examples, zarn-icon) run under Wine.
   nice -n 19 cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DZARN_WINDOWS_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" \
-    -DCMAKE_CROSSCOMPILING_EMULATOR=wine -DCMAKE_BUILD_TYPE=Release -DZARN_BUILD_BENCH=OFF \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$checkout/build-windows/wine-run" -DCMAKE_BUILD_TYPE=Release -DZARN_BUILD_BENCH=OFF \
     -DJPEG_ROOT="$prefix" -DGTest_ROOT="$prefix"
-  nice -n 19 cmake --build build-windows --parallel "$jobs" -- -k 0
+  if ! nice -n 19 cmake --build build-windows --parallel "$jobs" -- -k 0; then
+    echo "La construction de Zarn pour Windows a échoué (voir ci-dessus)" >&2
+    exit 1
+  fi
   say "Zarn construit pour Windows en $(elapsed "$t0")"
+  say "Essai sous Wine : zarn-cli check examples/verin-double-effet.json"
+  QT_QPA_PLATFORM=offscreen build-windows/wine-run build-windows/zarn-cli.exe check \
+    examples/verin-double-effet.json
 }
 
 case "$stage" in
@@ -327,6 +348,7 @@ case "$stage" in
     case "$stage" in
       qtbase) build_qtbase ;; qtsvg) build_qtsvg ;; libjpeg) build_libjpeg ;;
       libuemf) build_libuemf ;; json) install_json ;; gtest) build_gtest ;;
+      runtime) install_runtime ;;
     esac
     ;;
 esac
