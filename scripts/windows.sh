@@ -105,7 +105,9 @@ ensure_deb_src() {
   $sudo apt-get update -q
 }
 
-installed_version() { dpkg-query -W -f='${Version}' "$1"; }
+# The version of the source package a binary package was built from (a rebuilt binary package
+# may carry a "+b1" that no source package has).
+installed_version() { dpkg-query -W -f='${source:Version}' "$1"; }
 
 install_tools
 
