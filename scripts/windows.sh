@@ -114,7 +114,11 @@ install_tools
 qt_deb_version=$(installed_version qt6-base-dev)   # 6.4.2+dfsg-10
 qt_version=${qt_deb_version%%+*}
 qt_version=${qt_version#*:}
-hash=$(cat "$0" "$toolchain" scripts/windows/* | sha256sum | cut -c1-12)
+# The hash also covers the Debian versions of the sources: an update of one builds anew.
+hash=$( (cat scripts/windows.sh "$toolchain" scripts/windows/*
+  for p in qt6-base-dev qt6-svg-dev libjpeg62-turbo-dev libuemf-dev googletest; do
+    echo "$p $(installed_version "$p")"
+  done) | sha256sum | cut -c1-12)
 cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/zarn
 prefix=${ZARN_WINDOWS_PREFIX:-$cache_root/qt-$qt_version-$hash}
 work=$prefix.work
