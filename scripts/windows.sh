@@ -84,7 +84,7 @@ ensure_deb_src() {
   local f
   for f in /etc/apt/sources.list.d/*.sources; do
     [ -e "$f" ] || continue
-    if grep -q 'deb.debian.org\|debian-security' "$f"; then
+    if grep -q '^URIs:.*/debian' "$f"; then
       # Every stanza of a .sources file, with its Types: line turned to deb-src.
       sed -n -e 's/^Types:.*/Types: deb-src/' -e '/^\(Types\|URIs\|Suites\|Components\|Signed-By\):/p' -e '/^$/p' "$f" |
         $sudo tee /etc/apt/sources.list.d/zarn-deb-src.sources >/dev/null
