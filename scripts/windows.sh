@@ -1,0 +1,360 @@
+#!/usr/bin/env bash
+# Builds Zarn for 64-bit Windows from a Debian 12 machine, and tries it under Wine.
+#
+#   bash scripts/windows.sh          everything: tools, toolkit, libraries, then the program
+#   bash scripts/windows.sh deps     only the toolkit and the libraries (into the cache)
+#   bash scripts/windows.sh zarn     only the program (the cache must be ready)
+#   bash scripts/windows.sh qtbase   one dependency only (qtbase, qtsvg, libjpeg, libuemf, json,
+#                                    gtest, runtime), even if it is in the cache
+#
+# The toolkit (QtCore, QtGui, QtWidgets, QtPrintSupport, QtSvg, QtTest, the windows and
+# offscreen platform plugins, the windows style), libjpeg and libuemf are built from Debian's
+# own source packages, of the versions installed for the Linux build, and installed into
+#   ${XDG_CACHE_HOME:-$HOME/.cache}/zarn/qt-<version>-<hash of this script and the toolchain>
+# so that a second run finds them there and builds nothing again. The program goes to
+# build-windows/ in the checkout.
+#
+# Variables: ZARN_WINDOWS_PREFIX (another folder for the dependencies), ZARN_JOBS (parallel
+# jobs, default: the number of cores), ZARN_KEEP_WORK=1 (keep the sources and build trees of the
+# dependencies after a successful build), ZARN_WINEPREFIX (Wine's folder, default: in the cache).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+checkout=$PWD
+stage=${1:-all}
+case "$stage" in
+  all | deps | zarn | qtbase | qtsvg | libjpeg | libuemf | json | gtest | runtime) ;;
+  *) echo "Étape inconnue : $stage (all, deps, zarn ou une dépendance)" >&2; exit 2 ;;
+esac
+
+toolchain=$checkout/cmake/mingw-w64.cmake
+triple=x86_64-w64-mingw32
+jobs=${ZARN_JOBS:-$(nproc)}
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+
+say() { echo "== $*"; }
+# Stops on a failed step, with the end of its log.
+fail() {
+  echo "Échec : $1 (journal : $2)" >&2
+  tail -n 30 "$2" >&2
+  exit 1
+}
+# Runs a step with its output in a log.
+logged() {
+  local log=$1
+  shift
+  "$@" >>"$log" 2>&1 || fail "$*" "$log"
+}
+elapsed() { echo "$(($(date +%s) - $1)) s"; }
+
+# --- Tools ------------------------------------------------------------------------------------
+
+packages=(
+  build-essential cmake ninja-build pkg-config dpkg-dev xz-utils file nasm
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  wine wine64 nsis
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libjpeg62-turbo-dev libuemf-dev
+  nlohmann-json3-dev googletest
+)
+
+install_tools() {
+  local missing=() p t0
+  for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$p")
+    fi
+  done
+  if [ ${#missing[@]} -ne 0 ]; then
+    t0=$(date +%s)
+    say "Installation de : ${missing[*]}"
+    $sudo apt-get update -q
+    $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+    say "Paquets installés en $(elapsed "$t0")"
+  fi
+}
+
+# apt-get source needs deb-src entries: add them for the suites the machine already uses, in the
+# same form as its own list (deb822 .sources or one-line .list).
+ensure_deb_src() {
+  if grep -rqsE '^[[:space:]]*(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    return
+  fi
+  say "Ajout des sources Debian (deb-src) pour apt-get source"
+  local f
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -e "$f" ] || continue
+    if grep -q '^URIs:.*/debian' "$f"; then
+      # Every stanza of a .sources file, with its Types: line turned to deb-src.
+      sed -n -e 's/^Types:.*/Types: deb-src/' -e '/^\(Types\|URIs\|Suites\|Components\|Signed-By\):/p' -e '/^$/p' "$f" |
+        $sudo tee /etc/apt/sources.list.d/zarn-deb-src.sources >/dev/null
+      $sudo apt-get update -q
+      return
+    fi
+  done
+  if [ -f /etc/apt/sources.list ] && grep -qE '^deb ' /etc/apt/sources.list; then
+    grep -E '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
+      $sudo tee /etc/apt/sources.list.d/zarn-deb-src.list >/dev/null
+    $sudo apt-get update -q
+    return
+  fi
+  # shellcheck source=/dev/null
+  . /etc/os-release
+  printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+    "$VERSION_CODENAME" "$VERSION_CODENAME" | $sudo tee /etc/apt/sources.list.d/zarn-deb-src.sources >/dev/null
+  $sudo apt-get update -q
+}
+
+# The version of the source package a binary package was built from (a rebuilt binary package
+# may carry a "+b1" that no source package has).
+installed_version() { dpkg-query -W -f='${source:Version}' "$1"; }
+
+install_tools
+
+qt_deb_version=$(installed_version qt6-base-dev)   # 6.4.2+dfsg-10
+qt_version=${qt_deb_version%%+*}
+qt_version=${qt_version#*:}
+# The hash also covers the Debian versions of the sources: an update of one builds anew.
+hash=$( (cat scripts/windows.sh "$toolchain" scripts/windows/*
+  for p in qt6-base-dev qt6-svg-dev libjpeg62-turbo-dev libuemf-dev googletest; do
+    echo "$p $(installed_version "$p")"
+  done) | sha256sum | cut -c1-12)
+cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/zarn
+prefix=${ZARN_WINDOWS_PREFIX:-$cache_root/qt-$qt_version-$hash}
+work=$prefix.work
+export ZARN_WINDOWS_PREFIX=$prefix
+
+# Each dependency leaves a mark in the prefix once installed.
+done_mark() { echo "$prefix/.fait-$1"; }
+is_done() { [ -e "$(done_mark "$1")" ]; }
+mark_done() { touch "$(done_mark "$1")"; }
+
+# Unpacks Debian's source package $1 of version $2 into $work and prints the folder.
+debian_source() {
+  local src=$1 version=$2 dir
+  mkdir -p "$work/src"
+  dir=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name "$src-*" -print -quit)
+  if [ -z "$dir" ]; then
+    (cd "$work/src" && apt-get source -q --only-source "$src=$version" >"$work/$src.source.log" 2>&1) ||
+      fail "apt-get source $src=$version" "$work/$src.source.log"
+    dir=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name "$src-*" -print -quit)
+  fi
+  echo "$dir"
+}
+
+cross_cmake() {
+  nice -n 19 cmake -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DZARN_WINDOWS_PREFIX="$prefix" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@"
+}
+
+# --- The toolkit --------------------------------------------------------------------------------
+
+host_cmake=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake
+
+build_qtbase() {
+  is_done qtbase && return
+  local src build t0
+  src=$(debian_source qt6-base "$qt_deb_version")
+  build=$work/build/qtbase
+  mkdir -p "$build"
+  # A build that was stopped goes on where it was: the folder is configured only once.
+  if [ ! -e "$build/build.ninja" ]; then
+    say "Configuration de Qt $qt_version pour Windows"
+    t0=$(date +%s)
+    # Tablet events need the wintab headers, which Debian's source leaves out. The windows
+    # platform plugin needs OpenGL (desktop GL: no ANGLE, no dynamic loading).
+    logged "$build/configure.log" cross_cmake -S "$src" -B "$build" \
+      -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" -DBUILD_SHARED_LIBS=ON \
+      -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
+      -DFEATURE_tabletevent=OFF -DFEATURE_opengl=ON -DINPUT_opengl=desktop \
+      -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_testlib=ON -DFEATURE_dbus=OFF \
+      -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_accessibility=OFF \
+      -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
+      -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF \
+      -DFEATURE_system_doubleconversion=OFF -DFEATURE_direct2d=OFF
+    say "Qt configuré en $(elapsed "$t0")"
+  fi
+  t0=$(date +%s)
+  nice -n 19 cmake --build "$build" --parallel "$jobs"
+  say "Qt construit en $(elapsed "$t0")"
+  logged "$build/install.log" nice -n 19 cmake --install "$build"
+  mark_done qtbase
+}
+
+build_qtsvg() {
+  is_done qtsvg && return
+  local src build t0
+  src=$(debian_source qt6-svg "$(installed_version qt6-svg-dev)")
+  build=$work/build/qtsvg
+  mkdir -p "$build"
+  say "Construction de QtSvg pour Windows"
+  t0=$(date +%s)
+  [ -e "$build/build.ninja" ] || logged "$build/configure.log" cross_cmake -S "$src" -B "$build" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" \
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
+  logged "$build/build.log" nice -n 19 cmake --build "$build" --parallel "$jobs"
+  logged "$build/install.log" nice -n 19 cmake --install "$build"
+  say "QtSvg construit en $(elapsed "$t0")"
+  mark_done qtsvg
+}
+
+# --- Libraries ------------------------------------------------------------------------------
+
+build_libjpeg() {
+  is_done libjpeg && return
+  local src build
+  src=$(debian_source libjpeg-turbo "$(installed_version libjpeg62-turbo-dev)")
+  build=$work/build/libjpeg
+  rm -rf "$build"
+  say "Construction de libjpeg pour Windows"
+  # The libjpeg 6.2 interface, as on Debian; a static library, so no DLL to carry along.
+  logged "$work/libjpeg.log" cross_cmake -S "$src" -B "$build" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
+    -DWITH_JPEG8=OFF -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON -DCMAKE_ASM_NASM_COMPILER=nasm
+  logged "$work/libjpeg.log" nice -n 19 cmake --build "$build" --parallel "$jobs"
+  logged "$work/libjpeg.log" nice -n 19 cmake --install "$build"
+  mark_done libjpeg
+}
+
+build_libuemf() {
+  is_done libuemf && return
+  local src build
+  src=$(debian_source libuemf "$(installed_version libuemf-dev)")
+  build=$work/build/libuemf
+  rm -rf "$build"
+  say "Construction de libuemf pour Windows"
+  # Only the library, static: Debian's build adds test programs the cross-build needs not.
+  mkdir -p "$build"
+  cat >"$build/CMakeLists.txt" <<EOF
+cmake_minimum_required(VERSION 3.16)
+project(uemf C)
+set(names uemf uemf_print uemf_endian uemf_safe uemf_utf uwmf uwmf_print uwmf_endian upmf upmf_print)
+list(TRANSFORM names PREPEND "$src/" OUTPUT_VARIABLE sources)
+list(TRANSFORM sources APPEND .c)
+# Windows' C library has no iconv: a small one for the conversions libuemf makes goes in.
+add_library(uemf STATIC \${sources} "$checkout/scripts/windows/iconv.c")
+target_include_directories(uemf PRIVATE "$src" "$checkout/scripts/windows")
+file(GLOB headers "$src/*.h")
+install(TARGETS uemf ARCHIVE DESTINATION lib)
+install(FILES \${headers} DESTINATION include)
+EOF
+  logged "$work/libuemf.log" cross_cmake -S "$build" -B "$build/b"
+  logged "$work/libuemf.log" nice -n 19 cmake --build "$build/b" --parallel "$jobs"
+  logged "$work/libuemf.log" nice -n 19 cmake --install "$build/b"
+  mark_done libuemf
+}
+
+# nlohmann-json is headers only: Debian's copy, with its CMake package, goes into the prefix
+# (whose paths are relative to where they lie).
+install_json() {
+  is_done json && return
+  mkdir -p "$prefix/include" "$prefix/share/cmake"
+  cp -r /usr/include/nlohmann "$prefix/include/"
+  cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
+  mark_done json
+}
+
+build_gtest() {
+  is_done gtest && return
+  local build=$work/build/googletest
+  rm -rf "$build"
+  say "Construction de GoogleTest pour Windows"
+  logged "$work/gtest.log" cross_cmake -S /usr/src/googletest -B "$build" -DBUILD_GMOCK=ON \
+    -Dgtest_disable_pthreads=OFF
+  logged "$work/gtest.log" nice -n 19 cmake --build "$build" --parallel "$jobs"
+  logged "$work/gtest.log" nice -n 19 cmake --install "$build"
+  mark_done gtest
+}
+
+# MinGW's own DLLs, which every program built here needs, beside the toolkit's.
+install_runtime() {
+  is_done runtime && return
+  local dll
+  mkdir -p "$prefix/bin"
+  for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
+    cp "$($triple-g++-posix -print-file-name="$dll")" "$prefix/bin/"
+  done
+  mark_done runtime
+}
+
+build_deps() {
+  if is_done all; then
+    say "Qt et les bibliothèques pour Windows sont déjà dans $prefix"
+    return
+  fi
+  ensure_deb_src
+  mkdir -p "$prefix" "$work"
+  build_libjpeg
+  build_libuemf
+  install_json
+  install_runtime
+  build_gtest
+  build_qtbase
+  build_qtsvg
+  mark_done all
+  if [ "${ZARN_KEEP_WORK:-0}" != 1 ]; then rm -rf "$work"; fi
+  say "Qt et les bibliothèques pour Windows : $prefix ($(du -sh "$prefix" | cut -f1))"
+}
+
+# --- The program --------------------------------------------------------------------------------
+
+# The programs the build runs (zarn-cli for the examples, zarn-icon, the tests) run under Wine,
+# through a launcher in the build folder that finds the DLLs in the cache, so that a later
+# "cmake --build build-windows" works without this script.
+write_wine_launcher() {
+  local wineprefix=${ZARN_WINEPREFIX:-$cache_root/wine} winepath
+  winepath="Z:$(echo "$prefix/bin" | tr / "\\\\")"
+  mkdir -p build-windows
+  cat >build-windows/wine-run <<EOF
+#!/bin/sh
+# Runs a Windows program of this build under Wine, with the toolkit's DLLs.
+export WINEPREFIX='$wineprefix' WINEDEBUG=-all WINEPATH='$winepath'
+export WINEDLLOVERRIDES='mscoree,mshtml='
+exec wine "\$@"
+EOF
+  chmod +x build-windows/wine-run
+  if [ ! -d "$wineprefix" ]; then
+    say "Création du préfixe Wine $wineprefix"
+    WINEPREFIX=$wineprefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' wineboot --init \
+      >/dev/null 2>&1 || true
+  fi
+}
+
+build_zarn() {
+  if ! is_done all; then
+    echo "Qt pour Windows manque dans $prefix : lancer d'abord « bash scripts/windows.sh deps »" >&2
+    exit 1
+  fi
+  write_wine_launcher
+  local t0
+  t0=$(date +%s)
+  say "Configuration de Zarn pour Windows (build-windows/)"
+  nice -n 19 cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DZARN_WINDOWS_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$checkout/build-windows/wine-run" -DCMAKE_BUILD_TYPE=Release -DZARN_BUILD_BENCH=OFF \
+    -DJPEG_ROOT="$prefix" -DGTest_ROOT="$prefix"
+  if ! nice -n 19 cmake --build build-windows --parallel "$jobs" -- -k 0; then
+    echo "La construction de Zarn pour Windows a échoué (voir ci-dessus)" >&2
+    exit 1
+  fi
+  say "Zarn construit pour Windows en $(elapsed "$t0")"
+  say "Essai sous Wine : zarn-cli check examples/verin-double-effet.json"
+  QT_QPA_PLATFORM=offscreen build-windows/wine-run build-windows/zarn-cli.exe check \
+    examples/verin-double-effet.json
+}
+
+case "$stage" in
+  all) build_deps; build_zarn ;;
+  deps) build_deps ;;
+  zarn) build_zarn ;;
+  *)
+    ensure_deb_src
+    mkdir -p "$prefix" "$work"
+    rm -f "$(done_mark "$stage")" "$(done_mark all)"
+    case "$stage" in
+      qtbase) build_qtbase ;; qtsvg) build_qtsvg ;; libjpeg) build_libjpeg ;;
+      libuemf) build_libuemf ;; json) install_json ;; gtest) build_gtest ;;
+      runtime) install_runtime ;;
+    esac
+    ;;
+esac
