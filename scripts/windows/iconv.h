@@ -9,10 +9,10 @@
 extern "C" {
 #endif
 
-typedef struct zarn_iconv *iconv_t;
+typedef struct zarn_iconv* iconv_t;
 
-iconv_t iconv_open(const char *to, const char *from);
-size_t iconv(iconv_t cd, char **in, size_t *in_left, char **out, size_t *out_left);
+iconv_t iconv_open(const char* to, const char* from);
+size_t iconv(iconv_t cd, char** in, size_t* in_left, char** out, size_t* out_left);
 int iconv_close(iconv_t cd);
 
 #ifdef __cplusplus
