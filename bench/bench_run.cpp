@@ -3,7 +3,6 @@
 // follow. The step is checked to reach the lines before it is timed.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <algorithm>
 #include <memory>
 
@@ -181,12 +180,3 @@ void BM_FullRedrawOfTheRunningDiagram(benchmark::State& state) {
 BENCHMARK(BM_FullRedrawOfTheRunningDiagram);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -44,7 +44,21 @@ constexpr MenuOnBar kMenus[] = {
     {&MainMenu::Excuter1, "Exécuter", false},
 };
 
-bool EnabledWhen(WhileBusy rule, bool busy, const EditHistory* history);
+bool EnabledWhen(WhileBusy rule, bool busy, const EditHistory* history) {
+    switch (rule) {
+        case WhileBusy::Locked:
+            return !busy;
+        case WhileBusy::Reachable:
+            return true;
+        case WhileBusy::OnlyThen:
+            return busy;
+        case WhileBusy::Undo:
+            return !busy && history && history->CanUndo();
+        case WhileBusy::Redo:
+            return !busy && history && history->CanRedo();
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -101,26 +115,6 @@ std::span<const MenuRow> MainMenu::Rows() {
     };
     return kRows;
 }
-
-namespace {
-
-bool EnabledWhen(WhileBusy rule, bool busy, const EditHistory* history) {
-    switch (rule) {
-        case WhileBusy::Locked:
-            return !busy;
-        case WhileBusy::Reachable:
-            return true;
-        case WhileBusy::OnlyThen:
-            return busy;
-        case WhileBusy::Undo:
-            return !busy && history && history->CanUndo();
-        case WhileBusy::Redo:
-            return !busy && history && history->CanRedo();
-    }
-    return false;
-}
-
-}  // namespace
 
 MainMenu MainMenu::Build(QMenuBar& bar, MainWindow& window) {
     MainMenu m;
