@@ -10,6 +10,7 @@
 #include "app/about_box.h"
 #include "app/startup_file.h"
 #include "document/diagram_file.h"
+#include "document/file_io.h"
 #include "drawing/primitives.h"
 #include "drawing/redraw.h"
 #include "editing/erase_tool.h"
@@ -39,7 +40,7 @@ QString NoFileCaption() {
 
 // "ZARN " and the file name of the document, without its folder.
 QString DocumentCaption(const std::string& path) {
-    return QStringLiteral("ZARN ") + QFileInfo(QFile::decodeName(path.c_str())).fileName();
+    return QStringLiteral("ZARN ") + QFileInfo(PathName(path)).fileName();
 }
 
 }  // namespace
@@ -112,15 +113,15 @@ void MainWindow::OpenStartupDiagram(const QString& argument) {
     const QString name = StartupDiagramName(argument);
     const QString path = FindStartupDiagram(name);
     Session& s = *session_;
-    s.DocumentPath = QFile::encodeName(name).toStdString();
-    const Status status = LoadDiagram(s, QFile::encodeName(path).toStdString());
+    s.DocumentPath = PathText(name);
+    const Status status = LoadDiagram(s, PathText(path));
     if (!status) {
         host_.ShowMessage("Zarn", status.Message(), MessageIcon::Error);
         return;
     }
-    s.DiagramFile = QFile::encodeName(path).toStdString();
+    s.DiagramFile = PathText(path);
     // The name as given, with ".ZRW", even when the file found has the dialogs' ".zrw".
-    setWindowTitle(DocumentCaption(QFile::encodeName(name).toStdString()));
+    setWindowTitle(DocumentCaption(PathText(name)));
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "document/file_io.h"
 #include "simulation/phase_history.h"
 
 namespace zarn {
@@ -166,7 +167,7 @@ void PhaseWindow::Fit() {
 
 QString PhaseWindow::SaveFolder() const {
     if (s_.DiagramFile.empty()) return {};
-    const QFileInfo file(QFile::decodeName(s_.DiagramFile.c_str()));
+    const QFileInfo file(PathName(s_.DiagramFile));
     return file.absoluteDir().exists() ? file.absolutePath() : QString();
 }
 

@@ -24,6 +24,8 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include "document/file_io.h"
+
 namespace zarn {
 
 namespace {
@@ -79,7 +81,7 @@ QString FilterSuffix(const std::string& filter) {
 
 QString DialogFolder(const QString& lastFolder, const std::string& documentPath) {
     if (!lastFolder.isEmpty()) return lastFolder;
-    const QFileInfo document(QFile::decodeName(documentPath.c_str()));
+    const QFileInfo document(PathName(documentPath));
     if (!document.completeBaseName().isEmpty() && document.dir().exists())
         return document.absolutePath();
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -179,14 +181,14 @@ std::optional<std::string> QtHost::AskPath(bool save, const std::string& filter,
     }
     dialog.setDirectory(DialogFolder(lastFolder_, documentPath_));
     if (!proposed.empty()) {
-        const QFileInfo name(QFile::decodeName(proposed.c_str()));
+        const QFileInfo name(PathName(proposed));
         // Nothing before the extension (no document named yet): no name to propose.
         if (!name.completeBaseName().isEmpty()) dialog.selectFile(name.filePath());
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const QString chosen = dialog.selectedFiles().constFirst();
     lastFolder_ = QFileInfo(chosen).absolutePath();
-    return QFile::encodeName(chosen).toStdString();
+    return PathText(chosen);
 }
 
 void QtHost::PauseOneSecond() {
@@ -197,7 +199,7 @@ void QtHost::PauseOneSecond() {
 }
 
 bool QtHost::OpenInImageEditor(const std::string& path) {
-    const QUrl url = QUrl::fromLocalFile(QFile::decodeName(path.c_str()));
+    const QUrl url = QUrl::fromLocalFile(PathName(path));
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     // Qt hands the file to xdg-open and only says whether xdg-open started; its exit status says
     // whether an application took the file. It returns at once on a desktop, and runs a viewer

@@ -11,8 +11,7 @@ namespace zarn {
 QString StartupDiagramName(const QString& argument) {
     // A folder is named as it is, to be refused as one rather than looked for with an extension.
     if (QFileInfo(argument).isDir()) return argument;
-    return QFile::decodeName(
-        WithExtension(QFile::encodeName(argument).toStdString(), ".ZRW").c_str());
+    return PathName(WithExtension(PathText(argument), ".ZRW"));
 }
 
 QString FindStartupDiagram(const QString& name) {

@@ -11,7 +11,23 @@
 
 #include "document/status.h"
 
+class QString;
+
 namespace zarn {
+
+// What separates the folders of a path.
+#ifdef _WIN32
+inline constexpr const char* kPathSeparators = "/\\";
+#else
+inline constexpr const char* kPathSeparators = "/";
+#endif
+
+// Paths are held as UTF-8 text on every system (the system's wide names on Windows are made from
+// it); these turn them into and out of the toolkit's strings, for dialogs and titles.
+QString PathName(const std::string& path);
+std::string PathText(const QString& name);
+// Whether a path is valid UTF-8 text, which the user can be shown and the dialogs give back.
+bool IsUtf8(const std::string& path);
 
 // The message for an operating-system error number: "Fichier introuvable", "Accès au fichier
 // refusé", "Disque plein", ...
@@ -52,6 +68,9 @@ class AtomicFile {
     std::unique_ptr<Temporary> temporary_;
     std::string target_;
 };
+
+// Whether something (a file, a folder) answers to the name.
+bool PathExists(const std::string& path);
 
 // Whether both names reach one existing file, through links or other names of its folders.
 bool NamesSameFile(const std::string& a, const std::string& b);

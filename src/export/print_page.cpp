@@ -122,7 +122,7 @@ Status WritePdf(const Document& doc, const std::string& path) {
     {
         QPdfWriter writer(&buffer);
         writer.setCreator(QStringLiteral("Zarn"));
-        writer.setTitle(QFileInfo(QFile::decodeName(path.c_str())).completeBaseName());
+        writer.setTitle(QFileInfo(PathName(path)).completeBaseName());
         writer.setPageLayout(DefaultPrintLayout());
         QPainter painter;
         if (!painter.begin(&writer)) return Status::Fail("Impossible de préparer la page PDF");

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 
 #include "document/diagram_file.h"
@@ -98,7 +97,7 @@ bool OpenDocument(Session& s, Host& host) {
         return false;
     }
     std::string path = *chosen;
-    if (!HasExtension(path) && !std::filesystem::exists(path)) path += kDiagramExtension;
+    if (!HasExtension(path) && !PathExists(path)) path += kDiagramExtension;
     // The loader replaces the document only when the whole file is good.
     if (const Status loaded = LoadDiagram(s, path); !loaded) {
         ShowFileError(host, "Impossible d'ouvrir le fichier", path, loaded);

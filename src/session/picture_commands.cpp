@@ -94,6 +94,15 @@ void SaveScreenEmf(Session& s, Host& host) {
 }
 
 std::optional<std::string> PrivatePictureFolder() {
+#ifdef _WIN32
+    // The user's local application data (%LOCALAPPDATA%), which the system keeps to its user.
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty()) return std::nullopt;
+    const QString folder = base + QStringLiteral("/Zarn");
+    if (!QDir().mkpath(folder) || QFileInfo(folder).isSymLink() || !QFileInfo(folder).isDir())
+        return std::nullopt;
+    return PathText(folder);
+#else
     // The runtime folder is the user's own by definition; below it, a folder of ours with
     // owner-only rights, so that nobody can put a link where the fixed name will be written.
     const QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -114,7 +123,8 @@ std::optional<std::string> PrivatePictureFolder() {
     const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
                         QFile::WriteOther | QFile::ExeOther;
     if (QFileInfo(folder).permissions() & others) return std::nullopt;
-    return QFile::encodeName(folder).toStdString();
+    return PathText(folder);
+#endif
 }
 
 void PrintScreenBmp(Session& s, Host& host) {
@@ -127,7 +137,7 @@ void PrintScreenBmp(Session& s, Host& host) {
     }
     s.DocumentPath = *folder + "/Temporaire.bmp";
     // The fixed name is written as a file of its own, never through a link left in its place.
-    if (QFileInfo(QFile::decodeName(s.DocumentPath.c_str())).isSymLink()) {
+    if (QFileInfo(PathName(s.DocumentPath)).isSymLink()) {
         ReportWriteFailure(
             host, s.DocumentPath,
             Status::Fail("Un lien symbolique occupe la place de l'image ; il n'est pas suivi"));

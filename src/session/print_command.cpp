@@ -6,6 +6,7 @@
 #include <QRectF>
 
 #include "document/diagram_check.h"
+#include "document/file_io.h"
 #include "export/print_page.h"
 
 namespace zarn {
@@ -13,7 +14,7 @@ namespace zarn {
 std::string PrintTitle(const Session& s) {
     // The diagram's own file, never the picture an export last wrote (which DocumentPath names).
     if (s.DiagramFile.empty()) return "Zarn";
-    return QFileInfo(QFile::decodeName(s.DiagramFile.c_str())).fileName().toStdString();
+    return QFileInfo(PathName(s.DiagramFile)).fileName().toStdString();
 }
 
 void PrintDiagram(Session& s, Host& host) {

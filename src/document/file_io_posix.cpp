@@ -1,0 +1,290 @@
+// Reading and atomic writing through the POSIX calls.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <random>
+
+#include "document/file_io.h"
+#include "document/number_text.h"
+
+namespace zarn {
+
+namespace {
+
+constexpr const char* kNotARegularFile = "Ce n'est pas un fichier ordinaire (périphérique ou tube)";
+
+class Fd {
+  public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int Get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+Status FailWith(int errorNumber) {
+    return Status::Fail(FileErrorMessage(errorNumber));
+}
+
+}  // namespace
+
+Status ReadFileBytes(const std::string& path, std::size_t maxBytes,
+                     std::vector<std::uint8_t>& out) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.Get() < 0) return FailWith(errno);
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0) return FailWith(errno);
+    if (S_ISDIR(st.st_mode)) return Status::Fail("Ce n'est pas un fichier ordinaire (dossier)");
+    // A pipe or a device would block or never end; the check is made on the file opened, which
+    // the non-blocking open above reached without waiting for a writer.
+    if (!S_ISREG(st.st_mode)) return Status::Fail(kNotARegularFile);
+
+    out.clear();
+    out.resize(maxBytes);
+    std::size_t got = 0;
+    while (got < maxBytes) {
+        const ssize_t n = ::read(fd.Get(), out.data() + got, maxBytes - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return FailWith(errno);
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    out.resize(got);
+    return Status::Ok();
+}
+
+namespace {
+
+bool InSystemFolder(const std::string& path) {
+    return path.starts_with("/dev/") || path.starts_with("/proc/") || path == "/dev" ||
+           path == "/proc";
+}
+
+// Follows symbolic links from `path` to the name that is to be replaced or created: the link's
+// target is written and the link kept, even when the target does not exist yet.
+Status FollowLinks(const std::string& path, std::string& target) {
+    // The system's own limit on links followed in one name.
+    constexpr int kMaxLinks = 40;
+    target = path;
+    for (int hops = 0;; ++hops) {
+        // The process's own streams, terminals and pipes are reached through these: /dev/stdout
+        // leads to whatever the shell redirected, which a rename would replace.
+        if (InSystemFolder(target)) return Status::Fail(kNotARegularFile);
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0)
+            return errno == ENOENT ? Status::Ok() : FailWith(errno);
+        if (!S_ISLNK(st.st_mode)) return Status::Ok();
+        if (hops == kMaxLinks) return FailWith(ELOOP);
+        std::string link(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+        if (n < 0) return FailWith(errno);
+        if (static_cast<std::size_t>(n) >= link.size()) return FailWith(ENAMETOOLONG);
+        link.resize(static_cast<std::size_t>(n));
+        const auto slash = target.find_last_of('/');
+        target = link.front() == '/' || slash == std::string::npos
+                     ? link
+                     : target.substr(0, slash + 1) + link;
+    }
+}
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A hidden name for a temporary file in `folder`, short so that a target name at the length limit
+// still has room for it.
+std::string TemporaryName(const std::string& folder, std::random_device& random) {
+    std::string name = folder + "/.zarn-";
+    const unsigned bits = random();
+    for (int shift = 16; shift >= 0; shift -= 8)
+        AppendHexByte(name, bits >> shift);
+    return name;
+}
+
+// A new, empty file beside the target, created with the mode a new file gets (the user's umask
+// applies). Where the file system allows it the file has no name until Name() gives it one just
+// before it replaces the target, so that a process killed while writing leaves nothing behind;
+// elsewhere it is named from the start. A name given is removed again unless Keep() is called.
+class TemporaryFile {
+  public:
+    Status Create(const std::string& folder) {
+        folder_ = folder;
+#ifdef O_TMPFILE
+        // Naming an unnamed file goes through /proc; without it the file could not be named.
+        if (::access("/proc/self/fd", X_OK) == 0) {
+            fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+            if (fd_ >= 0) return Status::Ok();
+            // Older kernels and some file systems lack unnamed files.
+            if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return FailWith(errno);
+        }
+#endif
+        std::random_device random;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            path_ = TemporaryName(folder, random);
+            fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ >= 0) return Status::Ok();
+            if (errno != EEXIST) break;
+        }
+        const int error = errno;
+        path_.clear();
+        return FailWith(error);
+    }
+    ~TemporaryFile() {
+        if (fd_ >= 0) ::close(fd_);
+        if (!path_.empty()) ::unlink(path_.c_str());
+    }
+    TemporaryFile() = default;
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    int Fd() const {
+        return fd_;
+    }
+    // Gives the file its name in the folder, if it has none yet.
+    Status Name() {
+        if (!path_.empty()) return Status::Ok();
+        const std::string self = "/proc/self/fd/" + IntegerText(fd_);
+        std::random_device random;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string name = TemporaryName(folder_, random);
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                path_ = std::move(name);
+                return Status::Ok();
+            }
+            if (errno != EEXIST) break;
+        }
+        return FailWith(errno);
+    }
+    const std::string& Path() const {
+        return path_;
+    }
+    // Closes the file, reporting the error number of a failed close (0 when it went well).
+    int Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0 ? 0 : errno;
+    }
+    void Keep() {
+        path_.clear();
+    }
+
+  private:
+    int fd_ = -1;
+    std::string folder_, path_;
+};
+
+Status WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return FailWith(errno);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return Status::Ok();
+}
+
+}  // namespace
+
+struct AtomicFile::Temporary : TemporaryFile {};
+
+AtomicFile::AtomicFile() = default;
+AtomicFile::~AtomicFile() = default;
+AtomicFile::AtomicFile(AtomicFile&&) noexcept = default;
+AtomicFile& AtomicFile::operator=(AtomicFile&&) noexcept = default;
+
+Status AtomicFile::Open(const std::string& path) {
+    temporary_.reset();
+    // A name that is not valid text in the file-name encoding could not be shown to the user as
+    // it is, nor given back by the file dialogs.
+    if (!IsUtf8(path)) return FailWith(EILSEQ);
+
+    if (Status s = FollowLinks(path, target_); !s) return s;
+    // Also when reached through a relative name or a linked folder.
+    if (char* folder = ::realpath(FolderOf(target_).c_str(), nullptr)) {
+        const bool system = InSystemFolder(folder);
+        std::free(folder);
+        if (system) return Status::Fail(kNotARegularFile);
+    }
+    struct stat existing {};
+    const bool exists = ::stat(target_.c_str(), &existing) == 0;
+    if (!exists && errno != ENOENT) return FailWith(errno);
+    if (exists) {
+        if (S_ISDIR(existing.st_mode)) return FailWith(EISDIR);
+        // A device or a pipe would be replaced by a plain file.
+        if (!S_ISREG(existing.st_mode)) return Status::Fail(kNotARegularFile);
+        // Saving refuses a file without any write bit even for a user whom the system would let
+        // replace it (the administrator), since the rename would drop the protection the user
+        // put there.
+        if ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return FailWith(EACCES);
+    }
+
+    // Everything goes to a temporary file beside the target, renamed over it only when all of
+    // it is on the disk; a failure leaves the earlier file as it was and removes the temporary.
+    auto temporary = std::make_unique<Temporary>();
+    if (Status s = temporary->Create(FolderOf(target_)); !s) return s;
+    if (exists) {
+        // The replaced file stays its owner's and its group's where this process may say so (the
+        // administrator saving a user's file); elsewhere it is the saver's, as any new file.
+        struct stat made {};
+        if (::fstat(temporary->Fd(), &made) == 0 &&
+            (made.st_uid != existing.st_uid || made.st_gid != existing.st_gid) &&
+            ::fchown(temporary->Fd(), existing.st_uid, existing.st_gid) != 0)
+            (void)::fchown(temporary->Fd(), static_cast<uid_t>(-1), existing.st_gid);
+        // It keeps its permission bits, without setuid, setgid or sticky; set after the owner,
+        // whose change clears some of them.
+        if (::fchmod(temporary->Fd(), existing.st_mode & 0777) != 0) return FailWith(errno);
+    }
+    temporary_ = std::move(temporary);
+    return Status::Ok();
+}
+
+Status AtomicFile::Write(std::span<const std::uint8_t> bytes) {
+    if (!temporary_) return FailWith(EBADF);
+    Status s = WriteAll(temporary_->Fd(), bytes);
+    if (!s) temporary_.reset();
+    return s;
+}
+
+Status AtomicFile::Commit() {
+    if (!temporary_) return FailWith(EBADF);
+    const std::unique_ptr<Temporary> temporary = std::move(temporary_);
+    if (::fsync(temporary->Fd()) != 0) return FailWith(errno);
+    if (Status s = temporary->Name(); !s) return s;
+    if (const int error = temporary->Close(); error != 0) return FailWith(error);
+    if (::rename(temporary->Path().c_str(), target_.c_str()) != 0) return FailWith(errno);
+    temporary->Keep();
+    return Status::Ok();
+}
+
+void AtomicFile::Discard() {
+    temporary_.reset();
+}
+
+bool PathExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+bool NamesSameFile(const std::string& a, const std::string& b) {
+    struct stat sa {
+    }, sb{};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+}  // namespace zarn
