@@ -8,12 +8,17 @@ add_executable(zarn-icon ${CMAKE_SOURCE_DIR}/tools/make_icon.cpp)
 target_link_libraries(zarn-icon PRIVATE zarncore Qt6::Svg)
 set(ZARN_ICON_SVG ${CMAKE_BINARY_DIR}/icon/zarn.svg)
 set(ZARN_ICON_PNG ${CMAKE_BINARY_DIR}/icon/zarn.png)
-add_custom_command(OUTPUT ${ZARN_ICON_SVG} ${ZARN_ICON_PNG}
+# Windows programs carry their icon as an icon file.
+set(ZARN_ICON_ICO)
+if(WIN32)
+  set(ZARN_ICON_ICO ${CMAKE_BINARY_DIR}/icon/zarn.ico)
+endif()
+add_custom_command(OUTPUT ${ZARN_ICON_SVG} ${ZARN_ICON_PNG} ${ZARN_ICON_ICO}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icon
-  COMMAND zarn-icon ${CMAKE_SOURCE_DIR}/data/icon.json ${ZARN_ICON_SVG} ${ZARN_ICON_PNG}
+  COMMAND zarn-icon ${CMAKE_SOURCE_DIR}/data/icon.json ${ZARN_ICON_SVG} ${ZARN_ICON_PNG} ${ZARN_ICON_ICO}
   DEPENDS zarn-icon ${CMAKE_SOURCE_DIR}/data/icon.json
   COMMENT "Icône de Zarn")
-add_custom_target(icon ALL DEPENDS ${ZARN_ICON_SVG} ${ZARN_ICON_PNG})
+add_custom_target(icon ALL DEPENDS ${ZARN_ICON_SVG} ${ZARN_ICON_PNG} ${ZARN_ICON_ICO})
 
 install(TARGETS zarn zarn-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/data/zarn.desktop

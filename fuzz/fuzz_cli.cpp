@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "files/fresh_folder.h"
 #include "fuzz_support.h"
 
 namespace fs = std::filesystem;
@@ -22,9 +23,11 @@ namespace {
 class ScratchFolder {
   public:
     ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "zarn-fuzz-cli-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
+        try {
+            path_ = zarn::test::MakeFreshFolder("zarn-fuzz-cli-");
+        } catch (const std::exception&) {
+            std::abort();
+        }
     }
     ~ScratchFolder() {
         std::error_code ignored;

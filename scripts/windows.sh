@@ -171,7 +171,7 @@ build_qtbase() {
       -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_accessibility=OFF \
       -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
       -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF \
-      -DFEATURE_system_doubleconversion=OFF -DFEATURE_direct2d=OFF
+      -DFEATURE_system_doubleconversion=OFF
     say "Qt configuré en $(elapsed "$t0")"
   fi
   t0=$(date +%s)

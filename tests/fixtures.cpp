@@ -1,13 +1,12 @@
 #include "fixtures.h"
 
-#include <unistd.h>
-
 #include <clocale>
 #include <fstream>
 #include <iterator>
 #include <random>
 
 #include "document/constructors.h"
+#include "files/fresh_folder.h"
 
 namespace zarn::test {
 
@@ -102,9 +101,7 @@ std::vector<std::string> CallsStartingWith(const RecordingCanvas& canvas, const 
 }
 
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zarn-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-    path_ = pattern;
+    path_ = MakeFreshFolder("zarn-test-");
 }
 
 TempDir::~TempDir() {

@@ -1,6 +1,7 @@
 // Draws the program's icon with its own symbol drawers: the diagram given as JSON, in colour,
-// fitted into a square, written as SVG (scalable) and as PNG. Run by the build, never installed.
-//   zarn-icon DIAGRAM.json ICON.svg ICON.png
+// fitted into a square, written as SVG (scalable), as PNG and, for Windows, as an icon file that
+// holds the PNG. Run by the build, never installed.
+//   zarn-icon DIAGRAM.json ICON.svg ICON.png [ICON.ico]
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
@@ -35,13 +36,38 @@ void DrawIcon(const zarn::Document& doc, QPainter& painter) {
     zarn::DrawAll(g, doc, false);
 }
 
+// A Windows icon file of one 256-pixel image stored as PNG, which Windows reads since Vista: the
+// header, one directory entry (0 stands for 256 pixels), then the PNG itself.
+QByteArray IconFile(const QByteArray& png) {
+    QByteArray out;
+    const auto u16 = [&out](unsigned v) {
+        out.append(static_cast<char>(v & 0xFF)).append(static_cast<char>((v >> 8) & 0xFF));
+    };
+    const auto u32 = [&](unsigned v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    static_assert(kSide == 256, "an icon entry holds at most 256 pixels");
+    u16(0);                                                         // reserved
+    u16(1);                                                         // an icon, not a cursor
+    u16(1);                                                         // one image
+    out.append(static_cast<char>(0)).append(static_cast<char>(0));  // 256 x 256
+    out.append(static_cast<char>(0)).append(static_cast<char>(0));  // no palette, reserved
+    u16(1);                                                         // colour planes
+    u16(32);                                                        // bits a pixel
+    u32(static_cast<unsigned>(png.size()));
+    u32(6 + 16);  // where the image starts
+    out.append(png);
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 4) {
-        std::cerr << "Utilisation : zarn-icon SCHÉMA.json ICÔNE.svg ICÔNE.png\n";
+    if (argc != 4 && argc != 5) {
+        std::cerr << "Utilisation : zarn-icon SCHÉMA.json ICÔNE.svg ICÔNE.png [ICÔNE.ico]\n";
         return 2;
     }
     QFile in(QString::fromLocal8Bit(argv[1]));
@@ -73,9 +99,24 @@ int main(int argc, char** argv) {
         QPainter painter(&png);
         DrawIcon(*doc, painter);
     }
-    if (!png.save(QString::fromLocal8Bit(argv[3]), "PNG")) {
+    QByteArray pngBytes;
+    {
+        QBuffer buffer(&pngBytes);
+        buffer.open(QIODevice::WriteOnly);
+        png.save(&buffer, "PNG");
+    }
+    QFile pngFile(QString::fromLocal8Bit(argv[3]));
+    if (!pngFile.open(QIODevice::WriteOnly) || pngFile.write(pngBytes) != pngBytes.size()) {
         std::cerr << "zarn-icon : " << argv[3] << " : écriture impossible\n";
         return 1;
+    }
+    if (argc == 5) {
+        QFile ico(QString::fromLocal8Bit(argv[4]));
+        const QByteArray bytes = IconFile(pngBytes);
+        if (!ico.open(QIODevice::WriteOnly) || ico.write(bytes) != bytes.size()) {
+            std::cerr << "zarn-icon : " << argv[4] << " : écriture impossible\n";
+            return 1;
+        }
     }
     return 0;
 }
