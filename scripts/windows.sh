@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Builds Zarn for 64-bit Windows from a Debian 12 machine, and tries it under Wine.
 #
-#   bash scripts/windows.sh          everything: tools, toolkit, libraries, then the program
+#   bash scripts/windows.sh          everything: tools, toolkit, libraries, the program, then the
+#                                    portable folder, its zip and the installer in dist/
+#   bash scripts/windows.sh test     the Windows build tried under Wine (after the above)
 #   bash scripts/windows.sh deps     only the toolkit and the libraries (into the cache)
 #   bash scripts/windows.sh zarn     only the program (the cache must be ready)
+#   bash scripts/windows.sh dist     only the folder, the zip and the installer (the program built)
 #   bash scripts/windows.sh qtbase   one dependency only (qtbase, qtsvg, libjpeg, libuemf, json,
 #                                    gtest, runtime), even if it is in the cache
 #
 # The toolkit (QtCore, QtGui, QtWidgets, QtPrintSupport, QtSvg, QtTest, the windows and
 # offscreen platform plugins, the windows style), libjpeg and libuemf are built from Debian's
 # own source packages, of the versions installed for the Linux build, and installed into
-#   ${XDG_CACHE_HOME:-$HOME/.cache}/zarn/qt-<version>-<hash of this script and the toolchain>
+#   ${XDG_CACHE_HOME:-$HOME/.cache}/zarn/qt-<version>-<hash of the steps that build them>
 # so that a second run finds them there and builds nothing again. The program goes to
 # build-windows/ in the checkout.
 #
@@ -22,8 +25,8 @@ cd "$(dirname "$0")/.."
 checkout=$PWD
 stage=${1:-all}
 case "$stage" in
-  all | deps | zarn | qtbase | qtsvg | libjpeg | libuemf | json | gtest | runtime) ;;
-  *) echo "Étape inconnue : $stage (all, deps, zarn ou une dépendance)" >&2; exit 2 ;;
+  all | deps | zarn | dist | test | qtbase | qtsvg | libjpeg | libuemf | json | gtest | runtime) ;;
+  *) echo "Étape inconnue : $stage (all, deps, zarn, dist, test ou une dépendance)" >&2; exit 2 ;;
 esac
 
 toolchain=$checkout/cmake/mingw-w64.cmake
@@ -53,9 +56,10 @@ elapsed() { echo "$(($(date +%s) - $1)) s"; }
 packages=(
   build-essential cmake ninja-build pkg-config dpkg-dev xz-utils file nasm
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  wine wine64 nsis
+  wine wine64 nsis zip unzip
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libjpeg62-turbo-dev libuemf-dev
-  nlohmann-json3-dev googletest
+  nlohmann-json3-dev googletest qt6-translations-l10n fonts-liberation2
+  xvfb xauth xdotool imagemagick
 )
 
 install_tools() {
@@ -114,15 +118,7 @@ install_tools
 qt_deb_version=$(installed_version qt6-base-dev)   # 6.4.2+dfsg-10
 qt_version=${qt_deb_version%%+*}
 qt_version=${qt_version#*:}
-# The hash also covers the Debian versions of the sources: an update of one builds anew.
-hash=$( (cat scripts/windows.sh "$toolchain" scripts/windows/*
-  for p in qt6-base-dev qt6-svg-dev libjpeg62-turbo-dev libuemf-dev googletest; do
-    echo "$p $(installed_version "$p")"
-  done) | sha256sum | cut -c1-12)
 cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/zarn
-prefix=${ZARN_WINDOWS_PREFIX:-$cache_root/qt-$qt_version-$hash}
-work=$prefix.work
-export ZARN_WINDOWS_PREFIX=$prefix
 
 # Each dependency leaves a mark in the prefix once installed.
 done_mark() { echo "$prefix/.fait-$1"; }
@@ -142,8 +138,11 @@ debian_source() {
   echo "$dir"
 }
 
+# The dependencies are built with a copy of the toolchain kept in their folder, which the toolkit's
+# installed CMake files name: the checkout may move or go.
 cross_cmake() {
-  nice -n 19 cmake -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DZARN_WINDOWS_PREFIX="$prefix" \
+  nice -n 19 cmake -G Ninja -DCMAKE_TOOLCHAIN_FILE="$prefix/share/zarn/mingw-w64.cmake" \
+    -DZARN_WINDOWS_PREFIX="$prefix" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@"
 }
 
@@ -282,7 +281,8 @@ build_deps() {
     return
   fi
   ensure_deb_src
-  mkdir -p "$prefix" "$work"
+  mkdir -p "$prefix/share/zarn" "$work"
+  cp "$toolchain" "$prefix/share/zarn/mingw-w64.cmake"
   build_libjpeg
   build_libuemf
   install_json
@@ -294,6 +294,19 @@ build_deps() {
   if [ "${ZARN_KEEP_WORK:-0}" != 1 ]; then rm -rf "$work"; fi
   say "Qt et les bibliothèques pour Windows : $prefix ($(du -sh "$prefix" | cut -f1))"
 }
+
+# The folder of the dependencies is named by a hash of the steps above that build them (and of
+# what they read: the toolchain, scripts/windows/, the Debian versions of the sources), so that a
+# change to any of them builds anew and a change elsewhere in this script does not.
+hash=$( (declare -f cross_cmake build_qtbase build_qtsvg build_libjpeg build_libuemf install_json \
+  build_gtest install_runtime build_deps
+  cat "$toolchain" scripts/windows/iconv.c scripts/windows/iconv.h
+  for p in qt6-base-dev qt6-svg-dev libjpeg62-turbo-dev libuemf-dev googletest; do
+    echo "$p $(installed_version "$p")"
+  done) | sha256sum | cut -c1-12)
+prefix=${ZARN_WINDOWS_PREFIX:-$cache_root/qt-$qt_version-$hash}
+work=$prefix.work
+export ZARN_WINDOWS_PREFIX=$prefix
 
 # --- The program --------------------------------------------------------------------------------
 
@@ -343,13 +356,75 @@ build_zarn() {
     examples/verin-double-effet.json
 }
 
+# --- The portable folder, its zip and the installer -----------------------------------------------
+
+version=$(sed -n 's/^project(Zarn .*VERSION \([0-9.]*\)).*/\1/p' CMakeLists.txt)
+dist_name=zarn-$version-windows-x64
+dist_dir=dist/$dist_name
+
+# The DLLs a program needs that are not Windows' own, found in the toolkit's folder, and theirs.
+gather_dlls() {
+  local into=$1 queue=() seen=" " name found
+  shift
+  for name in "$@"; do queue+=("$name"); done
+  while [ ${#queue[@]} -ne 0 ]; do
+    name=${queue[0]}
+    queue=("${queue[@]:1}")
+    while read -r dll; do
+      case "$seen" in *" ${dll,,} "*) continue ;; esac
+      seen+="${dll,,} "
+      found=$(find "$prefix/bin" -maxdepth 1 -iname "$dll" -print -quit)
+      [ -n "$found" ] || continue
+      cp "$found" "$into/"
+      queue+=("$found")
+    done < <($triple-objdump -p "$name" | sed -n 's/^[[:space:]]*DLL Name: //p')
+  done
+}
+
+make_dist() {
+  [ -e build-windows/zarn.exe ] || { echo "Zarn pour Windows n'est pas construit : lancer d'abord « bash scripts/windows.sh zarn »" >&2; exit 1; }
+  say "Dossier portable $dist_dir"
+  rm -rf "$dist_dir" "dist/$dist_name.zip" "dist/zarn-$version-setup.exe"
+  mkdir -p "$dist_dir"/{platforms,styles,translations,fonts,exemples}
+  cp build-windows/zarn.exe build-windows/zarn-cli.exe "$dist_dir/"
+  $triple-strip "$dist_dir"/*.exe
+  cp "$prefix"/plugins/platforms/{qwindows,qoffscreen}.dll "$dist_dir/platforms/"
+  cp "$prefix"/plugins/styles/qwindowsvistastyle.dll "$dist_dir/styles/"
+  gather_dlls "$dist_dir" "$dist_dir"/*.exe "$dist_dir"/platforms/*.dll "$dist_dir"/styles/*.dll
+  # Qt's own French texts (dialog buttons), the same file as on Linux.
+  cp /usr/share/qt6/translations/qtbase_fr.qm "$dist_dir/translations/"
+  # zarn-cli draws its pictures without a screen, with these faces: the same pictures as on Linux.
+  cp /usr/share/fonts/truetype/liberation2/LiberationSans-{Regular,Bold,Italic,BoldItalic}.ttf \
+    "$dist_dir/fonts/"
+  cp /usr/share/doc/fonts-liberation2/copyright "$dist_dir/fonts/LICENCE.txt"
+  cp build-windows/examples/*.zrw "$dist_dir/exemples/"
+  # The toolkit finds its plugins, translations and fonts beside the programs.
+  printf '[Paths]\r\nPrefix = .\r\nPlugins = .\r\nLibraries = .\r\nTranslations = translations\r\n' \
+    >"$dist_dir/qt.conf"
+  sed 's/$/\r/' scripts/windows/LISEZMOI.txt >"$dist_dir/LISEZMOI.txt"
+  # The same bytes for the same build: every file dated from the last commit.
+  local stamp
+  stamp=$(git log -1 --format=%cI 2>/dev/null || date -u +%FT%TZ)
+  find "$dist_dir" -exec touch -d "$stamp" {} +
+  (cd dist && find "$dist_name" -print | LC_ALL=C sort | zip -q -X -9 "$dist_name.zip" -@)
+  say "Installateur dist/zarn-$version-setup.exe"
+  logged dist/makensis.log makensis -V2 -DVERSION="$version" -DSOURCE="$checkout/$dist_dir" \
+    -DICON="$checkout/build-windows/icon/zarn.ico" -DOUTFILE="$checkout/dist/zarn-$version-setup.exe" \
+    scripts/windows/installer.nsi
+  rm -f dist/makensis.log
+  say "dist/$dist_name.zip ($(du -h "dist/$dist_name.zip" | cut -f1)), dist/zarn-$version-setup.exe ($(du -h "dist/zarn-$version-setup.exe" | cut -f1))"
+}
+
 case "$stage" in
-  all) build_deps; build_zarn ;;
+  all) build_deps; build_zarn; make_dist ;;
   deps) build_deps ;;
   zarn) build_zarn ;;
+  dist) make_dist ;;
+  test) bash scripts/windows/test.sh "$prefix" "$dist_dir" "dist/zarn-$version-setup.exe" ;;
   *)
     ensure_deb_src
-    mkdir -p "$prefix" "$work"
+    mkdir -p "$prefix/share/zarn" "$work"
+    cp "$toolchain" "$prefix/share/zarn/mingw-w64.cmake"
     rm -f "$(done_mark "$stage")" "$(done_mark all)"
     case "$stage" in
       qtbase) build_qtbase ;; qtsvg) build_qtsvg ;; libjpeg) build_libjpeg ;;

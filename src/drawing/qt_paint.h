@@ -38,6 +38,9 @@ inline QFont DiagramFont(int pixels) {
     QFont font(DiagramFace());
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(std::max(std::abs(pixels), 1));
+    // Fitted to the pixel grid vertically only, whatever the desktop's font settings say: the
+    // same text gives the same pixels on every machine, Windows' included.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     return font;
 }
 
