@@ -3,9 +3,20 @@
 # manual page of zarn-cli.
 include(GNUInstallDirs)
 
-find_package(Qt6 REQUIRED COMPONENTS Svg)
-add_executable(zarn-icon ${CMAKE_SOURCE_DIR}/tools/make_icon.cpp)
-target_link_libraries(zarn-icon PRIVATE zarncore Qt6::Svg)
+# The icon is drawn by a program of this build; a build for another system (Windows, from Linux)
+# is given that program as built for the machine that builds (ZARN_HOST_ICON_TOOL).
+if(CMAKE_CROSSCOMPILING)
+  set(ZARN_HOST_ICON_TOOL "" CACHE FILEPATH "zarn-icon built for the building machine")
+  if(NOT EXISTS "${ZARN_HOST_ICON_TOOL}")
+    message(FATAL_ERROR "ZARN_HOST_ICON_TOOL must name zarn-icon built for this machine")
+  endif()
+  set(ZARN_ICON_TOOL ${ZARN_HOST_ICON_TOOL})
+else()
+  find_package(Qt6 REQUIRED COMPONENTS Svg)
+  add_executable(zarn-icon ${CMAKE_SOURCE_DIR}/tools/make_icon.cpp)
+  target_link_libraries(zarn-icon PRIVATE zarncore Qt6::Svg)
+  set(ZARN_ICON_TOOL zarn-icon)
+endif()
 set(ZARN_ICON_SVG ${CMAKE_BINARY_DIR}/icon/zarn.svg)
 set(ZARN_ICON_PNG ${CMAKE_BINARY_DIR}/icon/zarn.png)
 # Windows programs carry their icon as an icon file.
@@ -15,8 +26,9 @@ if(WIN32)
 endif()
 add_custom_command(OUTPUT ${ZARN_ICON_SVG} ${ZARN_ICON_PNG} ${ZARN_ICON_ICO}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icon
-  COMMAND zarn-icon ${CMAKE_SOURCE_DIR}/data/icon.json ${ZARN_ICON_SVG} ${ZARN_ICON_PNG} ${ZARN_ICON_ICO}
-  DEPENDS zarn-icon ${CMAKE_SOURCE_DIR}/data/icon.json
+  COMMAND ${ZARN_ICON_TOOL} ${CMAKE_SOURCE_DIR}/data/icon.json ${ZARN_ICON_SVG} ${ZARN_ICON_PNG}
+          ${ZARN_ICON_ICO}
+  DEPENDS ${ZARN_ICON_TOOL} ${CMAKE_SOURCE_DIR}/data/icon.json
   COMMENT "Icône de Zarn")
 add_custom_target(icon ALL DEPENDS ${ZARN_ICON_SVG} ${ZARN_ICON_PNG} ${ZARN_ICON_ICO})
 

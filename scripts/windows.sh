@@ -7,10 +7,10 @@
 #   bash scripts/windows.sh deps     only the toolkit and the libraries (into the cache)
 #   bash scripts/windows.sh zarn     only the program (the cache must be ready)
 #   bash scripts/windows.sh dist     only the folder, the zip and the installer (the program built)
-#   bash scripts/windows.sh qtbase   one dependency only (qtbase, qtsvg, libjpeg, libuemf, json,
+#   bash scripts/windows.sh qtbase   one dependency only (qtbase, libjpeg, libuemf, json,
 #                                    gtest, runtime), even if it is in the cache
 #
-# The toolkit (QtCore, QtGui, QtWidgets, QtPrintSupport, QtSvg, QtTest, the windows and
+# The toolkit (QtCore, QtGui, QtWidgets, QtPrintSupport, QtTest, the windows and
 # offscreen platform plugins, the windows style), libjpeg and libuemf are built from Debian's
 # own source packages, of the versions installed for the Linux build, and installed into
 #   ${XDG_CACHE_HOME:-$HOME/.cache}/zarn/qt-<version>-<hash of the steps that build them>
@@ -25,7 +25,7 @@ cd "$(dirname "$0")/.."
 checkout=$PWD
 stage=${1:-all}
 case "$stage" in
-  all | deps | zarn | dist | test | qtbase | qtsvg | libjpeg | libuemf | json | gtest | runtime) ;;
+  all | deps | zarn | dist | test | qtbase | libjpeg | libuemf | json | gtest | runtime) ;;
   *) echo "Étape inconnue : $stage (all, deps, zarn, dist, test ou une dépendance)" >&2; exit 2 ;;
 esac
 
@@ -180,23 +180,6 @@ build_qtbase() {
   mark_done qtbase
 }
 
-build_qtsvg() {
-  is_done qtsvg && return
-  local src build t0
-  src=$(debian_source qt6-svg "$(installed_version qt6-svg-dev)")
-  build=$work/build/qtsvg
-  mkdir -p "$build"
-  say "Construction de QtSvg pour Windows"
-  t0=$(date +%s)
-  [ -e "$build/build.ninja" ] || logged "$build/configure.log" cross_cmake -S "$src" -B "$build" -DCMAKE_PREFIX_PATH="$prefix" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" \
-    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
-  logged "$build/build.log" nice -n 19 cmake --build "$build" --parallel "$jobs"
-  logged "$build/install.log" nice -n 19 cmake --install "$build"
-  say "QtSvg construit en $(elapsed "$t0")"
-  mark_done qtsvg
-}
-
 # --- Libraries ------------------------------------------------------------------------------
 
 build_libjpeg() {
@@ -289,7 +272,6 @@ build_deps() {
   install_runtime
   build_gtest
   build_qtbase
-  build_qtsvg
   mark_done all
   if [ "${ZARN_KEEP_WORK:-0}" != 1 ]; then rm -rf "$work"; fi
   say "Qt et les bibliothèques pour Windows : $prefix ($(du -sh "$prefix" | cut -f1))"
@@ -298,10 +280,10 @@ build_deps() {
 # The folder of the dependencies is named by a hash of the steps above that build them (and of
 # what they read: the toolchain, scripts/windows/, the Debian versions of the sources), so that a
 # change to any of them builds anew and a change elsewhere in this script does not.
-hash=$( (declare -f cross_cmake build_qtbase build_qtsvg build_libjpeg build_libuemf install_json \
+hash=$( (declare -f cross_cmake build_qtbase build_libjpeg build_libuemf install_json \
   build_gtest install_runtime build_deps
   cat "$toolchain" scripts/windows/iconv.c scripts/windows/iconv.h
-  for p in qt6-base-dev qt6-svg-dev libjpeg62-turbo-dev libuemf-dev googletest; do
+  for p in qt6-base-dev libjpeg62-turbo-dev libuemf-dev googletest; do
     echo "$p $(installed_version "$p")"
   done) | sha256sum | cut -c1-12)
 prefix=${ZARN_WINDOWS_PREFIX:-$cache_root/qt-$qt_version-$hash}
@@ -340,12 +322,17 @@ build_zarn() {
   write_wine_launcher
   local t0
   t0=$(date +%s)
+  # The icon is drawn by the Linux build's zarn-icon (the toolkit's SVG module is not built for
+  # Windows: the programs do not need it).
+  say "zarn-icon pour Linux (build/)"
+  nice -n 19 cmake -S . -B build >/dev/null
+  nice -n 19 cmake --build build --parallel "$jobs" --target zarn-icon zarn-cli >/dev/null
   say "Configuration de Zarn pour Windows (build-windows/)"
   nice -n 19 cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DZARN_WINDOWS_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$checkout/build-windows/wine-run" -DCMAKE_BUILD_TYPE=Release -DZARN_BUILD_BENCH=OFF \
-    -DJPEG_ROOT="$prefix" -DGTest_ROOT="$prefix"
+    -DJPEG_ROOT="$prefix" -DGTest_ROOT="$prefix" -DZARN_HOST_ICON_TOOL="$checkout/build/zarn-icon"
   if ! nice -n 19 cmake --build build-windows --parallel "$jobs" -- -k 0; then
     echo "La construction de Zarn pour Windows a échoué (voir ci-dessus)" >&2
     exit 1
@@ -391,6 +378,8 @@ make_dist() {
   cp "$prefix"/plugins/platforms/{qwindows,qoffscreen}.dll "$dist_dir/platforms/"
   cp "$prefix"/plugins/styles/qwindowsvistastyle.dll "$dist_dir/styles/"
   gather_dlls "$dist_dir" "$dist_dir"/*.exe "$dist_dir"/platforms/*.dll "$dist_dir"/styles/*.dll
+  # Without their symbols: a third of the size.
+  $triple-strip --strip-unneeded "$dist_dir"/*.dll "$dist_dir"/*/*.dll
   # Qt's own French texts (dialog buttons), the same file as on Linux.
   cp /usr/share/qt6/translations/qtbase_fr.qm "$dist_dir/translations/"
   # zarn-cli draws its pictures without a screen, with these faces: the same pictures as on Linux.
@@ -427,7 +416,7 @@ case "$stage" in
     cp "$toolchain" "$prefix/share/zarn/mingw-w64.cmake"
     rm -f "$(done_mark "$stage")" "$(done_mark all)"
     case "$stage" in
-      qtbase) build_qtbase ;; qtsvg) build_qtsvg ;; libjpeg) build_libjpeg ;;
+      qtbase) build_qtbase ;; libjpeg) build_libjpeg ;;
       libuemf) build_libuemf ;; json) install_json ;; gtest) build_gtest ;;
       runtime) install_runtime ;;
     esac
