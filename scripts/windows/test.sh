@@ -43,26 +43,37 @@ nice -n 19 cmake --build build --target zarn-cli >/dev/null
 linux_cli=$PWD/build/zarn-cli
 windows_cli=$PWD/$dist_dir/zarn-cli.exe
 
-# Every output of one diagram by one zarn-cli ($1: a command, run in folder $2).
+# Every output of the examples by one zarn-cli ($1: a command), in folder $2, with each command's
+# exit status in codes.txt and its messages in messages.txt.
 outputs() {
   local cli=$1 folder=$2 json name
-  mkdir -p "$folder"
-  for json in examples/*.json; do
-    name=$(basename "$json" .json)
-    cp "$json" "$folder/$name.json.in"
-    (
-      cd "$folder"
-      $cli convert "$name.json.in" "$name.zrw"
-      $cli convert "$name.zrw" "$name.json"
-      for ext in svg png jpg bmp emf pdf; do $cli convert "$name.zrw" "$name.$ext"; done
-      $cli convert "$name.zrw" "$name-nb.png" --mono
-      $cli convert "$name.zrw" "$name-x2.png" --zoom 2 --size 1200x900
-      $cli check "$name.zrw" >"$name.check.txt" || true
-      $cli run "$name.zrw" --steps 60 --act valve:1@2 --act device:1@3 --trace "$name.trace.jsonl" \
-        --out "$name.apres.zrw" --phases "$name.phases.svg" >"$name.run.txt" || true
-      $cli run "$name.zrw" --steps 30 --phases "$name.phases.png" >/dev/null || true
-    ) 2>>"$folder/erreurs.txt"
-  done
+  mkdir -p "$folder/sources"
+  cp examples/*.json "$folder/sources/"
+  (
+    cd "$folder"
+    step() {
+      local code=0
+      $cli "$@" >>messages.txt 2>&1 || code=$?
+      echo "$code $*" >>codes.txt
+    }
+    for json in sources/*.json; do
+      name=$(basename "$json" .json)
+      step convert "$json" "$name.zrw"
+      step convert "$name.zrw" "$name.json"
+      for ext in svg png jpg bmp emf pdf; do step convert "$name.zrw" "$name.$ext"; done
+      step convert "$name.zrw" "$name-nb.png" --mono
+      step convert "$name.zrw" "$name-x2.png" --zoom 2 --size 1200x900
+      step check "$name.zrw"
+      step run "$name.zrw" --steps 60 --act valve:1@2 --act valve:1@9 --trace "$name.trace.jsonl" \
+        --out "$name.apres.zrw" --phases "$name.phases.svg"
+      step run "$name.zrw" --steps 30 --act valve:1@2 --phases "$name.phases.png"
+    done
+    # The pushes on the buttons of the sequences, where there are some.
+    step run cycle-aller-retour.zrw --steps 40 --act device:1@2 --act device:2@3 \
+      --trace cycle-boutons.trace.jsonl --phases cycle-boutons.phases.svg
+    step run sequenceur-deux-verins.zrw --steps 40 --act device:1@2 --act device:2@3 \
+      --trace sequenceur-boutons.trace.jsonl --phases sequenceur-boutons.phases.png
+  )
 }
 
 say "Sorties des exemples sous Linux"
@@ -73,7 +84,7 @@ QT_QPA_PLATFORM=offscreen outputs "wine $windows_cli" "$out/windows"
 # The SVG says at what time it was made, the PDF on what day: those lines apart.
 comparable() {
   case "$1" in
-    *.svg) grep -v -E '[0-9]{2}:[0-9]{2}:[0-9]{2}' "$1" ;;
+    *.svg) grep -a -v -E '[0-9]{2}:[0-9]{2}:[0-9]{2}' "$1" ;;
     *.pdf) grep -a -v -E '/(CreationDate|ModDate) ' "$1" ;;
     *) cat "$1" ;;
   esac
@@ -81,7 +92,7 @@ comparable() {
 compared=0
 for f in "$out"/linux/*; do
   name=$(basename "$f")
-  case "$name" in *.json.in | erreurs.txt) continue ;; esac
+  [ -f "$f" ] || continue
   compared=$((compared + 1))
   if [ ! -e "$out/windows/$name" ]; then
     bad "$name manque sous Wine"
@@ -89,8 +100,9 @@ for f in "$out"/linux/*; do
     bad "$name diffère entre Linux et Wine"
   fi
 done
-if [ -s "$out/windows/erreurs.txt" ] && ! cmp -s "$out/linux/erreurs.txt" "$out/windows/erreurs.txt"; then
-  bad "zarn-cli.exe a écrit d'autres messages que sous Linux (voir $out/windows/erreurs.txt)"
+# A command that failed on Linux is a fault of this check, not of Windows.
+if grep -qv '^[01] ' "$out/linux/codes.txt"; then
+  bad "une commande a échoué sous Linux (voir $out/linux/codes.txt)"
 fi
 say "$compared sorties comparées"
 

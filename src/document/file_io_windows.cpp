@@ -89,6 +89,18 @@ HANDLE OpenToLookAt(const std::wstring& name) {
                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
+// The full name of `path`, which stays right if the current folder changes before the file is put
+// in place, and which every call takes (the system's replace call refuses relative names).
+bool FullName(const std::wstring& path, std::wstring& full) {
+    const DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return false;
+    full.assign(size, L'\0');
+    const DWORD n = ::GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+    if (n == 0 || n >= size) return false;
+    full.resize(n);
+    return true;
+}
+
 std::size_t LastSeparator(const std::wstring& path) {
     return path.find_last_of(L"/\\");
 }
@@ -252,8 +264,9 @@ AtomicFile& AtomicFile::operator=(AtomicFile&&) noexcept = default;
 Status AtomicFile::Open(const std::string& path) {
     temporary_.reset();
     target_ = path;
-    std::wstring target;
-    if (!Wide(path, target)) return Status::Fail(FileErrorMessage(EILSEQ));
+    std::wstring name, target;
+    if (!Wide(path, name)) return Status::Fail(FileErrorMessage(EILSEQ));
+    if (!FullName(name, target)) return FailWithLast();
     Existing existing;
     if (Status s = LookAtTarget(target, existing); !s) return s;
 
