@@ -4,7 +4,8 @@
 ; that takes all of it away again but the examples, which have become the user's files.
 ;   makensis -DVERSION=0.1 -DSOURCE=<portable folder> -DICON=<zarn.ico> -DOUTFILE=<setup.exe> \
 ;     installer.nsi
-Unicode true
+; A 64-bit installer for a 64-bit program: it runs where Zarn runs, and needs no 32-bit layer.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 

@@ -149,7 +149,9 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
 ' _ "$dist_dir" "$out/fenetre.png" || bad "la fenêtre de Zarn ne s'est pas montrée"
 [ -s "$out/fenetre.png" ] && say "Capture : $out/fenetre.png"
 
-# --- 5. The installer ------------------------------------------------------------------------------
+# --- 5. The installer ---
+# Wine's HKEY_CLASSES_ROOT does not show the user's own classes (HKCU\Software\Classes) as
+# Windows does, so a double click cannot be tried here: the keys are read back instead.---------------------------------------------------------------------------
 
 say "Installation silencieuse"
 user_dir=$(wine cmd /c 'echo %USERPROFILE%' 2>/dev/null | tr -d '\r')
@@ -161,6 +163,8 @@ wineserver -w
 query() { wine reg query "$1" /ve 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ[[:space:]]*//p'; }
 [ -e "$install_dir/zarn.exe" ] || bad "zarn.exe n'est pas installé dans $install_dir"
 [ -e "$start_menu_link" ] || bad "l'entrée Zarn du menu Démarrer manque"
+python3 -c 'import sys; sys.exit("Dessiner et simuler des schémas pneumatiques".encode("utf-16-le") not in open(sys.argv[1], "rb").read())' \
+  "$start_menu_link" 2>/dev/null || bad "l'entrée du menu Démarrer n'a pas sa description française"
 [ "$(query 'HKCU\Software\Classes\.zrw')" = "Zarn.Schema" ] || bad "le type .zrw n'est pas associé à Zarn"
 query 'HKCU\Software\Classes\Zarn.Schema\shell\open\command' | grep -q 'zarn.exe" "%1"' ||
   bad "la commande d'ouverture des .zrw manque"
