@@ -56,6 +56,7 @@ class DialogScript {
     std::deque<Answer> answers_;
     QStringList seen_;
     QTimer timer_;
+    bool answering_ = false;
 };
 
 // Script answers.
