@@ -106,7 +106,36 @@ TempDir::TempDir() {
 
 TempDir::~TempDir() {
     std::error_code ec;
+#ifdef _WIN32
+    // Windows removes no read-only file; the links inside are left as they are.
+    for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        std::error_code ignored;
+        if (!it->is_symlink(ignored))
+            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::add, ignored);
+    }
+    ec.clear();
+#endif
     std::filesystem::remove_all(path_, ec);
+}
+
+bool MakeSymlink(const std::filesystem::path& target, const std::filesystem::path& link,
+                 bool folder) {
+#ifdef _WIN32
+    std::error_code refused;
+    if (folder)
+        std::filesystem::create_directory_symlink(target, link, refused);
+    else
+        std::filesystem::create_symlink(target, link, refused);
+    return !refused;
+#else
+    if (folder)
+        std::filesystem::create_directory_symlink(target, link);
+    else
+        std::filesystem::create_symlink(target, link);
+    return true;
+#endif
 }
 
 std::vector<std::uint8_t> ReadAll(const std::string& path) {
@@ -132,8 +161,18 @@ void WriteText(const std::string& path, const std::string& text) {
 
 FrenchLocale::FrenchLocale() {
     if (const char* current = std::setlocale(LC_ALL, nullptr)) saved_ = current;
-    active_ = std::setlocale(LC_ALL, "fr_FR.UTF-8") != nullptr &&
-              std::string(std::localeconv()->decimal_point) == ",";
+    // Windows' C library knows French by names of its own.
+    for (const char* name : {
+             "fr_FR.UTF-8",
+#ifdef _WIN32
+             "French_France.1252",
+             "fr-FR",
+#endif
+         }) {
+        active_ = std::setlocale(LC_ALL, name) != nullptr &&
+                  std::string(std::localeconv()->decimal_point) == ",";
+        if (active_) break;
+    }
 }
 
 FrenchLocale::~FrenchLocale() {

@@ -38,7 +38,8 @@ std::unique_ptr<ImageCanvas> StripedCanvas(int width, int height);
 // The recorded calls that begin with `head` ("Polygon", "TextOut", ...).
 std::vector<std::string> CallsStartingWith(const RecordingCanvas& canvas, const std::string& head);
 
-// A folder of its own under the system's temporary folder, removed at destruction.
+// A folder of its own under the system's temporary folder, removed at destruction with what it
+// holds, read-only files included.
 class TempDir {
   public:
     TempDir();
@@ -50,9 +51,21 @@ class TempDir {
     std::filesystem::path path_;
 };
 
+// Makes `link` a symbolic link to `target` (a folder when `folder` is set), as
+// std::filesystem::create_symlink does. On Windows the C++ library of MinGW-w64 makes none, and
+// the system grants the right only to the administrator or in developer mode: there a refusal
+// gives false, for the test to leave out what needs the link. Elsewhere a failure throws.
+bool MakeSymlink(const std::filesystem::path& target, const std::filesystem::path& link,
+                 bool folder = false);
+
+// Why a test that needs a symbolic link skips on Windows.
+inline constexpr const char* kNoSymlinks =
+    "MinGW's std::filesystem makes no symbolic link on Windows, which allows them only with a "
+    "privilege";
+
 // The C library set to French for the scope, as QApplication sets it on a French desktop: "1,5"
 // is then what printf writes and strtod reads. Active() is false when the machine lacks the
-// locale.
+// locale (fr_FR.UTF-8; on Windows also its own names for French).
 class FrenchLocale {
   public:
     FrenchLocale();

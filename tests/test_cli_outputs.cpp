@@ -3,13 +3,16 @@
 // get memory, is exit status 2 with no file left.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
 #include <QImage>
+#include <QProcess>
 
 #include "cli/cli.h"
 #include "cli_run.h"
@@ -32,7 +35,8 @@ std::vector<std::string> NamesIn(const fs::path& folder) {
     return names;
 }
 
-// The double-acting example as a student's file, with names that lead to it.
+// The double-acting example as a student's file, with names that lead to it: links to it and,
+// but on Windows, one to standard output. Names lists what the folder then holds.
 struct Classroom {
     Classroom() {
         auto doc = test::EmptyDocument();
@@ -41,19 +45,25 @@ struct Classroom {
         if (!ReadDiagramJson(json, *doc)) throw std::runtime_error("exemple illisible");
         Bytes = EncodeDiagram(*doc);
         test::WriteAll(Diagram(), Bytes);
-        fs::create_symlink("v.zrw", Dir.File("lien.jsonl"));
-        fs::create_symlink("v.zrw", Dir.File("lien.svg"));
+        Linked = test::MakeSymlink("v.zrw", Dir.File("lien.jsonl")) &&
+                 test::MakeSymlink("v.zrw", Dir.File("lien.svg"));
+#ifndef _WIN32
         fs::create_symlink("/dev/stdout", Dir.File("sortie.jsonl"));
+#endif
+        Names = NamesIn(Dir.Path());
     }
-    std::string Diagram() const { return Dir.File("v.zrw"); }
+    std::string Diagram() const {
+        return Dir.File("v.zrw");
+    }
 
     test::TempDir Dir;
     std::vector<std::uint8_t> Bytes;
+    bool Linked = false;
+    std::vector<std::string> Names;
 };
 
 TEST(CliOutputs, RefusedOutputsChangeNothing) {
     Classroom c;
-    const std::vector<std::string> before = NamesIn(c.Dir.Path());
     const std::string jsonlOnly =
         " » refusée : un nom en .jsonl, ou - pour la sortie standard, est "
         "attendu";
@@ -62,21 +72,26 @@ TEST(CliOutputs, RefusedOutputsChangeNothing) {
         std::vector<std::string> Options;
         std::string Message;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {{"--trace", c.Diagram()}, "trace « " + c.Diagram() + jsonlOnly},
         {{"--trace", c.Dir.File("t.json")}, "trace « " + c.Dir.File("t.json") + jsonlOnly},
         {{"--trace", ""}, "trace « " + jsonlOnly},
-        {{"--trace", c.Dir.File("lien.jsonl")}, c.Dir.File("lien.jsonl") + theInput},
-        {{"--phases", c.Dir.File("lien.svg")}, c.Dir.File("lien.svg") + theInput},
-        {{"--trace", c.Dir.File("sortie.jsonl")},
-         c.Dir.File("sortie.jsonl") +
-             " : Ce n'est pas un fichier ordinaire (périphérique ou tube)"},
         {{"--out", c.Dir.File("a.zrw"), "--out", c.Dir.File("b.zrw")},
          "option donnée deux fois : --out"},
         {{"--trace", c.Dir.File("a.jsonl"), "--trace", c.Dir.File("b.jsonl")},
          "option donnée deux fois : --trace"},
         {{"--steps", "2", "--steps", "3"}, "option donnée deux fois : --steps"},
     };
+    if (c.Linked) {
+        cases.push_back(
+            {{"--trace", c.Dir.File("lien.jsonl")}, c.Dir.File("lien.jsonl") + theInput});
+        cases.push_back({{"--phases", c.Dir.File("lien.svg")}, c.Dir.File("lien.svg") + theInput});
+    }
+#ifndef _WIN32
+    cases.push_back({{"--trace", c.Dir.File("sortie.jsonl")},
+                     c.Dir.File("sortie.jsonl") +
+                         " : Ce n'est pas un fichier ordinaire (périphérique ou tube)"});
+#endif
     for (const Case& k : cases) {
         SCOPED_TRACE(k.Message);
         std::vector<std::string> args = {"run", c.Diagram(), "--act", "device:1@1"};
@@ -86,8 +101,9 @@ TEST(CliOutputs, RefusedOutputsChangeNothing) {
         EXPECT_EQ(r.Err.rfind("zarn-cli : " + k.Message + "\n", 0), 0u) << r.Err;
         EXPECT_EQ(r.Out, "");
         EXPECT_EQ(test::ReadAll(c.Diagram()), c.Bytes);
-        EXPECT_EQ(NamesIn(c.Dir.Path()), before);
+        EXPECT_EQ(NamesIn(c.Dir.Path()), c.Names);
     }
+    if (!c.Linked) GTEST_SKIP() << "links to the diagram: " << test::kNoSymlinks;
 }
 
 TEST(CliOutputs, OutMayWriteTheDiagramOverItself) {
@@ -185,46 +201,61 @@ TEST(CliOutputs, OutOfMemoryLeavesNoFile) {
     EXPECT_EQ(status, 2);
     EXPECT_EQ(err.str(),
               "zarn-cli : mémoire insuffisante pour terminer ; aucun fichier n'a été écrit\n");
-    EXPECT_EQ(NamesIn(c.Dir.Path()),
-              (std::vector<std::string>{"lien.jsonl", "lien.svg", "sortie.jsonl", "v.zrw"}));
+    EXPECT_EQ(NamesIn(c.Dir.Path()), c.Names);
 }
 
-int Shell(const std::string& command) {
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// The real program's command line. Qt keeps some memory to the end of the process, which is not
-// what is checked here.
-std::string Program() {
-    return std::string("ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen '") +
-           ZARN_CLI_BINARY + "' ";
+// The real program run with `args`, its standard output written to `out` (its standard error is
+// the tests'): its exit status, or -1 when it did not start or did not end by itself. Qt keeps some
+// memory to the end of the process, which is not what is checked here.
+int RunProgram(const std::vector<std::string>& args, const std::string& out = {}) {
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (!out.empty()) program.setStandardOutputFile(QString::fromStdString(out));
+    QStringList arguments;
+    for (const std::string& arg : args)
+        arguments.push_back(QString::fromStdString(arg));
+    program.start(QStringLiteral(ZARN_CLI_BINARY), arguments);
+    if (!program.waitForFinished(-1) || program.exitStatus() != QProcess::NormalExit) return -1;
+    return program.exitCode();
 }
 
 // The real program reads, checks and runs without the toolkit, and starts it for what it draws.
 TEST(CliOutputs, TheProgramDrawsOnlyWhatItIsAskedTo) {
     Classroom c;
-    const std::string cli = Program();
     const std::string out = c.Dir.File("out.txt");
-    EXPECT_EQ(Shell(cli + "check '" + c.Diagram() + "' > '" + out + "'"), 0);
+    EXPECT_EQ(RunProgram({"check", c.Diagram()}, out), 0);
     EXPECT_EQ(test::ReadText(out), "Aucun problème trouvé.\n");
     const int graded =
-        Shell(cli + "run '" + c.Diagram() + "' --act device:1@1 --steps 3 --expect A+ --out '" +
-              c.Dir.File("r.json") + "' --phases '" + c.Dir.File("p.png") + "' > '" + out + "'");
+        RunProgram({"run", c.Diagram(), "--act", "device:1@1", "--steps", "3", "--expect", "A+",
+                    "--out", c.Dir.File("r.json"), "--phases", c.Dir.File("p.png")},
+                   out);
     EXPECT_TRUE(graded == 0 || graded == 1) << graded;
     EXPECT_NE(test::ReadText(out).find("Séquence obtenue : "), std::string::npos)
         << test::ReadText(out);
-    EXPECT_EQ(Shell(cli + "convert '" + c.Diagram() + "' '" + c.Dir.File("v.png") + "'"), 0);
+    EXPECT_EQ(RunProgram({"convert", c.Diagram(), c.Dir.File("v.png")}), 0);
     for (const char* picture : {"p.png", "v.png"})
         EXPECT_FALSE(QImage(QString::fromStdString(c.Dir.File(picture))).isNull()) << picture;
     EXPECT_TRUE(fs::exists(c.Dir.File("r.json")));
+}
+
+// Through the POSIX shell, which Windows lacks, as it has no full device (/dev/full), no closing
+// of a standard stream (>&-) and no memory limit (ulimit -v).
+#ifndef _WIN32
+int Shell(const std::string& command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // The real program, its standard output on a full device or closed, and short of memory for a
 // picture.
 TEST(CliOutputs, TheProgramSaysWhatItCouldNotWrite) {
     Classroom c;
-    const std::string cli = Program();
+    const std::string cli = std::string("ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen '") +
+                            ZARN_CLI_BINARY + "' ";
     const std::string err = c.Dir.File("err.txt");
     EXPECT_EQ(Shell(cli + "check '" + c.Diagram() + "' > /dev/full 2> '" + err + "'"), 2);
     EXPECT_NE(test::ReadText(err).find("sortie standard : Disque plein"), std::string::npos)
@@ -244,6 +275,7 @@ TEST(CliOutputs, TheProgramSaysWhatItCouldNotWrite) {
     EXPECT_FALSE(fs::exists(jpeg));
 #endif
 }
+#endif
 
 }  // namespace
 }  // namespace zarn

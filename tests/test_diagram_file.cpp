@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -20,6 +22,7 @@
 namespace zarn {
 namespace {
 
+namespace fs = std::filesystem;
 using test::EmptyDocument;
 using test::ReadAll;
 using test::SampleDiagram;
@@ -44,6 +47,16 @@ std::vector<std::uint8_t> ImageOf(const Document& doc) {
 
 bool SameBytes(const Document& a, const Document& b) {
     return EncodeDiagram(a) == EncodeDiagram(b);
+}
+
+// Sets a file's permission bits (on Windows, a file without owner_write is read-only).
+void SetPermissions(const std::string& path, unsigned bits) {
+    fs::permissions(path, static_cast<fs::perms>(bits), fs::perm_options::replace);
+}
+
+// A file's permission bits; Windows shows a read-only file as 0444 and any other as 0666.
+unsigned PermissionsOf(const std::string& path) {
+    return static_cast<unsigned>(fs::status(path).permissions() & fs::perms::mask);
 }
 
 TEST(DiagramFile, EmptyDiagramIsThirtyZeroBytes) {
@@ -256,7 +269,7 @@ TEST(DiagramFile, ReadOnlyDiagramOpens) {
     TempDir dir;
     const std::string path = dir.File("protege.zrw");
     WriteAll(path, EncodeDiagram(*SampleDiagram()));
-    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    SetPermissions(path, 0444);
     auto state = std::make_unique<DocumentState>();
     EXPECT_TRUE(LoadDiagram(*state, path));
     EXPECT_EQ(state->Doc.Cylinders.Count, 1);
@@ -291,14 +304,15 @@ TEST(DiagramFile, SaveReplacesTheFileAndKeepsItsPermissions) {
     TempDir dir;
     const std::string path = dir.File("schema.zrw");
     WriteAll(path, std::vector<std::uint8_t>(500, 0xFF));
-    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    SetPermissions(path, 0640);
     auto state = std::make_unique<DocumentState>();
     state->Doc = *SampleDiagram();
     ASSERT_TRUE(SaveDiagram(*state, path));
     EXPECT_EQ(ReadAll(path), EncodeDiagram(state->Doc));
-    struct stat st {};
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
+#ifndef _WIN32
+    // Windows keeps no group and others' bits.
+    EXPECT_EQ(PermissionsOf(path), 0640u);
+#endif
 }
 
 std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
@@ -315,17 +329,18 @@ std::span<const std::uint8_t> BytesOf(const std::vector<std::uint8_t>& v) {
 
 TEST(AtomicSave, ThroughASymbolicLinkTheTargetIsWrittenAndTheLinkKept) {
     const std::vector<std::uint8_t> fresh = {1, 2, 3};
+    const fs::path relative = fs::path("ailleurs") / "vrai.zrw";
     for (const bool targetExists : {true, false}) {
         SCOPED_TRACE(targetExists ? "existing target" : "dangling link");
         TempDir dir;
-        std::filesystem::create_directory(dir.File("ailleurs"));
+        fs::create_directory(dir.File("ailleurs"));
         const std::string target = dir.File("ailleurs/vrai.zrw");
         if (targetExists) WriteAll(target, {9, 9});
-        std::filesystem::create_symlink("ailleurs/vrai.zrw", dir.File("lien.zrw"));
+        if (!test::MakeSymlink(relative, dir.File("lien.zrw"))) GTEST_SKIP() << test::kNoSymlinks;
 
         ASSERT_TRUE(WriteFileAtomically(dir.File("lien.zrw"), BytesOf(fresh)));
-        EXPECT_TRUE(std::filesystem::is_symlink(dir.File("lien.zrw")));
-        EXPECT_EQ(std::filesystem::read_symlink(dir.File("lien.zrw")), "ailleurs/vrai.zrw");
+        EXPECT_TRUE(fs::is_symlink(dir.File("lien.zrw")));
+        EXPECT_EQ(fs::read_symlink(dir.File("lien.zrw")), relative);
         EXPECT_EQ(ReadAll(target), fresh);
         EXPECT_EQ(NamesIn(dir.Path()), (std::vector<std::string>{"ailleurs", "lien.zrw"}));
         EXPECT_EQ(NamesIn(dir.File("ailleurs")), std::vector<std::string>{"vrai.zrw"});
@@ -336,19 +351,27 @@ TEST(AtomicSave, ReadOnlyFileIsRefusedAndLeftAsItWas) {
     TempDir dir;
     const std::string path = dir.File("protege.zrw");
     WriteAll(path, {7, 7, 7});
-    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    std::filesystem::create_symlink("protege.zrw", dir.File("lien.zrw"));
-    for (const std::string& name : {path, dir.File("lien.zrw")}) {
+    SetPermissions(path, 0444);
+    std::vector<std::string> names = {path};
+    const bool linked = test::MakeSymlink("protege.zrw", dir.File("lien.zrw"));
+    if (linked) names.push_back(dir.File("lien.zrw"));
+    for (const std::string& name : names) {
         const Status saved = WriteFileAtomically(name, BytesOf({1, 2, 3}));
         EXPECT_EQ(saved.Message(), "Accès au fichier refusé") << name;
     }
     EXPECT_EQ(ReadAll(path), (std::vector<std::uint8_t>{7, 7, 7}));
-    struct stat st {};
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0444u);
-    EXPECT_EQ(NamesIn(dir.Path()), (std::vector<std::string>{"lien.zrw", "protege.zrw"}));
+    EXPECT_EQ(PermissionsOf(path), 0444u);
+    names = NamesIn(dir.Path());
+    if (!linked) {
+        EXPECT_EQ(names, std::vector<std::string>{"protege.zrw"});
+        GTEST_SKIP() << "through a link: " << test::kNoSymlinks;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"lien.zrw", "protege.zrw"}));
 }
 
+// Windows lacks what the next tests need: another user's identity (fork, setuid), a folder whose
+// rights refuse writing (it ignores a folder's read-only attribute), a limit on a file's size.
+#ifndef _WIN32
 // Runs `check` as a user with no rights over the test's files: here when the tests do not run as
 // the administrator, else in a child process that gives up the administrator's identity (who may
 // write in any folder). Returns what `check` returns, or 100 when the identity cannot be dropped.
@@ -402,15 +425,23 @@ TEST(AtomicSave, FailedWriteLeavesTheEarlierFileAndNoTemporaryFile) {
     EXPECT_EQ(ReadAll(path), (std::vector<std::uint8_t>{7, 7}));
     EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"schema.zrw"});
 }
+#endif
 
 // Only regular files are read: a pipe would wait for a writer for ever and a device never ends.
 // The read returns at once, whatever the kind of file, and the document stays as it was.
 TEST(HostileFiles, OnlyRegularFilesAreRead) {
     TempDir dir;
+    const std::string notRegular = "Ce n'est pas un fichier ordinaire (périphérique ou tube)";
+#ifdef _WIN32
+    // The null device, which answers to its name in every folder.
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"NUL", notRegular},
+        {dir.Path().string(), "Ce n'est pas un fichier ordinaire (dossier)"},
+    };
+#else
     const std::string fifo = dir.File("tube.zrw");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    std::filesystem::create_symlink("tube.zrw", dir.File("lien.zrw"));
-    const std::string notRegular = "Ce n'est pas un fichier ordinaire (périphérique ou tube)";
+    fs::create_symlink("tube.zrw", dir.File("lien.zrw"));
     const std::vector<std::pair<std::string, std::string>> cases = {
         {fifo, notRegular},
         {dir.File("lien.zrw"), notRegular},
@@ -418,6 +449,7 @@ TEST(HostileFiles, OnlyRegularFilesAreRead) {
         {"/dev/null", notRegular},
         {dir.Path().string(), "Ce n'est pas un fichier ordinaire (dossier)"},
     };
+#endif
     for (const auto& [path, message] : cases) {
         SCOPED_TRACE(path);
         auto state = std::make_unique<DocumentState>();
@@ -434,17 +466,18 @@ TEST(HostileFiles, OnlyRegularFilesAreRead) {
 // temporary file behind.
 TEST(HostileFiles, SaveReplacesOnlyRegularFilesAndNamesEachRefusal) {
     TempDir dir;
+    const std::string notRegular = "Ce n'est pas un fichier ordinaire (périphérique ou tube)";
+    std::vector<std::pair<std::string, std::string>> cases;
+#ifdef _WIN32
+    cases.push_back({"NUL", notRegular});
+#else
     ASSERT_EQ(::mkfifo(dir.File("tube").c_str(), 0600), 0);
-    std::filesystem::create_symlink("tube", dir.File("vers-tube.zrw"));
-    std::filesystem::create_symlink("boucle-b.zrw", dir.File("boucle-a.zrw"));
-    std::filesystem::create_symlink("boucle-a.zrw", dir.File("boucle-b.zrw"));
+    fs::create_symlink("tube", dir.File("vers-tube.zrw"));
     // The process's standard output, whatever it was redirected to: a rename would replace the
     // file the shell writes into.
-    std::filesystem::create_symlink("/dev/stdout", dir.File("vers-sortie.jsonl"));
-    std::filesystem::create_symlink("/proc/self/fd", dir.File("descripteurs"));
-    const std::vector<std::string> before = NamesIn(dir.Path());
-    const std::string notRegular = "Ce n'est pas un fichier ordinaire (périphérique ou tube)";
-    const std::vector<std::pair<std::string, std::string>> cases = {
+    fs::create_symlink("/dev/stdout", dir.File("vers-sortie.jsonl"));
+    fs::create_symlink("/proc/self/fd", dir.File("descripteurs"));
+    cases = {
         {dir.File("tube"), notRegular},
         {dir.File("vers-tube.zrw"), notRegular},
         {"/dev/stdout", notRegular},
@@ -453,19 +486,28 @@ TEST(HostileFiles, SaveReplacesOnlyRegularFilesAndNamesEachRefusal) {
         {dir.File("vers-sortie.jsonl"), notRegular},
         {dir.File("descripteurs/1"), notRegular},
         {"/dev/nouveau.zrw", notRegular},
-        {dir.File("boucle-a.zrw"), "Trop de liens symboliques imbriqués"},
-        {dir.File(std::string(256, 'n')), "Nom de fichier trop long"},
     };
+#endif
+    const bool linked = test::MakeSymlink("boucle-b.zrw", dir.File("boucle-a.zrw")) &&
+                        test::MakeSymlink("boucle-a.zrw", dir.File("boucle-b.zrw"));
+    if (linked) cases.push_back({dir.File("boucle-a.zrw"), "Trop de liens symboliques imbriqués"});
+    cases.push_back({dir.File(std::string(256, 'n')), "Nom de fichier trop long"});
+    const std::vector<std::string> before = NamesIn(dir.Path());
     for (const auto& [path, message] : cases) {
         SCOPED_TRACE(path);
         EXPECT_EQ(WriteFileAtomically(path, BytesOf({1, 2, 3})).Message(), message);
     }
     EXPECT_EQ(NamesIn(dir.Path()), before);
+#ifndef _WIN32
     struct stat st {};
     ASSERT_EQ(::lstat(dir.File("tube").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+#endif
+    if (!linked) GTEST_SKIP() << "a loop of links: " << test::kNoSymlinks;
 }
 
+// Nor has Windows a fork, to kill a save part way, or owners' and groups' numbers to keep.
+#ifndef _WIN32
 // A save killed while it writes leaves the earlier file whole and nothing else: the file being
 // written has no name until it replaces the target.
 TEST(AtomicSave, AKilledSaveLeavesNoTemporaryFile) {
@@ -502,6 +544,7 @@ TEST(AtomicSave, ASaveByTheAdministratorKeepsOwnerAndGroup) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(ReadAll(path), (std::vector<std::uint8_t>{2, 3}));
 }
+#endif
 
 // A name at the length limit leaves no room for a temporary name built from it.
 TEST(HostileFiles, NamesAtTheLengthLimitAreSaved) {
@@ -523,7 +566,9 @@ TEST(FileErrors, FrenchMessages) {
         {EPERM, "Accès au fichier refusé"},
         {EROFS, "Accès au fichier refusé"},
         {ENOSPC, "Disque plein"},
+#ifdef EDQUOT
         {EDQUOT, "Disque plein"},
+#endif
         {ELOOP, "Trop de liens symboliques imbriqués"},
         {EILSEQ, "Nom de fichier qui n'est pas un texte valide"},
         {EIO, "Erreur d'entrée-sortie (code 5)"},

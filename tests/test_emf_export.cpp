@@ -384,6 +384,9 @@ TEST(EmfExport, ARealReaderShowsTheLinesOfTheBlackAndWhitePicture) {
     const QSize size = PictureSize(*doc, zoom, QSize(800, 600));
     const std::string emf = dir.File("a.emf"), svg = dir.File("a.svg"), png = dir.File("a.png");
     ASSERT_TRUE(WriteEmf(*doc, zoom, size.width(), size.height() + 1, emf));
+#ifdef _WIN32
+    GTEST_SKIP() << "emf2svg-conv and rsvg-convert are called through the POSIX shell";
+#endif
     ASSERT_EQ(std::system(("emf2svg-conv -i '" + emf + "' -o '" + svg + "'").c_str()), 0);
     ASSERT_EQ(std::system(("rsvg-convert '" + svg + "' -o '" + png + "'").c_str()), 0);
     const QImage shown(QString::fromStdString(png));

@@ -128,6 +128,9 @@ TEST_F(MainWindowMenu, OnlyRetourAndThePhaseDiagramCanBeChosenWhileACommandRuns)
 // Keys pressed as the user presses them: Ctrl+P prints, and reaches nothing while a command runs
 // even though its item sits in the locked "Fichier" menu.
 TEST_F(MainWindowMenu, CtrlPPrintsOnlyWhenNoCommandRuns) {
+#ifdef _WIN32
+    GTEST_SKIP() << kSystemPrintDialog;
+#endif
     StartWindow();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -318,7 +321,12 @@ TEST_F(MainWindowMenu, StartUpArgumentOpensTheZrwFileAndNamesItInTheCaption) {
         {"saved by the dialogs", {"schema.zrw"}, "schema", true, "ZARN schema.ZRW"},
         {"mixed-case extension", {"schema.Zrw"}, "schema.json", true, "ZARN schema.ZRW"},
         {"dot in the folder", {"v1.2/schema.zrw"}, "v1.2/schema", true, "ZARN schema.ZRW"},
+#ifdef _WIN32
+        // Windows finds a file whatever the case of the name's letters.
+        {"base name in another case", {"Schema.zrw"}, "schema", true, "ZARN schema.ZRW"},
+#else
         {"base name in another case", {"Schema.zrw"}, "schema", false, "Zarn"},
+#endif
         {"missing file", {}, "absent", false, "Zarn"},
         {"no argument", {"schema.ZRW"}, "", false, "Zarn"},
     };

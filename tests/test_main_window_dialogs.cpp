@@ -242,7 +242,8 @@ TEST(DialogFolder, LastChoiceThenTheDocumentsFolderThenTheUsersDocuments) {
     TempDir dir;
     QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!QFileInfo::exists(documents)) documents = QDir::homePath();
-    const QString here = QFile::decodeName(dir.Path().string().c_str());
+    // With the toolkit's separators, which Windows writes the other way round.
+    const QString here = QDir::fromNativeSeparators(QFile::decodeName(dir.Path().string().c_str()));
     EXPECT_EQ(DialogFolder("/ailleurs", dir.File("a.zrw")), "/ailleurs");
     EXPECT_EQ(DialogFolder("", dir.File("a.zrw")), here);
     EXPECT_EQ(DialogFolder("", ""), documents) << "no document yet";
@@ -330,6 +331,9 @@ TEST_F(MainWindowDialogs, SaveDialogProposesTheNameItIsGiven) {
 // "Imprimer..." names the diagram's own file, which the print dialog makes its PDF name from, even
 // after an export ("Mspaint (.Bmp) (Pour imprimer)" among them) has named a picture.
 TEST_F(MainWindowDialogs, ImprimerNamesTheDiagramsFileNotThePictureLastExported) {
+#ifdef _WIN32
+    GTEST_SKIP() << kSystemPrintDialog;
+#endif
     TempDir dir;
     const struct {
         const char* name;

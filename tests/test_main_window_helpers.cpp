@@ -94,6 +94,7 @@ DialogScript::~DialogScript() {
 }
 
 void DialogScript::Poll() {
+    if (answering_) return;
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (!dialog || !dialog->isVisible()) return;
     QString text;
@@ -107,7 +108,13 @@ void DialogScript::Poll() {
     }
     const Answer answer = answers_.front();
     answers_.pop_front();
-    answer(*dialog);
+    // Given once this poll has returned: a timer is not called again while its call runs, and a
+    // dialog that the answer opens in its turn (a file dialog's own warning) must be met too.
+    answering_ = true;
+    QTimer::singleShot(0, &timer_, [this, answer, shown = QPointer<QDialog>(dialog)] {
+        answering_ = false;
+        if (shown) answer(*shown);
+    });
 }
 
 DialogScript::Answer Click(const QString& buttonText) {

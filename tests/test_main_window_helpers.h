@@ -56,7 +56,13 @@ class DialogScript {
     std::deque<Answer> answers_;
     QStringList seen_;
     QTimer timer_;
+    bool answering_ = false;
 };
+
+// Why the tests of the print dialog skip on Windows.
+inline constexpr const char* kSystemPrintDialog =
+    "Windows' print dialog is the system's own, which a script of the toolkit's dialogs cannot "
+    "see or answer";
 
 // Script answers.
 // The single-acting example with its valve switched: every clock step extends the rod.

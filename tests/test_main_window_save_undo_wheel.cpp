@@ -160,9 +160,17 @@ TEST_F(SaveUndoAndWheel, EnregistrerWritesTheFileGivenAtStartUpOrAsks) {
         }
         EXPECT_EQ(ReadAll(c.Written), EncodeDiagram(s.Doc));
         EXPECT_FALSE(s.Modified);
-        EXPECT_EQ(window->windowTitle(),
-                  QStringLiteral("ZARN ") +
-                      QString::fromStdString(std::filesystem::path(c.Written).filename().string()));
+        const QString caption =
+            QStringLiteral("ZARN ") +
+            QString::fromStdString(std::filesystem::path(c.Written).filename().string());
+#ifdef _WIN32
+        // Windows finds the file given at start-up under the first name tried ("schema.ZRW"),
+        // whatever the case of the letters it was written with.
+        EXPECT_EQ(window->windowTitle().compare(caption, Qt::CaseInsensitive), 0)
+            << window->windowTitle().toStdString();
+#else
+        EXPECT_EQ(window->windowTitle(), caption);
+#endif
         std::filesystem::remove(dir.File("choisi.zrw"));
     }
 }

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QStandardPaths>
 #include <filesystem>
 
 #include "document/constructors.h"
+#include "document/file_io.h"
 #include "drawing/primitives.h"
 #include "fixtures.h"
 #include "scripted_session.h"
@@ -163,24 +167,46 @@ TEST(ScreenPictures, JpegDialogKeepsTheLastNameAndTheFileIsTheScreen) {
     EXPECT_TRUE(sc.T.Host.AnswersUsed());
 }
 
-// The bitmap for printing goes to a folder of the user's own under the runtime folder.
+// The bitmap for printing goes to a folder of the user's own: under the runtime folder, here one
+// of the test's; on Windows under the local application data, which the toolkit's test mode
+// moves to a folder of its own, emptied before and after each test.
 class PrintBitmap : public testing::Test {
   protected:
     void SetUp() override {
+#ifdef _WIN32
+        QStandardPaths::setTestModeEnabled(true);
+        const std::string base =
+            PathText(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+        std::filesystem::create_directories(base);
+        // Named as the program names it, its separators included.
+        folder_ = base + "/Zarn";
+        std::filesystem::remove_all(folder_);
+#else
         saved_ = qgetenv("XDG_RUNTIME_DIR");
         std::filesystem::permissions(runtime_.Path(), std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::replace);
         qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime_.Path().string()));
+        folder_ = runtime_.File("zarn");
+#endif
     }
     void TearDown() override {
+#ifdef _WIN32
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+        QStandardPaths::setTestModeEnabled(false);
+#else
         if (saved_.isNull())
             qunsetenv("XDG_RUNTIME_DIR");
         else
             qputenv("XDG_RUNTIME_DIR", saved_);
+#endif
     }
-    std::string Folder() const { return runtime_.File("zarn"); }
+    const std::string& Folder() const {
+        return folder_;
+    }
     TempDir runtime_;
     QByteArray saved_;
+    std::string folder_;
 };
 
 TEST_F(PrintBitmap, WrittenInAPrivateFolderThenOpened) {
@@ -194,8 +220,11 @@ TEST_F(PrintBitmap, WrittenInAPrivateFolderThenOpened) {
     const std::string bmp = Folder() + "/Temporaire.bmp";
     EXPECT_EQ(sc.T.S->DocumentPath, bmp);
     EXPECT_EQ(sc.T.Host.OpenedPictures, std::vector<std::string>{bmp});
+#ifndef _WIN32
+    // Windows folders keep their rights elsewhere than in these bits.
     EXPECT_EQ(std::filesystem::status(Folder()).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_all);
+#endif
     const QImage written(QString::fromStdString(bmp), "BMP");
     EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), sc.Screen());
     EXPECT_TRUE(sc.T.Host.Messages.empty());
@@ -222,7 +251,8 @@ TEST_F(PrintBitmap, ALinkAtTheFixedNameIsNotFollowed) {
     TempDir elsewhere;
     test::WriteText(elsewhere.File("important.txt"), "à garder");
     std::filesystem::create_directory(Folder());
-    std::filesystem::create_symlink(elsewhere.File("important.txt"), Folder() + "/Temporaire.bmp");
+    if (!test::MakeSymlink(elsewhere.File("important.txt"), Folder() + "/Temporaire.bmp"))
+        GTEST_SKIP() << test::kNoSymlinks;
     PrintScreenBmp(*sc.T.S, sc.T.Host);
     EXPECT_EQ(test::ReadText(elsewhere.File("important.txt")), "à garder");
     EXPECT_TRUE(sc.T.Host.OpenedPictures.empty());
@@ -231,7 +261,9 @@ TEST_F(PrintBitmap, ALinkAtTheFixedNameIsNotFollowed) {
               std::string::npos);
 }
 
-// Someone else's folder at our name is refused before its rights are touched.
+// Someone else's folder at our name is refused before its rights are touched. Not on Windows, where
+// a folder is given away through its access list, not a user's number.
+#ifndef _WIN32
 TEST_F(PrintBitmap, SomeoneElsesFolderIsLeftAlone) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs the administrator to give the folder away";
     ScreenScene sc;
@@ -244,11 +276,12 @@ TEST_F(PrintBitmap, SomeoneElsesFolderIsLeftAlone) {
     EXPECT_FALSE(std::filesystem::exists(Folder() + "/Temporaire.bmp"));
     ASSERT_EQ(sc.T.Host.Messages.size(), 1u);
 }
+#endif
 
 TEST_F(PrintBitmap, AFolderThatIsALinkIsRefused) {
     ScreenScene sc;
     TempDir elsewhere;
-    std::filesystem::create_directory_symlink(elsewhere.Path(), Folder());
+    if (!test::MakeSymlink(elsewhere.Path(), Folder(), true)) GTEST_SKIP() << test::kNoSymlinks;
     PrintScreenBmp(*sc.T.S, sc.T.Host);
     EXPECT_TRUE(sc.T.Host.OpenedPictures.empty());
     ASSERT_EQ(sc.T.Host.Messages.size(), 1u);

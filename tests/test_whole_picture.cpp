@@ -43,13 +43,17 @@ std::unique_ptr<Document> EveryKind() {
     return doc;
 }
 
-bool HaveTool(const char* name) {
+// Whether the POSIX shell finds a tool. The tools are called through it, which Windows lacks: there
+// none is.
+bool HaveTool([[maybe_unused]] const char* name) {
+#ifdef _WIN32
+    return false;
+#else
     return std::system((std::string("command -v ") + name + " > /dev/null 2>&1").c_str()) == 0;
+#endif
 }
 
 TEST(WholePicture, SvgOfEveryKindParsesAndRenders) {
-    if (!HaveTool("xmllint") || !HaveTool("rsvg-convert"))
-        GTEST_SKIP() << "xmllint or rsvg-convert missing";
     auto doc = EveryKind();
     test::TempDir dir;
     RecordingCanvas canvas;
@@ -63,6 +67,8 @@ TEST(WholePicture, SvgOfEveryKindParsesAndRenders) {
     EXPECT_NE(text.find(">&lt;&amp;&gt;&apos;&quot;</text>"), std::string::npos);
     EXPECT_NE(text.find("&#8364; &#339;"), std::string::npos);
     EXPECT_NE(text.find(">tab\tcr&#13;lf&#10;</text>\r\n"), std::string::npos);
+    if (!HaveTool("xmllint") || !HaveTool("rsvg-convert"))
+        GTEST_SKIP() << "xmllint or rsvg-convert missing";
     EXPECT_EQ(std::system(("xmllint --noout " + path).c_str()), 0);
     EXPECT_EQ(std::system(("rsvg-convert -o " + dir.File("tout.png") + " " + path).c_str()), 0);
 }

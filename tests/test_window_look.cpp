@@ -7,7 +7,6 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFontInfo>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -29,17 +28,6 @@ QStringList ButtonTexts(QDialog& dialog) {
         if (button->isVisible() && !button->text().isEmpty()) texts << button->text();
     texts.sort();
     return texts;
-}
-
-// Types the name and confirms once the script's turn is over: the question that the confirmation
-// may raise is then answered by the script's next turn.
-DialogScript::Answer ChooseFileThenAsk(const std::string& path) {
-    return [path](QDialog& dialog) {
-        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(name, nullptr);
-        name->setText(QString::fromStdString(path));
-        QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
-    };
 }
 
 TEST(QtFrench, StandardButtonsReadInFrench) {
@@ -97,8 +85,9 @@ TEST_F(WindowLook, FileDialogsAndTheReplaceQuestionReadInFrench) {
     }
     EXPECT_EQ(openButtons, QStringList({"&Ouvrir", "Annuler"}));
     {
-        // Choosing a file that exists asks before replacing it; "Non" goes back to the dialog.
-        DialogScript script({ChooseFileThenAsk(dir.File("existant.zrw")),
+        // Choosing a file that exists asks before replacing it, which the script's next turn
+        // answers; "Non" goes back to the dialog.
+        DialogScript script({ChooseFile(dir.File("existant.zrw")),
                              [&](QDialog& dialog) {
                                  replaceButtons = ButtonTexts(dialog);
                                  Click("&Non")(dialog);
