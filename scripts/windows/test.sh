@@ -126,7 +126,12 @@ ls "$accented" | grep -q '^\.zarn-' && bad "un fichier temporaire est resté"
 # --- 3. The test program ---------------------------------------------------------------------------
 
 say "Programme de tests sous Wine"
-if ! (cd build-windows/tests && QT_QPA_PLATFORM=offscreen WINEPATH="Z:${prefix//\//\\}\\bin" \
+# Run from a copy of the portable folder, so that it finds the platform plugins, Qt's French texts
+# and the faces as the programs do; what only the tests need (QtTest) comes from the toolkit.
+tests_dir=$out/dossier-tests
+cp -r "$dist_dir" "$tests_dir"
+cp build-windows/tests/zarn_tests.exe "$tests_dir/"
+if ! (cd "$tests_dir" && QT_QPA_PLATFORM=offscreen WINEPATH="Z:${prefix//\//\\}\\bin" \
   wine zarn_tests.exe --gtest_brief=1 >"$out/tests.txt" 2>&1); then
   bad "des tests échouent sous Wine (voir $out/tests.txt)"
 fi

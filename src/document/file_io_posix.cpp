@@ -71,6 +71,22 @@ bool InSystemFolder(const std::string& path) {
            path == "/proc";
 }
 
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Whether the folder that holds `path`, its links and relative names resolved, is a system one: a
+// link to /proc/self/fd, say, makes ".../lien/1" the process's own standard output.
+bool InSystemFolderReally(const std::string& path) {
+    char* folder = ::realpath(FolderOf(path).c_str(), nullptr);
+    if (folder == nullptr) return false;
+    const bool system = InSystemFolder(folder);
+    std::free(folder);
+    return system;
+}
+
 // Follows symbolic links from `path` to the name that is to be replaced or created: the link's
 // target is written and the link kept, even when the target does not exist yet.
 Status FollowLinks(const std::string& path, std::string& target) {
@@ -80,7 +96,8 @@ Status FollowLinks(const std::string& path, std::string& target) {
     for (int hops = 0;; ++hops) {
         // The process's own streams, terminals and pipes are reached through these: /dev/stdout
         // leads to whatever the shell redirected, which a rename would replace.
-        if (InSystemFolder(target)) return Status::Fail(kNotARegularFile);
+        if (InSystemFolder(target) || InSystemFolderReally(target))
+            return Status::Fail(kNotARegularFile);
         struct stat st {};
         if (::lstat(target.c_str(), &st) != 0)
             return errno == ENOENT ? Status::Ok() : FailWith(errno);
@@ -96,12 +113,6 @@ Status FollowLinks(const std::string& path, std::string& target) {
                      ? link
                      : target.substr(0, slash + 1) + link;
     }
-}
-
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // A hidden name for a temporary file in `folder`, short so that a target name at the length limit
@@ -215,11 +226,7 @@ Status AtomicFile::Open(const std::string& path) {
 
     if (Status s = FollowLinks(path, target_); !s) return s;
     // Also when reached through a relative name or a linked folder.
-    if (char* folder = ::realpath(FolderOf(target_).c_str(), nullptr)) {
-        const bool system = InSystemFolder(folder);
-        std::free(folder);
-        if (system) return Status::Fail(kNotARegularFile);
-    }
+    if (InSystemFolderReally(target_)) return Status::Fail(kNotARegularFile);
     struct stat existing {};
     const bool exists = ::stat(target_.c_str(), &existing) == 0;
     if (!exists && errno != ENOENT) return FailWith(errno);
