@@ -58,7 +58,7 @@ packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 nsis zip unzip
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libjpeg62-turbo-dev libuemf-dev
-  nlohmann-json3-dev googletest qt6-translations-l10n fonts-liberation2
+  nlohmann-json3-dev googletest qt6-translations-l10n fonts-liberation fonts-liberation2
   xvfb xauth xdotool imagemagick
 )
 
@@ -385,6 +385,8 @@ make_dist() {
   # zarn-cli draws its pictures without a screen, with these faces: the same pictures as on Linux.
   cp /usr/share/fonts/truetype/liberation2/LiberationSans-{Regular,Bold,Italic,BoldItalic}.ttf \
     "$dist_dir/fonts/"
+  # The narrow cut keeps the menu bar within 1024 pixels where the window has no Windows face.
+  cp /usr/share/fonts/truetype/liberation/LiberationSansNarrow-{Regular,Bold}.ttf "$dist_dir/fonts/"
   cp /usr/share/doc/fonts-liberation2/copyright "$dist_dir/fonts/LICENCE.txt"
   cp build-windows/examples/*.zrw "$dist_dir/exemples/"
   # The toolkit finds its plugins, translations and fonts beside the programs.

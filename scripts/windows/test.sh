@@ -131,6 +131,13 @@ say "Programme de tests sous Wine"
 tests_dir=$out/dossier-tests
 cp -r "$dist_dir" "$tests_dir"
 cp build-windows/tests/zarn_tests.exe "$tests_dir/"
+# The tests read JPEG files back.
+mkdir -p "$tests_dir/imageformats"
+cp "$prefix/plugins/imageformats/qjpeg.dll" "$tests_dir/imageformats/"
+# The tests also start the build folder's zarn-cli.exe, which finds the same things in that copy.
+windows_tests_dir=$(winepath -w "$tests_dir" | sed 's/\\/\//g')
+printf '[Paths]\r\nPrefix = %s\r\nPlugins = .\r\nLibraries = .\r\nTranslations = translations\r\n' \
+  "$windows_tests_dir" >build-windows/qt.conf
 if ! (cd "$tests_dir" && QT_QPA_PLATFORM=offscreen WINEPATH="Z:${prefix//\//\\}\\bin" \
   wine zarn_tests.exe --gtest_brief=1 >"$out/tests.txt" 2>&1); then
   bad "des tests échouent sous Wine (voir $out/tests.txt)"
