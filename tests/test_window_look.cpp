@@ -47,6 +47,9 @@ TEST(QtFrench, StandardButtonsReadInFrench) {
 // The file dialog's "Type" column: folders and files of no known kind, on a desktop in any
 // language.
 TEST(QtFrench, FileKindsReadInFrench) {
+#ifdef _WIN32
+    GTEST_SKIP() << "on Windows the kinds are the shell's own names, in the desktop's language";
+#endif
     ASSERT_TRUE(InstallQtFrench(*QCoreApplication::instance()));
     TempDir dir;
     WriteText(dir.File("donnees.sansgenre"), std::string("\x01\x02\x03", 3));

@@ -101,6 +101,28 @@ bool FullName(const std::wstring& path, std::wstring& full) {
     return true;
 }
 
+// The name the system is given for `path`: full, each part checked against the system's limit of
+// 255 characters, and in the long form ("\\?\C:\...") past the 260 characters that the short
+// form allows, so that a deep folder is reached as any other.
+Status SystemName(const std::string& path, std::wstring& out) {
+    std::wstring name;
+    if (!Wide(path, name)) return Status::Fail(FileErrorMessage(EILSEQ));
+    if (!FullName(name, out)) return FailWithLast();
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= out.size(); ++i) {
+        if (i == out.size() || out[i] == L'\\' || out[i] == L'/') {
+            if (i - start > 255) return Status::Fail(FileErrorMessage(ENAMETOOLONG));
+            start = i + 1;
+        }
+    }
+    if (out.size() >= MAX_PATH && out.rfind(L"\\\\", 0) != 0)
+        out = L"\\\\?\\" + out;
+    else if (out.size() >= MAX_PATH && out.rfind(L"\\\\?\\", 0) != 0 &&
+             out.rfind(L"\\\\.\\", 0) != 0)
+        out = L"\\\\?\\UNC\\" + out.substr(2);
+    return Status::Ok();
+}
+
 std::size_t LastSeparator(const std::wstring& path) {
     return path.find_last_of(L"/\\");
 }
@@ -225,7 +247,7 @@ class TemporaryFile {
 Status ReadFileBytes(const std::string& path, std::size_t maxBytes,
                      std::vector<std::uint8_t>& out) {
     std::wstring name;
-    if (!Wide(path, name)) return Status::Fail(FileErrorMessage(EILSEQ));
+    if (Status s = SystemName(path, name); !s) return s;
     Handle h(::CreateFileW(name.c_str(), GENERIC_READ,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
@@ -264,9 +286,8 @@ AtomicFile& AtomicFile::operator=(AtomicFile&&) noexcept = default;
 Status AtomicFile::Open(const std::string& path) {
     temporary_.reset();
     target_ = path;
-    std::wstring name, target;
-    if (!Wide(path, name)) return Status::Fail(FileErrorMessage(EILSEQ));
-    if (!FullName(name, target)) return FailWithLast();
+    std::wstring target;
+    if (Status s = SystemName(path, target); !s) return s;
     Existing existing;
     if (Status s = LookAtTarget(target, existing); !s) return s;
 
@@ -320,12 +341,12 @@ void AtomicFile::Discard() {
 
 bool PathExists(const std::string& path) {
     std::wstring name;
-    return Wide(path, name) && ::GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return SystemName(path, name) && ::GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool NamesSameFile(const std::string& a, const std::string& b) {
     std::wstring wa, wb;
-    if (!Wide(a, wa) || !Wide(b, wb)) return false;
+    if (!SystemName(a, wa) || !SystemName(b, wb)) return false;
     Handle ha(OpenToLookAt(wa)), hb(OpenToLookAt(wb));
     BY_HANDLE_FILE_INFORMATION ia{}, ib{};
     return ha.Valid() && hb.Valid() && ::GetFileInformationByHandle(ha.Get(), &ia) &&
