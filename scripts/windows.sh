@@ -258,14 +258,19 @@ install_runtime() {
   mark_done runtime
 }
 
+# The sources' entries, the folders, and the toolchain's copy the dependencies are built with.
+prepare_prefix() {
+  ensure_deb_src
+  mkdir -p "$prefix/share/zarn" "$work"
+  cp "$toolchain" "$prefix/share/zarn/mingw-w64.cmake"
+}
+
 build_deps() {
   if is_done all; then
     say "Qt et les bibliothèques pour Windows sont déjà dans $prefix"
     return
   fi
-  ensure_deb_src
-  mkdir -p "$prefix/share/zarn" "$work"
-  cp "$toolchain" "$prefix/share/zarn/mingw-w64.cmake"
+  prepare_prefix
   build_libjpeg
   build_libuemf
   install_json
@@ -281,7 +286,7 @@ build_deps() {
 # what they read: the toolchain, scripts/windows/, the Debian versions of the sources), so that a
 # change to any of them builds anew and a change elsewhere in this script does not.
 hash=$( (declare -f cross_cmake build_qtbase build_libjpeg build_libuemf install_json \
-  build_gtest install_runtime build_deps
+  build_gtest install_runtime prepare_prefix build_deps
   cat "$toolchain" scripts/windows/iconv.c scripts/windows/iconv.h
   for p in qt6-base-dev libjpeg62-turbo-dev libuemf-dev googletest; do
     echo "$p $(installed_version "$p")"
@@ -413,9 +418,7 @@ case "$stage" in
   dist) make_dist ;;
   test) bash scripts/windows/test.sh "$prefix" "$dist_dir" "dist/zarn-$version-setup.exe" ;;
   *)
-    ensure_deb_src
-    mkdir -p "$prefix/share/zarn" "$work"
-    cp "$toolchain" "$prefix/share/zarn/mingw-w64.cmake"
+    prepare_prefix
     rm -f "$(done_mark "$stage")" "$(done_mark all)"
     case "$stage" in
       qtbase) build_qtbase ;; libjpeg) build_libjpeg ;;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "document/file_io.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -25,7 +26,7 @@ std::vector<std::string> Arguments(int argc, char** argv) {
     int count = 0;
     if (LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count)) {
         for (int i = 1; i < count; ++i)
-            args.push_back(QString::fromWCharArray(wide[i]).toUtf8().toStdString());
+            args.push_back(zarn::PathText(QString::fromWCharArray(wide[i])));
         ::LocalFree(wide);
         return args;
     }

@@ -29,6 +29,11 @@ std::string PathText(const QString& name);
 // Whether a path is valid UTF-8 text, which the user can be shown and the dialogs give back.
 bool IsUtf8(const std::string& path);
 
+// What a read or a save says of a name that is not a regular file.
+inline constexpr const char* kNotARegularFile =
+    "Ce n'est pas un fichier ordinaire (périphérique ou tube)";
+inline constexpr const char* kFolderNotAFile = "Ce n'est pas un fichier ordinaire (dossier)";
+
 // The message for an operating-system error number: "Fichier introuvable", "Accès au fichier
 // refusé", "Disque plein", ...
 std::string FileErrorMessage(int errorNumber);

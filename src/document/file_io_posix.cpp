@@ -15,8 +15,6 @@ namespace zarn {
 
 namespace {
 
-constexpr const char* kNotARegularFile = "Ce n'est pas un fichier ordinaire (périphérique ou tube)";
-
 class Fd {
   public:
     explicit Fd(int fd) : fd_(fd) {}
@@ -43,7 +41,7 @@ Status ReadFileBytes(const std::string& path, std::size_t maxBytes,
     if (fd.Get() < 0) return FailWith(errno);
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0) return FailWith(errno);
-    if (S_ISDIR(st.st_mode)) return Status::Fail("Ce n'est pas un fichier ordinaire (dossier)");
+    if (S_ISDIR(st.st_mode)) return Status::Fail(kFolderNotAFile);
     // A pipe or a device would block or never end; the check is made on the file opened, which
     // the non-blocking open above reached without waiting for a writer.
     if (!S_ISREG(st.st_mode)) return Status::Fail(kNotARegularFile);

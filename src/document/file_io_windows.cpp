@@ -16,8 +16,6 @@ namespace zarn {
 
 namespace {
 
-constexpr const char* kNotARegularFile = "Ce n'est pas un fichier ordinaire (périphérique ou tube)";
-
 // The system's error numbers, turned into the ones the messages are made for; any other keeps its
 // own number in the message.
 Status FailWithSystem(DWORD error) {
@@ -155,15 +153,10 @@ std::wstring TemporaryName(const std::wstring& folder, std::random_device& rando
     return InFolder(folder, std::wstring(name.begin(), name.end()));
 }
 
-// What is known of an existing file before it is replaced.
-struct Existing {
-    bool Exists = false;
-    DWORD Attributes = 0;
-};
-
 // Looks at the target of a save: through a symbolic link the file it points to is the target (the
 // link is kept), and only a regular file that may be written is replaced.
-Status LookAtTarget(std::wstring& target, Existing& existing) {
+// `exists` says whether there is a file to replace.
+Status LookAtTarget(std::wstring& target, bool& exists) {
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
     Handle h(OpenToLookAt(target));
     if (!h.Valid()) {
@@ -197,8 +190,7 @@ Status LookAtTarget(std::wstring& target, Existing& existing) {
         }
         target = final;
     }
-    existing.Exists = true;
-    existing.Attributes = info.dwFileAttributes;
+    exists = true;
     return Status::Ok();
 }
 
@@ -256,8 +248,7 @@ Status ReadFileBytes(const std::string& path, std::size_t maxBytes,
     if (::GetFileType(h.Get()) != FILE_TYPE_DISK) return Status::Fail(kNotARegularFile);
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(h.Get(), &info)) return FailWithLast();
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        return Status::Fail("Ce n'est pas un fichier ordinaire (dossier)");
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return Status::Fail(kFolderNotAFile);
 
     out.clear();
     out.resize(maxBytes);
@@ -288,15 +279,15 @@ Status AtomicFile::Open(const std::string& path) {
     target_ = path;
     std::wstring target;
     if (Status s = SystemName(path, target); !s) return s;
-    Existing existing;
-    if (Status s = LookAtTarget(target, existing); !s) return s;
+    bool exists = false;
+    if (Status s = LookAtTarget(target, exists); !s) return s;
 
     // Everything goes to a temporary file beside the target, put in its place only when all of
     // it is on the disk; a failure leaves the earlier file as it was and removes the temporary.
     auto temporary = std::make_unique<Temporary>();
     if (Status s = temporary->Create(FolderOf(target)); !s) return s;
     temporary->Target = target;
-    temporary->Replaces = existing.Exists;
+    temporary->Replaces = exists;
     temporary_ = std::move(temporary);
     return Status::Ok();
 }
