@@ -44,6 +44,8 @@ struct Expectation {
 
 struct ScriptStep {
     std::vector<std::pair<bool, int>> Clicks;  // valve?, index
+    // Held down from this step on, and let go from this step on.
+    std::vector<HeldControl> Hold, LetGo;
     std::vector<Expectation> Expectations;
     std::vector<StepWarning> Warnings;
 };
@@ -85,6 +87,14 @@ Script ReadScript(const fs::path& folder) {
             int index = 0;
             if (!(words >> what >> index) || (what != "valve" && what != "device")) fail();
             script.Steps.back().Clicks.emplace_back(what == "valve", index);
+        } else if (head == "hold" || head == "letgo") {
+            std::string what;
+            int index = 0;
+            if (!(words >> what >> index) || (what != "valve" && what != "device")) fail();
+            const HeldControl control{
+                what == "valve" ? ElementKind::Valve : ElementKind::SignalDevice, index};
+            (head == "hold" ? script.Steps.back().Hold : script.Steps.back().LetGo)
+                .push_back(control);
         } else if (head == "expect") {
             Expectation e;
             e.Line = number;
@@ -160,16 +170,57 @@ std::vector<std::string> CaseNames() {
 
 class RunCase : public testing::TestWithParam<std::string> {};
 
+// What is held at each step, from the script's hold and letgo lines.
+std::vector<HeldControls> HeldAtEachStep(const Script& script) {
+    std::vector<HeldControls> steps;
+    HeldControls held;
+    for (const ScriptStep& step : script.Steps) {
+        for (const HeldControl& c : step.LetGo)
+            held.erase(std::remove(held.begin(), held.end(), c), held.end());
+        held.insert(held.end(), step.Hold.begin(), step.Hold.end());
+        steps.push_back(held);
+    }
+    return steps;
+}
+
+// The same holds as zarn-cli options: one --hold for every unbroken run of steps.
+std::vector<std::string> HoldOptions(const std::vector<HeldControls>& steps) {
+    std::vector<std::string> args;
+    std::vector<std::pair<HeldControl, std::size_t>> open;  // control, first step (from 0)
+    auto close = [&](const HeldControl& c, std::size_t first, std::size_t last) {
+        args.push_back("--hold");
+        args.push_back((c.Kind == ElementKind::Valve ? "valve:" : "device:") +
+                       std::to_string(c.Index) + "@" + std::to_string(first + 1) + "-" +
+                       std::to_string(last + 1));
+    };
+    for (std::size_t s = 0; s <= steps.size(); ++s) {
+        const HeldControls now = s < steps.size() ? steps[s] : HeldControls{};
+        for (auto it = open.begin(); it != open.end();) {
+            if (std::find(now.begin(), now.end(), it->first) == now.end()) {
+                close(it->first, it->second, s - 1);
+                it = open.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (const HeldControl& c : now)
+            if (std::none_of(open.begin(), open.end(), [&](const auto& o) { return o.first == c; }))
+                open.emplace_back(c, s);
+    }
+    return args;
+}
+
 TEST_P(RunCase, StatesAfterEveryStep) {
     const Script script = ReadScript(kCases / GetParam());
     ASSERT_FALSE(script.Steps.empty());
     auto doc = ReadCircuit(script.Circuit);
     NoObserver observer;
+    const std::vector<HeldControls> held = HeldAtEachStep(script);
     int number = 0;
     for (const ScriptStep& step : script.Steps) {
         ++number;
         SCOPED_TRACE("step " + std::to_string(number));
-        StartClockStep(*doc, observer);
+        StartClockStep(*doc, observer, held[std::size_t(number - 1)]);
         for (const auto& [valve, index] : step.Clicks)
             valve ? ClickValve(*doc, observer, index) : ClickSignalDevice(*doc, observer, index);
         const StepReport report = ClockStep(*doc, observer);
@@ -188,8 +239,11 @@ TEST_P(RunCase, ZarnCliEndsInTheSameDiagram) {
     NoObserver observer;
     std::vector<std::string> args = {"run", script.Circuit.string(), "--steps",
                                      std::to_string(script.Steps.size())};
+    const std::vector<HeldControls> held = HeldAtEachStep(script);
+    for (const std::string& option : HoldOptions(held))
+        args.push_back(option);
     for (std::size_t s = 0; s < script.Steps.size(); ++s) {
-        StartClockStep(*doc, observer);
+        StartClockStep(*doc, observer, held[s]);
         for (const auto& [valve, index] : script.Steps[s].Clicks) {
             valve ? ClickValve(*doc, observer, index) : ClickSignalDevice(*doc, observer, index);
             args.push_back("--act");

@@ -61,7 +61,8 @@ void DrawingSurface::mouseMoveEvent(QMouseEvent* event) {
 
 void DrawingSurface::mousePressEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    router_.MouseDown(ToMouseButton(event->button()), p.x(), p.y());
+    router_.MouseDown(ToMouseButton(event->button()), p.x(), p.y(),
+                      event->modifiers().testFlag(Qt::ShiftModifier));
 }
 
 void DrawingSurface::mouseReleaseEvent(QMouseEvent* event) {

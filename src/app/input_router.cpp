@@ -16,9 +16,9 @@ void InputRouter::MouseMove(int x, int y) {
     woken_ = true;
 }
 
-void InputRouter::MouseDown(MouseButton button, int x, int y) {
+void InputRouter::MouseDown(MouseButton button, int x, int y, bool shift) {
     ApplyPendingReleases();
-    HandleMouseDown(in_, button, x, y);
+    HandleMouseDown(in_, button, x, y, shift);
     woken_ = true;
 }
 

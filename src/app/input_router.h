@@ -15,7 +15,7 @@ class InputRouter {
     explicit InputRouter(InputState& in);
 
     void MouseMove(int x, int y);
-    void MouseDown(MouseButton button, int x, int y);
+    void MouseDown(MouseButton button, int x, int y, bool shift = false);
     void MouseUp(MouseButton button);
     // `leftHeld`: the left button is down at the tick.
     void Timer1Tick(bool leftHeld);

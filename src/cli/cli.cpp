@@ -86,6 +86,9 @@ std::string Usage() {
         RunOptionLine("--act valve:N@P",
                       "clic sur le distributeur N pendant le pas P (à partir de 1)") +
         RunOptionLine("--act device:N@P", "clic sur le capteur ou bouton N pendant le pas P") +
+        RunOptionLine("--hold device:N@S-T", "bouton N maintenu appuyé du pas S au pas T") +
+        RunOptionLine("--hold valve:N@S-T",
+                      "distributeur N à bouton poussoir maintenu du pas S au pas T") +
         RunOptionLine("--out SORTIE",
                       "le schéma après le dernier pas (" + ExtensionsText(kRunOutput) + ")") +
         RunOptionLine("--trace TRACE.jsonl", "une ligne JSON par pas : avertissements et schéma") +
@@ -235,9 +238,20 @@ struct RunAction {
     int Step = 0;
 };
 
+// A push button or push-button valve held down from step From to step To, both included.
+struct RunHold {
+    bool Valve = false;
+    int Index = 0;
+    int From = 0, To = 0;
+    HeldControl Control() const {
+        return {Valve ? ElementKind::Valve : ElementKind::SignalDevice, Index};
+    }
+};
+
 struct RunOptions {
     int Steps = 0;  // 0: not given
     std::vector<RunAction> Actions;
+    std::vector<RunHold> Holds;
     std::string Out, Trace;
     std::string Phases;
     bool Expecting = false;
@@ -253,7 +267,7 @@ std::string ParseRunOptions(const std::vector<std::string>& args, RunOptions& o)
         if (i + 1 >= args.size()) return "option inconnue ou incomplète : " + a;
         const std::string& v = args[++i];
         // Two files for one output, or two numbers of steps, cannot both be meant.
-        if (a != "--act") {
+        if (a != "--act" && a != "--hold") {
             if (std::find(given.begin(), given.end(), a) != given.end())
                 return "option donnée deux fois : " + a;
             given.push_back(a);
@@ -276,6 +290,22 @@ std::string ParseRunOptions(const std::vector<std::string>& args, RunOptions& o)
             if (act.Index == 0 || act.Step == 0)
                 return "action « " + v + " » invalide : valve:N@P ou device:N@P attendu";
             o.Actions.push_back(act);
+        } else if (a == "--hold") {
+            RunHold hold;
+            const std::size_t colon = v.find(':'), at = v.find('@');
+            const std::size_t dash = at == std::string::npos ? at : v.find('-', at);
+            const std::string what = v.substr(0, colon);
+            if (colon != std::string::npos && dash != std::string::npos && at > colon &&
+                (what == "valve" || what == "device")) {
+                hold.Valve = what == "valve";
+                hold.Index = PositiveNumber(v.substr(colon + 1, at - colon - 1), 32767);
+                hold.From = PositiveNumber(v.substr(at + 1, dash - at - 1), kMaxRunSteps);
+                hold.To = PositiveNumber(v.substr(dash + 1), kMaxRunSteps);
+            }
+            if (hold.Index == 0 || hold.From == 0 || hold.To < hold.From)
+                return "maintien « " + v +
+                       " » invalide : valve:N@S-T ou device:N@S-T attendu, du pas S au pas T";
+            o.Holds.push_back(hold);
         } else if (a == "--out") {
             if (FormatOf(v, kRunOutput) == nullptr)
                 return v + " : " + UnknownFormatText(kRunOutput);
@@ -459,6 +489,22 @@ int StepCount(const RunOptions& o, const Document& doc, std::ostream& err) {
         }
         lastActed = std::max(lastActed, a.Step);
     }
+    for (const RunHold& h : o.Holds) {
+        const int count = h.Valve ? doc.Valves.Count : doc.SignalDevices.Count;
+        const std::string what =
+            (h.Valve ? "distributeur " : "capteur ou bouton ") + IntegerText(h.Index);
+        if (h.Index > count) {
+            err << "zarn-cli : " << what << " inexistant : le schéma en a " << count << "\n";
+            return 0;
+        }
+        if (!CanHold(doc, h.Control())) {
+            err << "zarn-cli : " << what
+                << " ne se maintient pas : seuls un bouton poussoir à ressort et un distributeur "
+                   "à bouton poussoir et ressort se maintiennent\n";
+            return 0;
+        }
+        lastActed = std::max(lastActed, h.To);
+    }
     if (o.Steps != 0 && lastActed > o.Steps) {
         err << "zarn-cli : une action tombe au pas " << lastActed << ", après le dernier pas ("
             << o.Steps << ")\n";
@@ -470,14 +516,18 @@ int StepCount(const RunOptions& o, const Document& doc, std::ostream& err) {
 // Plays the steps: the clicks of each step in the order given, then the clock; one line a step
 // on `lines`, one on the trace. `history` records each step when there is one. False once a trace
 // line could not be written.
-bool PlaySteps(Document& doc, std::vector<RunAction> actions, int steps, RunHistory* history,
-               RunFiles& files, std::ostream& lines) {
+bool PlaySteps(Document& doc, std::vector<RunAction> actions, const std::vector<RunHold>& holds,
+               int steps, RunHistory* history, RunFiles& files, std::ostream& lines) {
     std::stable_sort(actions.begin(), actions.end(),
                      [](const RunAction& a, const RunAction& b) { return a.Step < b.Step; });
     auto action = actions.cbegin();
     NoObserver observer;
+    HeldControls held;
     for (int step = 1; step <= steps; ++step) {
-        StartClockStep(doc, observer);
+        held.clear();
+        for (const RunHold& h : holds)
+            if (h.From <= step && step <= h.To) held.push_back(h.Control());
+        StartClockStep(doc, observer, held);
         for (; action != actions.cend() && action->Step == step; ++action) {
             if (action->Valve)
                 ClickValve(doc, observer, action->Index);
@@ -534,7 +584,7 @@ int Run(const std::vector<std::string>& args, const Streams& io) {
     if (!files.Open(in)) return kNotReadOrWritten;
     // With the trace on standard output, the step lines and the verdict go to standard error.
     std::ostream& lines = files.TraceToStandardOutput() ? io.Err : io.Out;
-    if (!PlaySteps(*doc, o.Actions, steps, recording ? &history : nullptr, files, lines))
+    if (!PlaySteps(*doc, o.Actions, o.Holds, steps, recording ? &history : nullptr, files, lines))
         return kNotReadOrWritten;
     const int verdict = o.Expecting ? Grade(o.Expected, history, lines) : kDone;
     // What was printed must have reached its destination before the files are put in place.

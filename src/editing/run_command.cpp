@@ -1,5 +1,8 @@
 #include "editing/run_command.h"
 
+#include <algorithm>
+
+#include "drawing/primitives.h"
 #include "drawing/redraw.h"
 #include "drawing/redrawing_observer.h"
 #include "editing/pick_element.h"
@@ -34,6 +37,41 @@ class ScreenObserver final : public CircuitObserver {
     Host& host_;
 };
 
+// A held button or valve wears a blue ring around its anchor, drawn again before every wait:
+// the symbols redrawn by a step may have covered part of it.
+void DrawHeldMarks(DrawState& g, const Document& doc, const HeldControls& held) {
+    SetInk(g, kBlue);
+    SetPenStyle(g, PenStyle::Solid, 2);
+    for (const HeldControl& control : held) {
+        if (control.Kind == ElementKind::Valve)
+            DrawArc(g, doc.Valves[control.Index].X, doc.Valves[control.Index].Y, 0, 360, 8);
+        else
+            DrawArc(g, doc.SignalDevices[control.Index].X, doc.SignalDevices[control.Index].Y, 0,
+                    360, 8);
+    }
+    SetPenStyle(g, PenStyle::Solid, 1);
+    SetInk(g, kBlack);
+}
+
+// Shift+click on a push button or a push-button valve with a spring: held down from now on, or
+// let go when it was held. False for anything that cannot be held: the click is then a plain one.
+bool ToggleHold(Session& s, Host& host, CircuitObserver& observer, HeldControls& held,
+                const HeldControl& control) {
+    if (!CanHold(s.Doc, control)) return false;
+    const auto it = std::find(held.begin(), held.end(), control);
+    if (it == held.end()) {
+        held.push_back(control);
+        PressHeld(s.Doc, observer, control);
+        return true;
+    }
+    held.erase(it);
+    ReleaseHeld(s.Doc, observer, control);
+    // The ring goes with a redraw of the whole surface; the wait marks the anchors again.
+    Redraw(s.Draw, s.Doc, false);
+    DrawClock(s.Draw, true, kClockX, kClockY, host.TimeOfDay());
+    return true;
+}
+
 }  // namespace
 
 void RunExecution(Session& s, Host& host) {
@@ -45,13 +83,17 @@ void RunExecution(Session& s, Host& host) {
     s.LastRun = history;
     if (s.RunHistoryChanged) s.RunHistoryChanged();
     DrawClock(s.Draw, true, kClockX, kClockY, host.TimeOfDay());
+    // Held until a second Shift+click or the end of the run.
+    HeldControls held;
     for (;;) {
         ReleaseManualSpringValves(doc, observer);
         host.ShowPrompt(kLime, kExecutionPrompt);
         SetButtonsAndSensors(doc, observer);
+        PressHeldControls(doc, observer, held);
         host.Repaint();
 
         for (;;) {
+            DrawHeldMarks(s.Draw, doc, held);
             in.ClockArmed = 1;
             if (in.StepByStep == 0) host.EnableClockTimer(true);
             const PickResult pick = PickElement(s, host, PickMode::Execution, kGreen);
@@ -64,9 +106,11 @@ void RunExecution(Session& s, Host& host) {
                 return;
             }
             if (pick.Kind == ElementKind::Clock) break;
-            if (pick.Kind == ElementKind::Valve)
+            const bool plain =
+                !in.ShiftClick || !ToggleHold(s, host, observer, held, {pick.Kind, pick.Index});
+            if (plain && pick.Kind == ElementKind::Valve)
                 ClickValve(doc, observer, pick.Index);
-            else if (pick.Kind == ElementKind::SignalDevice)
+            else if (plain && pick.Kind == ElementKind::SignalDevice)
                 ClickSignalDevice(doc, observer, pick.Index);
             host.Repaint();
         }

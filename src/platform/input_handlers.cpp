@@ -19,10 +19,11 @@ void HandleMouseMove(InputState& in, int x, int y) {
     in.MouseY = Clamp16(y);
 }
 
-void HandleMouseDown(InputState& in, MouseButton button, int x, int y) {
+void HandleMouseDown(InputState& in, MouseButton button, int x, int y, bool shift) {
     HandleMouseMove(in, x, y);
     in.RightClick = button == MouseButton::Right ? 1 : 0;
     in.LeftClick = button == MouseButton::Left ? 1 : 0;
+    in.ShiftClick = button == MouseButton::Left && shift ? 1 : 0;
     if (button == MouseButton::Left) in.LeftHeld = 1;
     in.HoldTicks = 0;
 }
@@ -42,7 +43,8 @@ void HandleTimer1(InputState& in, bool leftHeld) {
     if (!leftHeld) in.LeftHeld = 0;
     // Holding the button on the clock repeats the click from the fifth tick after the press; only
     // a press that began on the drawing surface counts, wherever else the button is held.
-    if (in.HoldTicks > 4 && in.ClockArmed && in.LeftHeld) in.LeftClick = 1;
+    // The repeats are plain clicks: a long Shift+press holds a button once.
+    if (in.HoldTicks > 4 && in.ClockArmed && in.LeftHeld) in.LeftClick = 1, in.ShiftClick = 0;
 }
 
 void HandleTimer2(InputState& in, float zoomFactor) {
@@ -52,6 +54,7 @@ void HandleTimer2(InputState& in, float zoomFactor) {
     in.MouseY =
         Clamp16(static_cast<int>(std::nearbyint(static_cast<long double>(kClockY) * zoomFactor)));
     in.LeftClick = 1;
+    in.ShiftClick = 0;
 }
 
 void RequestCancel(InputState& in) {

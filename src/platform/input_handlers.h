@@ -9,7 +9,8 @@ namespace zarn {
 enum class MouseButton { Left, Right, Middle };
 
 void HandleMouseMove(InputState& in, int x, int y);
-void HandleMouseDown(InputState& in, MouseButton button, int x, int y);
+// `shift`: Shift was held at the press.
+void HandleMouseDown(InputState& in, MouseButton button, int x, int y, bool shift = false);
 void HandleMouseUp(InputState& in, MouseButton button);
 // Every 150 ms; `leftHeld` is the physical state of the left button at the tick, anywhere on the
 // screen. Only a press taken by HandleMouseDown repeats.

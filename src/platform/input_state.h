@@ -11,6 +11,8 @@ struct InputState {
     std::int16_t MouseX = 0, MouseY = 0;
     std::uint8_t LeftClick = 0;
     std::uint8_t RightClick = 0;  // the cancel request of every modal loop
+    // The last left press was made with Shift held: in a run, it holds a push button down.
+    std::uint8_t ShiftClick = 0;
     std::int32_t HoldTicks = 0;
     // The left button went down on the drawing surface and has not come up since. A press in
     // another window (a dialog, the phase diagram's window) never sets it, so it never makes a

@@ -312,9 +312,11 @@ void SwitchValves(Document& doc, CircuitObserver& observer) {
             if (l && !r) {
                 SetSpoolPosition(doc, observer, i, 2);
             } else if (!l) {
-                // The manual 2/2 valve keeps its click until the next start of step.
+                // A valve worked by hand keeps its click until the next start of step, as a push
+                // button does: the spring returns only a piloted valve here.
                 if (v.RightActuatorKind == ActuatorKind::Spring &&
-                    v.ValveType != ValveType::V22Closed)
+                    v.ValveType != ValveType::V22Closed &&
+                    v.LeftActuatorKind != ActuatorKind::PushButton)
                     SetSpoolPosition(doc, observer, i, 1);
                 else if (r)
                     SetSpoolPosition(doc, observer, i, 1);
@@ -517,9 +519,41 @@ void SetButtonsAndSensors(Document& doc, CircuitObserver& observer) {
     }
 }
 
-void StartClockStep(Document& doc, CircuitObserver& observer) {
+bool CanHold(const Document& doc, const HeldControl& control) {
+    if (control.Kind == ElementKind::SignalDevice)
+        return doc.SignalDevices.Has(control.Index) &&
+               doc.SignalDevices[control.Index].SignalKind == SignalKind::PushButton;
+    if (control.Kind != ElementKind::Valve || !doc.Valves.Has(control.Index)) return false;
+    const ValveRecord& v = doc.Valves[control.Index];
+    return v.LeftActuatorKind == ActuatorKind::PushButton &&
+           v.RightActuatorKind == ActuatorKind::Spring;
+}
+
+void PressHeld(Document& doc, CircuitObserver& observer, const HeldControl& control) {
+    if (!CanHold(doc, control)) return;
+    if (control.Kind == ElementKind::Valve)
+        SetSpoolPosition(doc, observer, control.Index, 2);
+    else
+        EnsureActuated(doc, observer, control.Index, 2);
+}
+
+void ReleaseHeld(Document& doc, CircuitObserver& observer, const HeldControl& control) {
+    if (!CanHold(doc, control)) return;
+    if (control.Kind == ElementKind::Valve)
+        SetSpoolPosition(doc, observer, control.Index, 1);
+    else
+        EnsureActuated(doc, observer, control.Index, 1);
+}
+
+void PressHeldControls(Document& doc, CircuitObserver& observer, const HeldControls& held) {
+    for (const HeldControl& control : held)
+        PressHeld(doc, observer, control);
+}
+
+void StartClockStep(Document& doc, CircuitObserver& observer, const HeldControls& held) {
     ReleaseManualSpringValves(doc, observer);
     SetButtonsAndSensors(doc, observer);
+    PressHeldControls(doc, observer, held);
 }
 
 bool ClickValve(Document& doc, CircuitObserver& observer, int valve) {

@@ -18,12 +18,33 @@ inline constexpr int kControlPasses = 16;
 inline constexpr int kPowerPasses = 4;
 inline constexpr int kRodRetracted = 2, kRodExtended = 9;
 
+// A push button or a push-button valve with a spring held down across steps (Shift+click in the
+// window, --hold in zarn-cli): the springs release it at every start of step and the hand presses
+// it again at once.
+struct HeldControl {
+    ElementKind Kind = ElementKind::Nothing;  // Valve or SignalDevice
+    int Index = 0;
+    friend bool operator==(const HeldControl& a, const HeldControl& b) {
+        return a.Kind == b.Kind && a.Index == b.Index;
+    }
+};
+using HeldControls = std::vector<HeldControl>;
+
+// Only what springs back can be held: a spring push button, a valve with a push button on the
+// left and a spring on the right.
+bool CanHold(const Document& doc, const HeldControl& control);
+// Pressed now: the button actuated, the valve in position 2.
+void PressHeld(Document& doc, CircuitObserver& observer, const HeldControl& control);
+// Let go: the spring takes it back at once.
+void ReleaseHeld(Document& doc, CircuitObserver& observer, const HeldControl& control);
+
 // The start of a clock step: spring-return valves without a pilot on the left back to rest,
-// then spring push buttons released and every roller sensor set from the rod tips that reach it.
-// The window shows its prompt between the two halves.
-void StartClockStep(Document& doc, CircuitObserver& observer);
+// then spring push buttons released and every roller sensor set from the rod tips that reach it,
+// then the held controls pressed again. The window shows its prompt between the first two.
+void StartClockStep(Document& doc, CircuitObserver& observer, const HeldControls& held = {});
 void ReleaseManualSpringValves(Document& doc, CircuitObserver& observer);
 void SetButtonsAndSensors(Document& doc, CircuitObserver& observer);
+void PressHeldControls(Document& doc, CircuitObserver& observer, const HeldControls& held);
 
 // A click on valve `valve` during the wait: a manually operated valve (push button on the left,
 // spring or detent on the right) swaps positions 1 and 2. True when the valve was switched.
