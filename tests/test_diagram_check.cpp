@@ -3,8 +3,10 @@
 #include <cmath>
 #include <functional>
 
+#include "document/constructors.h"
 #include "document/diagram_check.h"
 #include "fixtures.h"
+#include "simulation/sensor_reach.h"
 
 namespace zarn {
 namespace {
@@ -95,6 +97,77 @@ TEST(DiagramCheck, ReportsWhatIsWrong) {
         c.damage(*doc);
         EXPECT_EQ(AllText(CheckDiagram(*doc)), c.expected);
     }
+}
+
+// The cylinder at (100, 100): its rod tip runs from x 302.8 (position 2) to 412 (position 9)
+// along y 100, or, mounted vertically, from y -102.8 up to -212 along x 100.
+struct ReachCase {
+    const char* name;
+    CylinderKind kind;
+    SignalKind sensor;
+    float x, y;
+    bool reached;
+};
+
+TEST(SensorReach, ReportsTheRollerSensorNoRodReaches) {
+    const std::string outOfReach =
+        "organe de signal 2 : capteur à galet hors de portée : aucune tige de vérin ne l'atteint "
+        "(à placer le long de la course d'une tige, dessous pour un vérin horizontal, à droite "
+        "pour un vérin vertical)\n";
+    const CylinderKind horizontal = CylinderKind::DoubleActing, up = CylinderKind::Vertical;
+    const SignalKind roller = SignalKind::RollerHorizontal;
+    const ReachCase cases[] = {
+        {"under the retracted tip", horizontal, roller, 302.8f, 120, true},
+        {"between two positions", horizontal, roller, 350, 120, true},
+        {"10.4 past the farthest tip", horizontal, roller, 422.4f, 120, true},
+        {"12 past the farthest tip", horizontal, roller, 424, 120, false},
+        {"12 short of the retracted tip", horizontal, roller, 290.8f, 120, false},
+        {"above a horizontal cylinder", horizontal, roller, 350, 80, false},
+        {"on the axis", horizontal, roller, 350, 100, false},
+        {"39 to the side", horizontal, roller, 350, 139, true},
+        {"40 to the side", horizontal, roller, 350, 140, false},
+        {"vertical sensor beside a horizontal rod", horizontal, SignalKind::RollerVertical, 350,
+         120, true},
+        {"single-acting", CylinderKind::SpringReturn, roller, 412, 120, true},
+        {"right of a vertical cylinder", up, roller, 120, -212, true},
+        {"12 above the vertical rod's farthest tip", up, roller, 120, -224, false},
+        {"left of a vertical cylinder", up, roller, 80, -150, false},
+        {"40 right of a vertical cylinder", up, roller, 140, -150, false},
+        {"beside the barrel, far from the tip", up, roller, 120, 50, false},
+    };
+    for (const ReachCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto doc = test::EmptyDocument();
+        AddCylinder(*doc, c.kind, 100, 100);
+        // A push button far from every rod is no sensor to reach.
+        AddSignalDevice(*doc, SignalKind::PushButton, 1, 900, 900);
+        AddSignalDevice(*doc, c.sensor, 1, c.x, c.y);
+        EXPECT_EQ(AllText(CheckSensorReach(*doc)), c.reached ? "" : outOfReach);
+    }
+}
+
+// A rod the clock step never moves meets only what its tip stands at; damaged records are passed
+// over without a fault, and a sensor is found whatever its number.
+TEST(SensorReach, RodsThatDoNotMoveAndDamagedRecords) {
+    auto doc = test::EmptyDocument();
+    Document& d = *doc;
+    AddCylinder(d, CylinderKind::DoubleActingExhaustMark, 100, 100);  // never moves
+    d.Cylinders[1].RodPosition = 2;
+    AddCylinder(d, CylinderKind{12}, 100, 300);  // kind outside the code set, never moves
+    d.Cylinders[2].RodPosition = 2;
+    AddCylinder(d, CylinderKind::DoubleActing, NAN, 500);
+    AddSignalDevice(d, SignalKind::RollerHorizontal, 1, 302.8f, 120);    // at the standing tip
+    AddSignalDevice(d, SignalKind::RollerHorizontal, 1, 412, 120);       // where it would go
+    AddSignalDevice(d, SignalKind::RollerVertical, 1, 302.8f, 320);      // at the standing tip
+    AddSignalDevice(d, SignalKind::RollerHorizontal, 1, 412, 320);       // where it would go
+    AddSignalDevice(d, SignalKind::RollerHorizontal, 1, 350, 520);       // beside the NaN cylinder
+    AddSignalDevice(d, SignalKind::RollerHorizontal, 1, INFINITY, 120);  // left to CheckDiagram
+    std::vector<int> reported;
+    for (const Problem& p : CheckSensorReach(d)) {
+        EXPECT_EQ(p.Table, TableId::SignalDevices);
+        reported.push_back(p.Record);
+    }
+    EXPECT_EQ(reported, (std::vector<int>{2, 4, 5}));
 }
 
 }  // namespace

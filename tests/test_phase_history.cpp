@@ -92,8 +92,9 @@ TEST(RunHistory, RecordsEveryElementAfterEachStep) {
     EXPECT_EQ(again.Rod(0, 1), 9);
 }
 
-// Rods set by hand: one string per cylinder, one digit per step from step 0.
-TEST(RunHistory, StrokesAreRodsReachingAnEnd) {
+// Rods set by hand: one string per cylinder, one digit per step from step 0. A stroke runs from
+// one end to the other; a rod that turns back half way writes nothing.
+TEST(RunHistory, StrokesAreRodsReachingTheOtherEnd) {
     struct Case {
         const char* What;
         std::vector<std::string> Rods;
@@ -102,8 +103,16 @@ TEST(RunHistory, StrokesAreRodsReachingAnEnd) {
     const Case cases[] = {
         {"no motion", {"2222", "9999"}, ""},
         {"half-way and stopped", {"234555"}, ""},
-        {"half-way and back", {"234532"}, "A\u2212"},
+        {"one click on a spring valve", {"232"}, ""},
+        {"half-way and back", {"234532"}, ""},
+        {"out", {"23456789"}, "A+"},
+        {"out and back", {"234567898765432"}, "A+ A\u2212"},
+        {"turning back twice on the way out", {"23234565456789"}, "A+"},
         {"starting half-way", {"56789"}, "A+"},
+        {"starting half-way, going home", {"5432"}, "A\u2212"},
+        {"starting out, half-way back", {"989"}, ""},
+        {"out, then half-way back", {"2345678989"}, "A+"},
+        {"back half-way twice, then home", {"23456789878987654322"}, "A+ A\u2212"},
         {"two strokes at one step", {"2345678998765432", "2345678999999999"}, "(A+ B+) A\u2212"},
         {"grouped out, apart back", {"29992", "29929"}, "(A+ B+) B\u2212 (A\u2212 B+)"},
         {"in record order", {"2229", "2922"}, "B+ B\u2212 A+"},

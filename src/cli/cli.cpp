@@ -18,6 +18,7 @@
 #include "export/surface_picture.h"
 #include "simulation/execution.h"
 #include "simulation/phase_history.h"
+#include "simulation/sensor_reach.h"
 
 namespace zarn {
 
@@ -192,8 +193,8 @@ int Convert(const std::vector<std::string>& args, const Streams& io) {
     }
     const std::unique_ptr<Document> doc = LoadDiagram(in, io.Err);
     if (!doc) return kNotReadOrWritten;
-    // Converted as it stands, so that nothing is lost on the way; what `check` would say comes
-    // as a warning.
+    // Converted as it stands, so that nothing is lost on the way; what `check` would say of the
+    // records comes as a warning.
     for (const Problem& p : CheckDiagram(*doc))
         Complain(io.Err, in + " : avertissement : " + p.Text());
     if ((target->Uses & kDrawn) != 0) io.PrepareDrawing();
@@ -208,7 +209,10 @@ int Convert(const std::vector<std::string>& args, const Streams& io) {
 int Check(const std::string& path, const Streams& io) {
     const std::unique_ptr<Document> doc = LoadDiagram(path, io.Err);
     if (!doc) return kNotReadOrWritten;
-    const std::vector<Problem> problems = CheckDiagram(*doc);
+    // The records first, then what a run would meet: a roller sensor that no rod reaches.
+    std::vector<Problem> problems = CheckDiagram(*doc);
+    for (Problem& p : CheckSensorReach(*doc))
+        problems.push_back(std::move(p));
     for (const Problem& p : problems)
         io.Out << PrintableText(p.Text()) << "\n";
     if (problems.empty()) {

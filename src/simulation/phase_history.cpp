@@ -137,11 +137,21 @@ void RunHistory::Record(const Document& doc) {
 
 std::vector<StrokeGroup> Strokes(const RunHistory& history) {
     std::vector<StrokeGroup> groups;
+    if (history.Empty()) return groups;
+    auto isEnd = [](int rod) { return rod == kRodRetracted || rod == kRodExtended; };
+    // The end each rod reached last: where it stands at step 0, none (0) if it stands between.
+    std::vector<int> lastEnd;
+    for (int c = 1; c <= history.Cylinders(); ++c) {
+        const int rod = history.Rod(0, c);
+        lastEnd.push_back(isEnd(rod) ? rod : 0);
+    }
     for (int step = 1; step <= history.LastStep(); ++step) {
         StrokeGroup group;
         for (int c = 1; c <= history.Cylinders(); ++c) {
-            const int before = history.Rod(step - 1, c), now = history.Rod(step, c);
-            if (now == before || (now != kRodExtended && now != kRodRetracted)) continue;
+            const int now = history.Rod(step, c);
+            int& last = lastEnd[static_cast<std::size_t>(c - 1)];
+            if (!isEnd(now) || now == last) continue;
+            last = now;
             group.push_back(
                 {history.Names()[static_cast<std::size_t>(c - 1)], now == kRodExtended, step});
         }

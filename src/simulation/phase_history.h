@@ -64,8 +64,10 @@ class RunHistory {
     std::vector<std::uint8_t> spools_, actuated_, sequencerSteps_;
 };
 
-// A rod that reaches its far end ("+") or its home end ("−") at a step where it was elsewhere the
-// step before.
+// A rod that reaches its far end ("+") coming from its home end, or its home end ("−") coming
+// from its far end; a run that begins with the rod between the ends counts as coming from the
+// other end. A rod that turns back half way (one click on a spring valve: 2, 3, 2) or comes back
+// to the end it left writes nothing.
 struct Stroke {
     std::string Cylinder;
     bool Out = false;
@@ -74,6 +76,9 @@ struct Stroke {
 // The strokes completed at one step, in cylinder record order.
 using StrokeGroup = std::vector<Stroke>;
 
+// Every stroke of the run, grouped by the step that completes it. Each rod keeps the end it
+// reached last (at step 0 the end it stands at, or none when it stands between them); reaching the
+// other end writes a stroke.
 std::vector<StrokeGroup> Strokes(const RunHistory& history);
 
 // "A+ B+ A− B−": groups apart by one blank; the strokes of one step in parentheses, "(A+ B+)".

@@ -1,0 +1,59 @@
+#include "simulation/sensor_reach.h"
+
+#include <cmath>
+
+#include "simulation/execution.h"
+
+namespace zarn {
+
+namespace {
+
+constexpr const char* kOutOfReach =
+    "capteur à galet hors de portée : aucune tige de vérin ne l'atteint (à placer le long de la "
+    "course d'une tige, dessous pour un vérin horizontal, à droite pour un vérin vertical)";
+
+// The kinds whose rod the clock step moves.
+bool RodMoves(CylinderKind kind) {
+    switch (kind) {
+        case CylinderKind::SpringReturn:
+        case CylinderKind::SpringExtend:
+        case CylinderKind::DoubleActing:
+        case CylinderKind::ThroughRod:
+        case CylinderKind::Cushioned:
+        case CylinderKind::CushionedThroughRod:
+        case CylinderKind::Vertical:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool SomeRodReaches(const Document& doc, float x, float y) {
+    for (const CylinderRecord& c : doc.Cylinders) {
+        if (!RodMoves(c.CylinderKind)) {
+            if (RodTipAtRoller(c, x, y)) return true;
+            continue;
+        }
+        CylinderRecord at = c;
+        for (int p = kRodRetracted; p <= kRodExtended; ++p) {
+            at.RodPosition = static_cast<std::int16_t>(p);
+            if (RodTipAtRoller(at, x, y)) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<Problem> CheckSensorReach(const Document& doc) {
+    std::vector<Problem> problems;
+    for (int i = 1; i <= doc.SignalDevices.Count; ++i) {
+        const SignalDeviceRecord& d = doc.SignalDevices[i];
+        if (!IsRollerSensor(d.SignalKind) || !std::isfinite(d.X) || !std::isfinite(d.Y)) continue;
+        if (!SomeRodReaches(doc, d.X, d.Y))
+            problems.push_back({TableId::SignalDevices, i, kOutOfReach});
+    }
+    return problems;
+}
+
+}  // namespace zarn
