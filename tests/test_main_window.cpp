@@ -13,6 +13,7 @@
 #include "drawing/image_canvas.h"
 #include "drawing/primitives.h"
 #include "drawing/redraw.h"
+#include "editing/run_command.h"
 #include "fixtures.h"
 #include "session/commands.h"
 #include "test_main_window_helpers.h"
@@ -262,6 +263,11 @@ TEST_F(MainWindowMenu, PromptBarShowsTheModeColourAndTextAsGiven) {
     EXPECT_EQ(bar.Colour(), QColor(0, 255, 0));
     // Drawn as it is: what looks like a tag is part of the text.
     EXPECT_EQ(bar.textFormat(), Qt::PlainText);
+    // The run's own prompt, with its hint on holding a button, is read whole in a window 1024
+    // pixels wide.
+    EXPECT_LT(bar.fontMetrics().horizontalAdvance(QString::fromUtf8(kExecutionPrompt)) +
+                  2 * bar.margin() + bar.indent() + 2 * bar.frameWidth(),
+              1024);
 
     { CommandScope command(window->State(), window->Host()); }
     EXPECT_EQ(bar.text(), QStringLiteral("Zarn"));

@@ -163,10 +163,11 @@ TEST(Palette, ShowsOneSampleOfEverySortAtItsPlaceAtZoomOnePointOne) {
         {V::V22Closed, A::PushButton, A::Spring, 608, 170},
         {V::V43, A::PilotLeft, A::PilotRight, 608, 30},
         {V::V53, A::PilotLeft, A::PilotRight, 608, 85},
+        {V::V32, A::PushButton, A::Spring, 430, 550},
     };
-    ASSERT_EQ(d.Valves.Count, 1 + 14);
-    EXPECT_EQ(d.ValveActuators.Count, 2 + 28);
-    for (int k = 0; k < 14; ++k) {
+    ASSERT_EQ(d.Valves.Count, 1 + 15);
+    EXPECT_EQ(d.ValveActuators.Count, 2 + 30);
+    for (int k = 0; k < 15; ++k) {
         const ValveRecord& r = d.Valves[2 + k];
         EXPECT_EQ(r.ValveType, valves[k].Type) << "valve sample " << k + 1;
         EXPECT_EQ(r.LeftActuatorKind, valves[k].Left) << "valve sample " << k + 1;
@@ -233,10 +234,15 @@ TEST(Palette, ShowsOneSampleOfEverySortAtItsPlaceAtZoomOnePointOne) {
 }
 
 std::vector<DrawnText> ValveCaptions() {
-    return {{P(750), P(225), "3/2", "000000"},       {P(750), P(280), "4/2", "000000"},
-            {P(750), P(335), "5/2", "000000"},       {P(750), P(170), "2/2", "000000"},
-            {P(750), P(40), "4/3", "000000"},        {P(750), P(95), "5/3", "000000"},
-            {P(380), P(380), "bistables", "000000"}, {P(640), P(380), "monostables", "000000"}};
+    return {{P(750), P(225), "3/2", "000000"},
+            {P(750), P(280), "4/2", "000000"},
+            {P(750), P(335), "5/2", "000000"},
+            {P(750), P(170), "2/2", "000000"},
+            {P(750), P(40), "4/3", "000000"},
+            {P(750), P(95), "5/3", "000000"},
+            {P(380), P(380), "bistables", "000000"},
+            {P(640), P(380), "monostables", "000000"},
+            {P(590), P(555), "3/2 \xE0 poussoir", "000000"}};
 }
 
 std::vector<DrawnText> FixedTexts() {
@@ -375,8 +381,9 @@ TEST(Palette, MarksTheSamplesInBlueUnderTheChoicePrompt) {
         {P(480), P(80)},  {P(20), P(370)},  {P(680), P(460)}, {P(680), P(500)}, {P(270), P(225)},
         {P(608), P(225)}, {P(430), P(225)}, {P(270), P(280)}, {P(608), P(280)}, {P(430), P(280)},
         {P(270), P(335)}, {P(608), P(335)}, {P(430), P(335)}, {P(270), P(170)}, {P(430), P(170)},
-        {P(608), P(170)}, {P(608), P(30)},  {P(608), P(85)},  {P(20), P(450)},  {P(70), P(450)},
-        {P(120), P(450)}, {P(430), P(20)},  {P(480), P(20)},  {P(530), P(20)},  {P(170), P(460)}};
+        {P(608), P(170)}, {P(608), P(30)},  {P(608), P(85)},  {P(430), P(550)}, {P(20), P(450)},
+        {P(70), P(450)},  {P(120), P(450)}, {P(430), P(20)},  {P(480), P(20)},  {P(530), P(20)},
+        {P(170), P(460)}};
     // The sequencer's step dots are squares too; the markers are the last squares painted.
     ASSERT_GE(markers.size(), expected.size());
     const std::size_t first = markers.size() - expected.size();
@@ -429,7 +436,7 @@ TEST(Palette, ShowsAGroupOnlyWhileItsTableHasRoom) {
         int Count, Samples;
     } cases[] = {
         {TableId::Cylinders, 25, 3},        {TableId::Cylinders, 26, 0},
-        {TableId::Valves, 20, 14},          {TableId::Valves, 21, 0},
+        {TableId::Valves, 20, 15},          {TableId::Valves, 21, 0},
         {TableId::SignalDevices, 52, 7},    {TableId::SignalDevices, 53, 0},
         {TableId::Memories, 18, 1},         {TableId::Memories, 19, 0},
         {TableId::Sequencers, 3, 1},        {TableId::Sequencers, 4, 0},
@@ -928,7 +935,7 @@ TEST(Palette, ReclaimsActuatorRecordsOfErasedValvesForTheValveSamples) {
         .Escape();
     NewComponent(*t.S, t.Host);
 
-    EXPECT_EQ(valveSamples, 14);
+    EXPECT_EQ(valveSamples, 15);
     EXPECT_EQ(d.ValveActuators.Count, 20);
     for (int k = 1; k <= 10; ++k) {
         const ValveRecord& v = d.Valves[k];

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 #include "document/json_codec.h"
 #include "editing/run_command.h"
@@ -55,11 +57,98 @@ TEST(RunStepByStep, ClockClicksRunStepsAndClicksOperateDevicesUntilCancelled) {
     EXPECT_EQ(t.Host.PendingEvents(), 0u);
 }
 
+// The blue lines drawn within ten pixels of (x, y): the ring of a held control.
+std::size_t BlueLinesNear(const RecordingCanvas& canvas, int x, int y) {
+    std::size_t count = 0;
+    for (const std::string& line : canvas.Lines()) {
+        std::istringstream in(line);
+        int x1, y1, x2, y2;
+        std::string colour;
+        in >> x1 >> y1 >> x2 >> y2 >> colour;
+        if (colour == kBlue.Hex() && std::abs(x1 - x) <= 10 && std::abs(y1 - y) <= 10) ++count;
+    }
+    return count;
+}
+
+// The two-hand control: Shift+click holds a push button down across steps, drawn with a blue
+// ring, until a second Shift+click lets it go; a plain click on a held button lets it spring
+// back for that step only.
+TEST(RunStepByStep, ShiftClickHoldsAPushButtonAcrossStepsUntilTheNextShiftClick) {
+    ScriptedSession t;
+    Load(t.Doc(), Examples("commande-bimanuelle.json"));
+    constexpr int kLeftX = 60, kRightX = 220, kButtonY = 420;
+    std::vector<int> rods;
+    // Actuated of the two buttons as the wait after each step begins: a held button is pressed
+    // again by then.
+    std::vector<std::pair<int, int>> pressed;
+    std::vector<std::pair<std::size_t, std::size_t>> rings;
+    auto step = [&] {
+        t.Host.Click(kClockX, kClockY).Then([&](Session& s) {
+            rods.push_back(s.Doc.Cylinders[1].RodPosition);
+            pressed.emplace_back(s.Doc.SignalDevices[1].Actuated, s.Doc.SignalDevices[2].Actuated);
+        });
+    };
+    auto look = [&] {
+        t.Host.Then([&](Session&) {
+            rings.emplace_back(BlueLinesNear(t.Recording, kLeftX, kButtonY),
+                               BlueLinesNear(t.Recording, kRightX, kButtonY));
+            t.Recording.Clear();
+        });
+    };
+    t.Host.ShiftClick(kLeftX, kButtonY);
+    step();  // one hand: nothing
+    look();
+    t.Host.ShiftClick(kRightX, kButtonY);
+    for (int k = 0; k < 7; ++k)
+        step();  // both hands: out to 9
+    look();
+    t.Host.ShiftClick(kLeftX, kButtonY);  // let go
+    step();
+    look();
+    t.Host.ShiftClick(kLeftX, kButtonY);  // held again
+    t.Host.Click(kRightX, kButtonY);      // a plain click lets the held right button spring back
+    step();
+    step();
+    t.Host.Escape();
+    RunStepByStep(*t.S, t.Host);
+
+    EXPECT_EQ(rods, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 8, 7, 8}));
+    EXPECT_EQ(pressed, (std::vector<std::pair<int, int>>{{2, 1},
+                                                         {2, 2},
+                                                         {2, 2},
+                                                         {2, 2},
+                                                         {2, 2},
+                                                         {2, 2},
+                                                         {2, 2},
+                                                         {2, 2},
+                                                         {1, 2},
+                                                         {2, 2},
+                                                         {2, 2}}));
+    ASSERT_EQ(rings.size(), 3u);
+    EXPECT_GT(rings[0].first, 0u);
+    EXPECT_EQ(rings[0].second, 0u);
+    EXPECT_GT(rings[1].first, 0u);
+    EXPECT_GT(rings[1].second, 0u);
+    EXPECT_EQ(rings[2].first, 0u);
+    EXPECT_GT(rings[2].second, 0u);
+}
+
+// Shift+click on what cannot be held (a push button that stays put, a valve with a detent) is a
+// plain click.
+TEST(RunStepByStep, ShiftClickOnWhatCannotBeHeldIsAPlainClick) {
+    ScriptedSession t;
+    Load(t.Doc(), Examples("verin-simple-effet.json"));
+    t.Host.ShiftClick(280, 300).Click(kClockX, kClockY).Click(kClockX, kClockY).Escape();
+    RunStepByStep(*t.S, t.Host);
+    EXPECT_EQ(t.Doc().Valves[1].SpoolPosition, 2);
+    EXPECT_EQ(t.Doc().Cylinders[1].RodPosition, 4);
+}
+
 TEST(RunStepByStep, PromptTextKeepsItsRunsOfBlanks) {
     EXPECT_EQ(std::string(kExecutionPrompt),
               "<Exécuter>   Clic ou appui prolongé sur l'horloge pour faire écouler le temps" +
                   std::string(16, ' ') + "Bouton Gauche  :  Action" + std::string(11, ' ') +
-                  "Bouton Droit : Retour ");
+                  "Bouton Droit : Retour " + "   Maj+clic : maintenir");
 }
 
 TEST(RunStepByStep, EachWarningHoldsTheRedPromptForASecond) {

@@ -42,7 +42,8 @@ constexpr CylinderSample kCylinderSamples[] = {
 };
 
 // Rows by type, columns by operation: hand-operated at x 270, piloted (and the normally open
-// 2/2) at 430, spring return and the three-position valves at 608.
+// 2/2) at 430, spring return and the three-position valves at 608; under them, the 3/2 push-button
+// valve with a spring, the direct control of a single-acting cylinder.
 struct ValveSample {
     ValveType Type;
     ActuatorKind Left, Right;
@@ -63,6 +64,7 @@ constexpr ValveSample kValveSamples[] = {
     {ValveType::V22Closed, ActuatorKind::PushButton, ActuatorKind::Spring, 608, 170},
     {ValveType::V43, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 608, 30},
     {ValveType::V53, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 608, 85},
+    {ValveType::V32, ActuatorKind::PushButton, ActuatorKind::Spring, 430, 550},
 };
 constexpr int kValveSampleCount = static_cast<int>(std::size(kValveSamples));
 
@@ -71,8 +73,9 @@ struct PlacedText {
     const char* Utf8;
 };
 constexpr PlacedText kValveCaptions[] = {
-    {750, 225, "3/2"}, {750, 280, "4/2"}, {750, 335, "5/2"},       {750, 170, "2/2"},
-    {750, 40, "4/3"},  {750, 95, "5/3"},  {380, 380, "bistables"}, {640, 380, "monostables"},
+    {750, 225, "3/2"},       {750, 280, "4/2"},         {750, 335, "5/2"},
+    {750, 170, "2/2"},       {750, 40, "4/3"},          {750, 95, "5/3"},
+    {380, 380, "bistables"}, {640, 380, "monostables"}, {590, 555, "3/2 à poussoir"},
 };
 constexpr PlacedText kPowerCaption{635, 470, "Puissance"};
 constexpr PlacedText kControlCaption{635, 510, "Commande"};
@@ -122,7 +125,7 @@ void EachSample(const TableT& table, F&& draw) {
         draw(i);
 }
 
-// The fourteen sample valves take 28 actuator records. Records of erased valves are reclaimed
+// The fifteen sample valves take 30 actuator records. Records of erased valves are reclaimed
 // for them before the floors are taken (reclaiming renumbers the table, which must not happen
 // under samples); when even that leaves too little room, the valves stay out of the palette
 // rather than run the table over.

@@ -8,10 +8,12 @@
 
 namespace zarn {
 
-// The prompt of a running circuit; its runs of blanks are part of it.
+// The prompt of a running circuit; its runs of blanks are part of it. Its end tells how to hold
+// a push button down across steps.
 inline constexpr const char* kExecutionPrompt =
     "<Exécuter>   Clic ou appui prolongé sur l'horloge pour faire écouler le temps"
-    "                Bouton Gauche  :  Action           Bouton Droit : Retour ";
+    "                Bouton Gauche  :  Action           Bouton Droit : Retour "
+    "   Maj+clic : maintenir";
 
 // Runs until the user cancels (right click, Escape, "Retour", closing the window), reading
 // StepByStep to know whether Timer2 clicks the clock. The document keeps the last computed

@@ -12,10 +12,10 @@ ScriptedHost& ScriptedHost::Move(int x, int y) {
     return *this;
 }
 
-ScriptedHost& ScriptedHost::Press(MouseButton button, int x, int y) {
-    events_.push_back([this, button, x, y] {
+ScriptedHost& ScriptedHost::Press(MouseButton button, int x, int y, bool shift) {
+    events_.push_back([this, button, x, y, shift] {
         if (button == MouseButton::Left) leftDown_ = true;
-        HandleMouseDown(session_.Input, button, x, y);
+        HandleMouseDown(session_.Input, button, x, y, shift);
     });
     return *this;
 }

@@ -29,11 +29,15 @@ class ScriptedHost : public Host {
 
     // The script of events, each handled by one WaitForInput. They return *this to chain.
     ScriptedHost& Move(int x, int y);
-    ScriptedHost& Press(MouseButton button, int x, int y);
+    ScriptedHost& Press(MouseButton button, int x, int y, bool shift = false);
     ScriptedHost& Release(MouseButton button);
     // Press and release at the same place.
     ScriptedHost& Click(int x, int y) {
         return Press(MouseButton::Left, x, y).Release(MouseButton::Left);
+    }
+    // A left click with Shift held.
+    ScriptedHost& ShiftClick(int x, int y) {
+        return Press(MouseButton::Left, x, y, true).Release(MouseButton::Left);
     }
     ScriptedHost& RightClickAt(int x, int y) {
         return Press(MouseButton::Right, x, y).Release(MouseButton::Right);
