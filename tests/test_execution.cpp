@@ -606,6 +606,12 @@ TEST(ZarnCliRun, BadOptionsAndUnreadableFilesWriteNothing) {
         {"--act", "device:1@0"},
         {"--act", "valve:2@1"},  // the diagram has one valve
         {"--act", "device:1@5", "--steps", "3"},
+        {"--hold", "device:1@3"},
+        {"--hold", "device:1@3-2"},
+        {"--hold", "device:1@0-2"},
+        {"--hold", "device:9@1-2"},
+        {"--hold", "valve:1@1-2"},  // a piloted valve: no hand holds it
+        {"--hold", "device:1@1-5", "--steps", "3"},
         {"--out", dir.File("after.png")},
         {"--vite"},
         {"FILE", dir.File("absent.json")},
