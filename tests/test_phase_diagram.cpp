@@ -7,6 +7,7 @@
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <sstream>
 
@@ -66,10 +67,9 @@ TEST(PhaseDiagram, ShowsTheSequenceARowPerCylinderAndBarsBelow) {
     for (const std::string& t :
          {"Séquence : A+ B+ A" + kMinus + " B" + kMinus, std::string("Vérin A"),
           std::string("Vérin B"), std::string("Distributeur 1 : position 2"),
-          std::string("Distributeur 2 : position 2"), std::string("Capteur 1 (galet)"),
-          std::string("Capteur 3 (galet)"), std::string("Bouton 4"),
-          std::string("Séquenceur 1 : étape"), std::string("0"), std::string("30"),
-          std::string("A+"), "B" + kMinus})
+          std::string("Distributeur 2 : position 2"), std::string("a0"), std::string("b1"),
+          std::string("Départ"), std::string("Séquenceur 1 : étape"), std::string("0"),
+          std::string("30"), std::string("A+"), "B" + kMinus})
         EXPECT_TRUE(Has(texts, t)) << t;
     // The rods' paths: one thick segment a step for each cylinder.
     const auto thick = std::count_if(d.Shapes.begin(), d.Shapes.end(), [](const PhaseShape& s) {
@@ -84,6 +84,67 @@ TEST(PhaseDiagram, ShowsTheSequenceARowPerCylinderAndBarsBelow) {
     // Only black, white and greys.
     for (const PhaseShape& s : d.Shapes)
         EXPECT_TRUE(s.Grey >= 0 && s.Grey <= 255);
+}
+
+// The rows in the diagram's own words: each element with a label beside it is captioned by it,
+// the others as before; memories have a row each, after the sensors and before the sequencers.
+TEST(PhaseDiagram, RowsReadTheLabelsAndMemoriesShowWhileSet) {
+    auto doc = test::EmptyDocument();
+    AddCylinder(*doc, CylinderKind::DoubleActing, 100, 100);
+    AddValve(*doc, ValveType::V52, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 1, 120, 180);
+    AddSignalDevice(*doc, SignalKind::RollerHorizontal, 1, 300, 125);
+    AddSignalDevice(*doc, SignalKind::PushButton, 1, 400, 400);
+    AddSignalDevice(*doc, SignalKind::PushButton, 1, 800, 400);
+    AddMemory(*doc, 1, 500, 300);
+    AddMemory(*doc, 1, 700, 300);
+    AddSequencer(*doc, 2, 100, 500);
+    AddTextLabel(*doc, 270, 150, "a0", 1);
+    AddTextLabel(*doc, 360, 430, "D\xE9part", 1);
+    AddTextLabel(*doc, 150, 215, "1V1", 1);
+    AddTextLabel(*doc, 500, 290, "Marche", 1);
+    AddTextLabel(*doc, 120, 545, "Cycle", 1);
+    RunHistory h;
+    const char* memory = "122121";  // step by step from step 0
+    for (int step = 0; memory[step] != 0; ++step) {
+        doc->Memories[1].MemoryState = std::uint8_t(memory[step] - '0');
+        step == 0 ? h.Start(*doc) : h.Record(*doc);
+    }
+    const PhaseDiagram d = LayOutPhaseDiagram(h);
+    const std::vector<std::string> texts = Texts(d);
+    const std::vector<std::string> rows = {"Vérin A",   "1V1 : position 2", "a0",
+                                           "Départ",    "Bouton 3",         "Marche",
+                                           "Mémoire 2", "Cycle : étape"};
+    auto at = [&](const std::string& t) { return std::find(texts.begin(), texts.end(), t); };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        ASSERT_NE(at(rows[i]), texts.end()) << rows[i];
+        if (i > 0) {
+            EXPECT_LT(at(rows[i - 1]), at(rows[i])) << rows[i];
+        }
+    }
+    for (const char* gone : {"Capteur 1 (galet)", "Bouton 2", "Distributeur 1 : position 2",
+                             "Mémoire 1", "Séquenceur 1 : étape"})
+        EXPECT_FALSE(Has(texts, gone)) << gone;
+
+    // The step numbers' places, then the bars of the memory's row: steps 1-2 and 4.
+    std::map<int, float> stepX;
+    for (const PhaseShape& s : d.Shapes)
+        if (s.Kind == PhaseShapeKind::Text && s.Anchor == PhaseShape::Align::Middle && s.Size == 11)
+            stepX[std::stoi(s.Text)] = s.X1;
+    ASSERT_EQ(stepX.size(), 6u);
+    auto rowBars = [&](const std::string& caption) {
+        const PhaseShape& c = d.Shapes[std::size_t(
+            std::find_if(d.Shapes.begin(), d.Shapes.end(),
+                         [&](const PhaseShape& s) { return s.Text == caption; }) -
+            d.Shapes.begin())];
+        std::vector<std::pair<float, float>> bars;
+        for (const PhaseShape& s : d.Shapes)
+            if (s.Kind == PhaseShapeKind::Box && s.Y1 > c.Y1 - 16 && s.Y2 < c.Y1 + 8)
+                bars.emplace_back(s.X1, s.X2);
+        return bars;
+    };
+    EXPECT_EQ(rowBars("Marche"),
+              (std::vector<std::pair<float, float>>{{stepX[0], stepX[2]}, {stepX[3], stepX[4]}}));
+    EXPECT_TRUE(rowBars("Mémoire 2").empty());
 }
 
 TEST(PhaseDiagram, StillRunsAndNoRunSayIt) {

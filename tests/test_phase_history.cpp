@@ -186,6 +186,115 @@ TEST(CylinderNames, LettersSkipTheNamesOfLabelsAndALabelNamesOneCylinder) {
     EXPECT_EQ(CylinderNames(*doc), (std::vector<std::string>{"B", "A", "Near", "Pince"}));
 }
 
+// A label with its text in UTF-8, stored as the diagram stores it.
+void AddLabel(Document& doc, float x, float y, const std::string& utf8) {
+    std::string cp1252;
+    ASSERT_TRUE(Utf8ToCp1252(utf8, cp1252)) << utf8;
+    AddTextLabel(doc, x, y, cp1252, 1);
+}
+
+// One element of each kind, apart from one another; a label is added beside one of them. Their
+// bodies:
+//   cylinder (100, 100): barrel x 100..256, y 79..121
+//   valve 5/2 (120, 180): anchor and ports x 102..246, y 162..198
+//   roller sensor 1 (300, 125), where the rod comes: x 288..312, y 102.5..209, roller to spring
+//   push button 2 (400, 400): x 388..412, y 377.5..484
+//   AND cell 3 (600, 100): x 582..618, y 100..124
+//   memory (500, 300): x 464..536, y 300..336
+//   sequencer of 2 steps (100, 500): x 89.2..218.8, y 467.6..532.4
+std::unique_ptr<Document> OneOfEach() {
+    auto doc = test::EmptyDocument();
+    AddCylinder(*doc, CylinderKind::DoubleActing, 100, 100);
+    AddValve(*doc, ValveType::V52, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 1, 120, 180);
+    AddSignalDevice(*doc, SignalKind::RollerHorizontal, 1, 300, 125);
+    AddSignalDevice(*doc, SignalKind::PushButton, 1, 400, 400);
+    AddSignalDevice(*doc, SignalKind::And, 1, 600, 100);
+    AddMemory(*doc, 1, 500, 300);
+    AddSequencer(*doc, 2, 100, 500);
+    return doc;
+}
+
+RowNames Unnamed() {
+    return {{"A"}, {""}, {"", "", ""}, {""}, {""}};
+}
+
+TEST(NameRows, ALabelBesideAnElementNamesItsRow) {
+    struct Case {
+        const char* What;
+        float X, Y;
+        const char* Text;
+        std::vector<std::string> RowNames::*Rows;
+        std::size_t Index;
+        const char* Name;  // "" when the label names nothing
+        const char* Cylinder = "A";
+    };
+    const float reach = kLabelReach;
+    const Case cases[] = {
+        {"left of a sensor, beside the rod", 270, 150, "a0", &RowNames::Devices, 0, "a0"},
+        {"blanks around dropped, sign and accent kept", 360, 430, "  Départ-1 ", &RowNames::Devices,
+         1, "Départ-1"},
+        {"right of a button, at the reach", 412 + reach, 420, "S", &RowNames::Devices, 1, "S"},
+        {"right of a button, past the reach", 412.5f + reach, 420, "S", &RowNames::Devices, 1, ""},
+        {"beside a button's head", 350, 380, "Marche", &RowNames::Devices, 1, "Marche"},
+        {"under a sensor's spring", 300, 249, "a1", &RowNames::Devices, 0, "a1"},
+        {"below a valve", 150, 215, "1V1", &RowNames::Valves, 0, "1V1"},
+        // 29 below the barrel and 12 above the valve: it speaks of the cylinder.
+        {"beside a barrel, near a valve", 150, 150, "Serrage", &RowNames::Valves, 0, "", "Serrage"},
+        {"above a memory", 500, 290, "M1", &RowNames::Memories, 0, "M1"},
+        {"under a sequencer", 120, 545, "Étapes", &RowNames::Sequencers, 0, "Étapes"},
+        {"a sequence under a sequencer", 120, 545, "A+ B+ A- B-", &RowNames::Sequencers, 0, ""},
+        {"a stroke alone is a name", 120, 545, "A+", &RowNames::Sequencers, 0, "A+"},
+        {"above a logic cell", 600, 90, "ET", &RowNames::Devices, 2, "ET"},
+        {"nothing but blanks", 270, 150, "   ", &RowNames::Devices, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        auto doc = OneOfEach();
+        AddLabel(*doc, c.X, c.Y, c.Text);
+        RowNames expected = Unnamed();
+        (expected.*c.Rows)[c.Index] = c.Name;
+        expected.Cylinders = {c.Cylinder};
+        const RowNames rows = NameRows(*doc);
+        EXPECT_EQ(rows.Cylinders, expected.Cylinders);
+        EXPECT_EQ(rows.Valves, expected.Valves);
+        EXPECT_EQ(rows.Devices, expected.Devices);
+        EXPECT_EQ(rows.Memories, expected.Memories);
+        EXPECT_EQ(rows.Sequencers, expected.Sequencers);
+    }
+}
+
+TEST(NameRows, ALabelNamesTheNearestElementWhichTakesItsNearestLabel) {
+    auto doc = OneOfEach();
+    AddLabel(*doc, 270, 170, "entre");  // 18 from the sensor, 24 from the valve
+    AddLabel(*doc, 365, 500, "Loin");   // 28 from the button
+    AddLabel(*doc, 375, 420, "Près");   // 13 from it: the button takes this one
+    // A sequence within reach of a barrel names no cylinder either.
+    AddLabel(*doc, 150, 60, "A+ B-");
+    const RowNames rows = NameRows(*doc);
+    EXPECT_EQ(rows.Devices, (std::vector<std::string>{"entre", "Près", ""}));
+    EXPECT_EQ(rows.Valves, std::vector<std::string>{""});
+    EXPECT_EQ(rows.Cylinders, std::vector<std::string>{"A"});
+    // The cylinders' names are those CylinderNames gives.
+    EXPECT_EQ(CylinderNames(*doc), rows.Cylinders);
+}
+
+TEST(RunHistory, RecordsMemoriesAndTheRowNames) {
+    auto doc = OneOfEach();
+    AddLabel(*doc, 500, 290, "M1");
+    RunHistory h;
+    h.Start(*doc);
+    doc->Memories[1].MemoryState = 2;
+    h.Record(*doc);
+    doc->Memories[1].MemoryState = 1;
+    h.Record(*doc);
+    EXPECT_EQ(h.Memories(), 1);
+    EXPECT_EQ(h.MemoryState(0, 1), 1);
+    EXPECT_EQ(h.MemoryState(1, 1), 2);
+    EXPECT_EQ(h.MemoryState(2, 1), 1);
+    EXPECT_EQ(h.Rows().Memories, std::vector<std::string>{"M1"});
+    EXPECT_EQ(h.Names(), std::vector<std::string>{"A"});
+}
+
 TEST(CompareSequence, SaysWhereTheRunFirstDeparts) {
     const std::string minus = "\u2212";
     const std::vector<StrokeGroup> run = {

@@ -66,8 +66,9 @@ class Layout {
             y = CylinderRow(y, c, groups);
         for (int v = 1; v <= h_.Valves(); ++v) {
             const int positions = h_.ValvePositionCounts()[std::size_t(v - 1)];
+            const std::string name = Named(h_.Rows().Valves, v, "Distributeur ");
             for (int p = 2; p <= positions; ++p)
-                y = BarRow(y, "Distributeur " + IntegerText(v) + " : position " + IntegerText(p),
+                y = BarRow(y, name + " : position " + IntegerText(p),
                            [&](int s) { return h_.Spool(s, v) == p; });
         }
         for (int i = 1; i <= h_.Devices(); ++i) {
@@ -75,6 +76,10 @@ class Layout {
             if (caption.empty()) continue;
             y = BarRow(y, caption, [&](int s) { return h_.Actuated(s, i) == 2; });
         }
+        // A memory's bar while it is set.
+        for (int m = 1; m <= h_.Memories(); ++m)
+            y = BarRow(y, Named(h_.Rows().Memories, m, "Mémoire "),
+                       [&](int s) { return h_.MemoryState(s, m) == 2; });
         for (int q = 1; q <= h_.Sequencers(); ++q)
             y = SequencerRow(y, q);
         if (!h_.Empty()) {
@@ -173,7 +178,8 @@ class Layout {
     }
 
     float SequencerRow(float y, int q) {
-        Text(kMargin, y + kBarRow / 2 + 4, "Séquenceur " + IntegerText(q) + " : étape", 11);
+        Text(kMargin, y + kBarRow / 2 + 4,
+             Named(h_.Rows().Sequencers, q, "Séquenceur ") + " : étape", 11);
         const float top = y + kBarInset - 2, bottom = y + kBarRow - kBarInset + 2;
         for (int s = 1; s <= h_.LastStep(); ++s) {
             const int step = h_.SequencerStep(s, q);
@@ -192,20 +198,28 @@ class Layout {
         return y + kBarRow;
     }
 
-    // Buttons and sensors have a row; logic cells, whose state the user never sets, have none.
+    // The name a label gives element `number` of a table, else the table's word and the number.
+    static std::string Named(const std::vector<std::string>& names, int number,
+                             const std::string& word) {
+        const std::string& name = names[std::size_t(number - 1)];
+        return name.empty() ? word + IntegerText(number) : name;
+    }
+
+    // Buttons and sensors have a row, captioned by their label where they have one; logic cells,
+    // whose state the user never sets, have none.
     std::string DeviceCaption(int i) const {
         const std::string n = IntegerText(i);
-        switch (h_.DeviceKinds()[std::size_t(i - 1)]) {
+        const SignalKind kind = h_.DeviceKinds()[std::size_t(i - 1)];
+        if (IsLogicCell(kind)) return {};
+        const std::string& name = h_.Rows().Devices[std::size_t(i - 1)];
+        if (!name.empty()) return name;
+        switch (kind) {
             case SignalKind::RollerHorizontal:
             case SignalKind::RollerVertical:
                 return "Capteur " + n + " (galet)";
             case SignalKind::PushButton:
             case SignalKind::PushButtonDetent:
                 return "Bouton " + n;
-            case SignalKind::And:
-            case SignalKind::Or:
-            case SignalKind::Inhibition:
-                return {};
             default:
                 return "Capteur " + n;
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "document/constructors.h"
 #include "document/cp1252.h"
@@ -70,6 +71,102 @@ std::string Letters(int n) {
 
 const std::string kMinus = "\xE2\x88\x92";  // U+2212
 
+// The strokes a label's whole text reads as; nothing unless it reads as two strokes at least
+// ("A+ B+ A- B-"), which a single "A+" or a name does not.
+std::optional<std::vector<StrokeGroup>> LabelSequence(const TextLabelRecord& t) {
+    std::vector<StrokeGroup> groups;
+    std::string error;
+    if (!ParseSequence(Cp1252ToUtf8(LabelText(t)), groups, error)) return std::nullopt;
+    std::size_t strokes = 0;
+    for (const StrokeGroup& g : groups)
+        strokes += g.size();
+    if (strokes < 2) return std::nullopt;
+    return groups;
+}
+
+// The cylinder whose barrel the label lies nearest to, within reach; 0 for none.
+int NearestCylinder(const Document& doc, const TextLabelRecord& t, float& distance) {
+    int nearest = 0;
+    for (int c = 1; c <= doc.Cylinders.Count; ++c) {
+        const float d = LabelDistance(doc.Cylinders[c], t);
+        if (NamesCylinder(d) && (nearest == 0 || d < distance)) nearest = c, distance = d;
+    }
+    return nearest;
+}
+
+// The label's text as written, but for the blanks around it.
+std::string TrimmedText(const TextLabelRecord& t) {
+    const std::string text = LabelText(t);
+    auto blank = [](char c) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        return u <= ' ' || u == 0xA0;  // controls, blank, no-break space
+    };
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && blank(text[begin]))
+        ++begin;
+    while (end > begin && blank(text[end - 1]))
+        --end;
+    return Cp1252ToUtf8(text.substr(begin, end - begin));
+}
+
+// What an element covers on the diagram, as far as its record tells: the rectangle around its
+// anchor and its port points, which lie on its symbol or at the ends of its stubs.
+class Body {
+  public:
+    Body(float x, float y) : valid_(std::isfinite(x) && std::isfinite(y)) {
+        left_ = right_ = x, top_ = bottom_ = y;
+    }
+    // A point a damaged file leaves infinite or undefined is passed over.
+    void Add(float x, float y) {
+        if (!std::isfinite(x) || !std::isfinite(y)) return;
+        left_ = std::min(left_, x), right_ = std::max(right_, x);
+        top_ = std::min(top_, y), bottom_ = std::max(bottom_, y);
+    }
+    bool Valid() const { return valid_; }
+    float Distance(float x, float y) const {
+        const float dx = std::max({left_ - x, 0.0f, x - right_});
+        const float dy = std::max({top_ - y, 0.0f, y - bottom_});
+        return std::sqrt(dx * dx + dy * dy);
+    }
+
+  private:
+    bool valid_;
+    float left_, top_, right_, bottom_;
+};
+
+template <typename Record, typename InUse>
+Body BodyOf(const Record& r, InUse inUse) {
+    Body body(r.X, r.Y);
+    for (int port = Record::kFirstPort; port <= Record::kLastPort; ++port)
+        if (inUse(r, port)) body.Add(r.PortXAt(port), r.PortYAt(port));
+    return body;
+}
+
+// A button's or a sensor's ports lie on its boxes, while its head (a push button, a roller)
+// stands out from them on one side and its spring on the other: a label written beside the head
+// is meant for it as much as one beside the boxes.
+constexpr float kHeadReach = 22.5f, kSpringReach = 84;
+
+Body DeviceBody(const SignalDeviceRecord& r) {
+    Body body = BodyOf(r, [](const SignalDeviceRecord&, int) { return true; });
+    if (IsLogicCell(r.SignalKind)) {
+        body.Add(r.X, r.Y + 24);  // the square's lower edge, below the ports
+    } else if (r.SignalKind == SignalKind::RollerVertical) {
+        body.Add(r.X - kHeadReach, r.Y);
+        body.Add(r.X + kSpringReach, r.Y);
+    } else {
+        body.Add(r.X, r.Y - kHeadReach);
+        body.Add(r.X, r.Y + kSpringReach);
+    }
+    return body;
+}
+
+// An element that a label may name, and where its name goes.
+struct Nameable {
+    Body Area;
+    std::string* Name;
+};
+
 }  // namespace
 
 std::vector<std::string> CylinderNames(const Document& doc) {
@@ -79,14 +176,9 @@ std::vector<std::string> CylinderNames(const Document& doc) {
     for (int l = 1; l <= doc.TextLabels.Count; ++l) {
         const TextLabelRecord& t = doc.TextLabels[l];
         const std::string name = NameFromLabel(t);
-        if (name.empty()) continue;
-        int nearest = 0;
+        if (name.empty() || LabelSequence(t)) continue;
         float nearestDistance = 0;
-        for (int c = 1; c <= cylinders; ++c) {
-            const float d = LabelDistance(doc.Cylinders[c], t);
-            if (NamesCylinder(d) && (nearest == 0 || d < nearestDistance))
-                nearest = c, nearestDistance = d;
-        }
+        const int nearest = NearestCylinder(doc, t, nearestDistance);
         if (nearest == 0) continue;
         const auto slot = static_cast<std::size_t>(nearest - 1);
         if (nearestDistance < best[slot]) best[slot] = nearestDistance, names[slot] = name;
@@ -101,13 +193,62 @@ std::vector<std::string> CylinderNames(const Document& doc) {
     return names;
 }
 
+RowNames NameRows(const Document& doc) {
+    RowNames rows;
+    rows.Cylinders = CylinderNames(doc);
+    rows.Valves.resize(static_cast<std::size_t>(doc.Valves.Count));
+    rows.Devices.resize(static_cast<std::size_t>(doc.SignalDevices.Count));
+    rows.Memories.resize(static_cast<std::size_t>(doc.Memories.Count));
+    rows.Sequencers.resize(static_cast<std::size_t>(doc.Sequencers.Count));
+    const auto every = [](const auto&, int) { return true; };
+    std::vector<Nameable> elements;
+    for (int i = 1; i <= doc.Valves.Count; ++i)
+        elements.push_back(
+            {BodyOf(doc.Valves[i], every), &rows.Valves[static_cast<std::size_t>(i - 1)]});
+    for (int i = 1; i <= doc.SignalDevices.Count; ++i)
+        elements.push_back(
+            {DeviceBody(doc.SignalDevices[i]), &rows.Devices[static_cast<std::size_t>(i - 1)]});
+    for (int i = 1; i <= doc.Memories.Count; ++i)
+        elements.push_back(
+            {BodyOf(doc.Memories[i], every), &rows.Memories[static_cast<std::size_t>(i - 1)]});
+    // A sequencer's ports past its last step stand at places it does not cover.
+    for (int i = 1; i <= doc.Sequencers.Count; ++i)
+        elements.push_back({BodyOf(doc.Sequencers[i],
+                                   [](const SequencerRecord& r, int port) {
+                                       return SequencerPortInUse(r.StepCount, port);
+                                   }),
+                            &rows.Sequencers[static_cast<std::size_t>(i - 1)]});
+
+    std::vector<float> best(elements.size(), kLabelReach + 1);
+    for (int l = 1; l <= doc.TextLabels.Count; ++l) {
+        const TextLabelRecord& t = doc.TextLabels[l];
+        float barrel = 0;
+        if (NearestCylinder(doc, t, barrel) != 0 || LabelSequence(t)) continue;
+        const std::string name = TrimmedText(t);
+        if (name.empty()) continue;
+        std::size_t nearest = elements.size();
+        float nearestDistance = 0;
+        for (std::size_t e = 0; e < elements.size(); ++e) {
+            if (!elements[e].Area.Valid()) continue;
+            const float d = elements[e].Area.Distance(t.X, t.Y);
+            if (d <= kLabelReach && (nearest == elements.size() || d < nearestDistance))
+                nearest = e, nearestDistance = d;
+        }
+        if (nearest == elements.size() || nearestDistance >= best[nearest]) continue;
+        best[nearest] = nearestDistance;
+        *elements[nearest].Name = name;
+    }
+    return rows;
+}
+
 void RunHistory::Start(const Document& doc) {
     steps_ = 0;
     cylinders_ = doc.Cylinders.Count;
     valves_ = doc.Valves.Count;
     devices_ = doc.SignalDevices.Count;
+    memories_ = doc.Memories.Count;
     sequencers_ = doc.Sequencers.Count;
-    names_ = CylinderNames(doc);
+    rows_ = NameRows(doc);
     positionCounts_.clear();
     for (const ValveRecord& v : doc.Valves)
         positionCounts_.push_back(SpoolPositionCount(v.ValveType));
@@ -117,6 +258,7 @@ void RunHistory::Start(const Document& doc) {
     rods_.clear();
     spools_.clear();
     actuated_.clear();
+    memoryStates_.clear();
     sequencerSteps_.clear();
     Record(doc);
 }
@@ -130,6 +272,8 @@ void RunHistory::Record(const Document& doc) {
         spools_.push_back(doc.Valves.Has(i) ? doc.Valves[i].SpoolPosition : 0);
     for (int i = 1; i <= devices_; ++i)
         actuated_.push_back(doc.SignalDevices.Has(i) ? doc.SignalDevices[i].Actuated : 0);
+    for (int i = 1; i <= memories_; ++i)
+        memoryStates_.push_back(doc.Memories.Has(i) ? doc.Memories[i].MemoryState : 0);
     for (int i = 1; i <= sequencers_; ++i)
         sequencerSteps_.push_back(doc.Sequencers.Has(i) ? doc.Sequencers[i].CurrentStep : 0);
     ++steps_;

@@ -1,6 +1,7 @@
-// The history of a run, as a teacher reads it: what every cylinder, valve, signal device and
-// sequencer was after each clock step, the cylinders' names, and the written sequence of their
-// strokes ("A+ B+ A− B−"), which a grader compares with the one expected.
+// The history of a run, as a teacher reads it: what every cylinder, valve, signal device, memory
+// and sequencer was after each clock step, the names the diagram's labels give them, and the
+// written sequence of the cylinders' strokes ("A+ B+ A− B−"), which a grader compares with the one
+// expected.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,31 @@ inline constexpr float kLabelReach = 40;
 // letters that labels took.
 std::vector<std::string> CylinderNames(const Document& doc);
 
+// The names of the rows of a phase diagram, element by element in record order. The cylinders'
+// are those of CylinderNames. A valve, signal device, memory or sequencer is named by the label
+// whose anchor lies within kLabelReach of its body (the rectangle around its anchor and port
+// points, and a button's or sensor's head and spring), when it is the nearest such element to the
+// label and the label the nearest to it; the name is the label's text without its surrounding
+// blanks, empty where no label names the element. A label within reach of a cylinder's barrel
+// speaks of the cylinder and names nothing else; one that reads as a sequence of strokes
+// ("A+ B+ A− B−") names nothing at all, not even a cylinder.
+struct RowNames {
+    std::vector<std::string> Cylinders, Valves, Devices, Memories, Sequencers;
+};
+RowNames NameRows(const Document& doc);
+
+// A rod that reaches its far end ("+") coming from its home end, or its home end ("−") coming
+// from its far end; a run that begins with the rod between the ends counts as coming from the
+// other end. A rod that turns back half way (one click on a spring valve: 2, 3, 2) or comes back
+// to the end it left writes nothing.
+struct Stroke {
+    std::string Cylinder;
+    bool Out = false;
+    int Step = 0;
+};
+// The strokes completed at one step, in cylinder record order.
+using StrokeGroup = std::vector<Stroke>;
+
 // Step 0 is the state when the run starts; step s the state after the s-th clock step. The
 // element counts are those at the start: a running circuit is never edited.
 class RunHistory {
@@ -37,8 +63,11 @@ class RunHistory {
     int Cylinders() const { return cylinders_; }
     int Valves() const { return valves_; }
     int Devices() const { return devices_; }
+    int Memories() const { return memories_; }
     int Sequencers() const { return sequencers_; }
-    const std::vector<std::string>& Names() const { return names_; }
+    // The cylinders' names.
+    const std::vector<std::string>& Names() const { return rows_.Cylinders; }
+    const RowNames& Rows() const { return rows_; }
     const std::vector<int>& ValvePositionCounts() const { return positionCounts_; }
     const std::vector<SignalKind>& DeviceKinds() const { return deviceKinds_; }
 
@@ -46,6 +75,9 @@ class RunHistory {
     int Rod(int step, int cylinder) const { return rods_[At(step, cylinders_, cylinder)]; }
     int Spool(int step, int valve) const { return spools_[At(step, valves_, valve)]; }
     int Actuated(int step, int device) const { return actuated_[At(step, devices_, device)]; }
+    int MemoryState(int step, int memory) const {
+        return memoryStates_[At(step, memories_, memory)];
+    }
     int SequencerStep(int step, int sequencer) const {
         return sequencerSteps_[At(step, sequencers_, sequencer)];
     }
@@ -56,25 +88,13 @@ class RunHistory {
                static_cast<std::size_t>(number - 1);
     }
     int steps_ = 0;
-    int cylinders_ = 0, valves_ = 0, devices_ = 0, sequencers_ = 0;
-    std::vector<std::string> names_;
+    int cylinders_ = 0, valves_ = 0, devices_ = 0, memories_ = 0, sequencers_ = 0;
+    RowNames rows_;
     std::vector<int> positionCounts_;
     std::vector<SignalKind> deviceKinds_;
     std::vector<std::int16_t> rods_;
-    std::vector<std::uint8_t> spools_, actuated_, sequencerSteps_;
+    std::vector<std::uint8_t> spools_, actuated_, memoryStates_, sequencerSteps_;
 };
-
-// A rod that reaches its far end ("+") coming from its home end, or its home end ("−") coming
-// from its far end; a run that begins with the rod between the ends counts as coming from the
-// other end. A rod that turns back half way (one click on a spring valve: 2, 3, 2) or comes back
-// to the end it left writes nothing.
-struct Stroke {
-    std::string Cylinder;
-    bool Out = false;
-    int Step = 0;
-};
-// The strokes completed at one step, in cylinder record order.
-using StrokeGroup = std::vector<Stroke>;
 
 // Every stroke of the run, grouped by the step that completes it. Each rod keeps the end it
 // reached last (at step 0 the end it stands at, or none when it stands between them); reaching the
