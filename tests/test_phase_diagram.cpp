@@ -7,6 +7,7 @@
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -147,6 +148,60 @@ TEST(PhaseDiagram, RowsReadTheLabelsAndMemoriesShowWhileSet) {
     EXPECT_TRUE(rowBars("Mémoire 2").empty());
 }
 
+std::vector<StrokeGroup> Parsed(const std::string& text) {
+    std::vector<StrokeGroup> groups;
+    std::string error;
+    if (!ParseSequence(text, groups, error)) throw std::runtime_error(error);
+    return groups;
+}
+
+// The example's label "A+ B+ A- B-" travels with its run; under the title, the sequence expected
+// and how the run meets it, so far or at its end.
+TEST(PhaseDiagram, ShowsTheExpectedSequenceAndHowTheRunMeetsIt) {
+    const std::string written = "A+ B+ A" + kMinus + " B" + kMinus;
+    struct Case {
+        int Steps;
+        const char* Expected;  // nullptr: the one written on the diagram
+        std::string Shown, Verdict;
+    };
+    const Case cases[] = {
+        {30, nullptr, written, "Séquence conforme."},
+        {20, nullptr, written, "Séquence conforme jusqu'ici (2 mouvements sur 4)."},
+        {8, nullptr, written, "Séquence conforme jusqu'ici (1 mouvement sur 4)."},
+        {3, nullptr, written, "En attente du premier mouvement (4 attendus)."},
+        {3, "(A+ B+)", "(A+ B+)", "En attente du premier mouvement (1 attendu)."},
+        {30, "A+ B+ B- A-", "A+ B+ B" + kMinus + " A" + kMinus,
+         "Séquence différente au mouvement 3 (pas 22) : B" + kMinus + " attendu, A" + kMinus +
+             " obtenu."},
+        {30, "A+ B+", "A+ B+",
+         "Séquence différente au mouvement 3 (pas 22) : A" + kMinus +
+             " en trop après la séquence attendue."},
+        {20, "A+ A- B+", "A+ A" + kMinus + " B+",
+         "Séquence différente au mouvement 2 (pas 15) : A" + kMinus + " attendu, B+ obtenu."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Steps) + " " + (c.Expected ? c.Expected : "written"));
+        RunHistory h = SequencerRun(c.Steps);
+        if (c.Expected != nullptr) h.SetExpected(Parsed(c.Expected));
+        const std::vector<std::string> texts = Texts(LayOutPhaseDiagram(h));
+        ASSERT_GE(texts.size(), 3u);
+        // The title first, then these two lines.
+        EXPECT_EQ(texts[1], "Séquence attendue : " + c.Shown);
+        EXPECT_EQ(texts[2], c.Verdict);
+    }
+    // Without a sequence, no line: the rows start right under the title.
+    auto doc = test::EmptyDocument();
+    AddCylinder(*doc, CylinderKind::DoubleActing, 0, 0);
+    RunHistory h;
+    h.Start(*doc);
+    h.Record(*doc);
+    const PhaseDiagram d = LayOutPhaseDiagram(h);
+    for (const std::string& t : Texts(d))
+        EXPECT_EQ(t.find("attendu"), std::string::npos) << t;
+    const PhaseDiagram with = LayOutPhaseDiagram(SequencerRun(1));
+    EXPECT_GT(with.Height, d.Height);
+}
+
 TEST(PhaseDiagram, StillRunsAndNoRunSayIt) {
     struct Case {
         int Steps;
@@ -201,12 +256,21 @@ TEST(PhaseDiagram, SvgNumbersHaveAPointOnAFrenchDesktop) {
     EXPECT_NE(svg.find("stroke-width=\"0.5\""), std::string::npos);
 }
 
-// The title is the one text that grows with the run's result; a short run's picture widens to
-// hold it.
+// The title and the lines under it are the texts that grow with the run's result; a short run's
+// picture widens to hold them.
 TEST(PhaseDiagram, TheTitleIsNeverCut) {
-    for (const int steps : {0, 1, 2, 8, 30}) {
+    RunHistory longExpected = SequencerRun(1);
+    longExpected.SetExpected(Parsed("(A+ B+) (A- B-) (A+ B+) (A- B-) (A+ B+)"));
+    const PhaseDiagram wide = LayOutPhaseDiagram(longExpected);
+    EXPECT_GT(wide.Width, PhaseDiagramWidth(1));
+    RunHistory longVerdict = SequencerRun(8);
+    longVerdict.SetExpected(Parsed("(B+ A- B-) A+"));
+    for (const int steps : {0, 1, 2, 8, 30, -1, -2}) {
         SCOPED_TRACE(steps);
-        const PhaseDiagram d = LayOutPhaseDiagram(steps == 0 ? RunHistory() : SequencerRun(steps));
+        const PhaseDiagram d =
+            steps == -1   ? wide
+            : steps == -2 ? LayOutPhaseDiagram(longVerdict)
+                          : LayOutPhaseDiagram(steps == 0 ? RunHistory() : SequencerRun(steps));
         for (const PhaseShape& s : d.Shapes) {
             if (s.Kind != PhaseShapeKind::Text) continue;
             QFont font = DiagramFont(s.Size);
@@ -257,6 +321,82 @@ TEST(ZarnCliRunExpect, ExitsZeroWhenTheSequenceAgreesOneWhenItDiffers) {
             Cli({"run", c.File, "--act", c.Act, "--steps", c.Steps, "--expect", c.Expected});
         EXPECT_EQ(r.Status, c.Status) << r.Err;
         EXPECT_EQ(LastLines(r.Out, 2), c.Tail);
+        EXPECT_EQ(r.Err, "");
+    }
+}
+
+// Without --expect, a sequence written on the diagram grades the run, and the output says so;
+// --expect wins over it, and a diagram without one is not graded.
+TEST(ZarnCliRunExpect, ASequenceWrittenOnTheDiagramGradesTheRunUnlessExpectIsGiven) {
+    test::TempDir dir;
+    // The example with its label "A+ B+ A- B-" made into another sequence.
+    const std::string otherLabel = dir.File("autre.json");
+    {
+        auto doc = test::EmptyDocument();
+        ASSERT_TRUE(ReadDiagramJson(test::ReadText(kSequencer), *doc));
+        const auto label =
+            std::find_if(doc->TextLabels.begin(), doc->TextLabels.end(),
+                         [](const TextLabelRecord& t) { return LabelText(t) == "A+ B+ A- B-"; });
+        ASSERT_NE(label, doc->TextLabels.end());
+        SetLabelText(*label, "A+ B+ B- A-");
+        std::string json;
+        ASSERT_TRUE(WriteDiagramJson(*doc, json));
+        std::ofstream(otherLabel, std::ios::binary) << json;
+    }
+    const std::string from = "Séquence attendue (écrite sur le schéma) : ";
+    const std::string written = "A+ B+ A" + kMinus + " B" + kMinus;
+    const std::string got = "Séquence obtenue : " + written + "\n";
+    struct Case {
+        std::string File, Steps;
+        std::vector<std::string> Extra;
+        int Status;
+        std::string Tail;  // the last three lines
+    };
+    const Case cases[] = {
+        {kSequencer, "30", {}, 0, from + written + "\n" + got + "Séquence conforme.\n"},
+        {kSequencer,
+         "20",
+         {},
+         1,
+         from + written + "\nSéquence obtenue : A+ B+\nSéquence différente au mouvement 3 : A" +
+             kMinus + " attendu, plus rien après le pas 15.\n"},
+        {otherLabel,
+         "30",
+         {},
+         1,
+         from + "A+ B+ B" + kMinus + " A" + kMinus + "\n" + got +
+             "Séquence différente au mouvement 3 (pas 22) : B" + kMinus + " attendu, A" + kMinus +
+             " obtenu.\n"},
+        {otherLabel,
+         "30",
+         {"--expect", "A+ B+ A- B-"},
+         0,
+         "Pas 30 : aucun vérin ne bouge.\n" + got + "Séquence conforme.\n"},
+        {kSequencer,
+         "30",
+         {"--expect", "A+ B+ B- A-"},
+         1,
+         "Pas 30 : aucun vérin ne bouge.\n" + got +
+             "Séquence différente au mouvement 3 (pas 22) : B" + kMinus + " attendu, A" + kMinus +
+             " obtenu.\n"},
+        // No sequence on this one: a run as any other.
+        {kCycle,
+         "17",
+         {},
+         0,
+         "Pas 15 : vérin 1 rentre (4 → 3)\n"
+         "Pas 16 : vérin 1 rentre (3 → 2)\n"
+         "Pas 17 : aucun vérin ne bouge.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.File + " " + c.Steps + (c.Extra.empty() ? "" : " --expect"));
+        std::vector<std::string> args = {"run",     c.File,
+                                         "--act",   c.File == kCycle ? "device:1@2" : "device:4@2",
+                                         "--steps", c.Steps};
+        args.insert(args.end(), c.Extra.begin(), c.Extra.end());
+        const CliRun r = Cli(args);
+        EXPECT_EQ(r.Status, c.Status) << r.Err;
+        EXPECT_EQ(LastLines(r.Out, 3), c.Tail);
         EXPECT_EQ(r.Err, "");
     }
 }

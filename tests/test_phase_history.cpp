@@ -295,6 +295,48 @@ TEST(RunHistory, RecordsMemoriesAndTheRowNames) {
     EXPECT_EQ(h.Names(), std::vector<std::string>{"A"});
 }
 
+// A run's expected sequence may be written on the diagram, in a label of its own.
+TEST(ExpectedSequence, ALabelThatReadsAsTwoStrokesOrMoreIsTheSequence) {
+    struct Case {
+        const char* What;
+        std::vector<std::string> Labels;
+        const char* Expected;  // nullptr: none
+    };
+    const Case cases[] = {
+        {"four strokes", {"A+ B+ A- B-"}, "A+ B+ A\u2212 B\u2212"},
+        {"parentheses", {"(A+ B+) A- B-"}, "(A+ B+) A\u2212 B\u2212"},
+        {"no blanks, blanks around", {"  A+A-  "}, "A+ A\u2212"},
+        {"two strokes of one step", {"(A+ B+)"}, "(A+ B+)"},
+        {"a stroke alone", {"A+"}, nullptr},
+        {"a cylinder's name", {"Vérin A"}, nullptr},
+        {"a sensor's name", {"a0"}, nullptr},
+        {"unclosed", {"(A+ B+ A-"}, nullptr},
+        {"the first in record order", {"Départ", "B+ B-", "A+ A-"}, "B+ B\u2212"},
+        {"no label", {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        auto doc = test::EmptyDocument();
+        AddCylinder(*doc, CylinderKind::DoubleActing, 100, 100);
+        for (std::size_t i = 0; i < c.Labels.size(); ++i)
+            AddLabel(*doc, 500, 300 + 100 * float(i), c.Labels[i]);
+        const auto expected = ExpectedSequence(*doc);
+        ASSERT_EQ(expected.has_value(), c.Expected != nullptr);
+        if (expected) {
+            EXPECT_EQ(SequenceText(*expected), c.Expected);
+        }
+        // A history keeps it from its start, until another replaces it.
+        RunHistory h;
+        h.Start(*doc);
+        ASSERT_EQ(h.Expected().has_value(), c.Expected != nullptr);
+        if (expected) {
+            EXPECT_EQ(SequenceText(*h.Expected()), c.Expected);
+        }
+        h.SetExpected({{{"B", false, 0}}});
+        EXPECT_EQ(SequenceText(*h.Expected()), "B\u2212");
+    }
+}
+
 TEST(CompareSequence, SaysWhereTheRunFirstDeparts) {
     const std::string minus = "\u2212";
     const std::vector<StrokeGroup> run = {
@@ -303,21 +345,24 @@ TEST(CompareSequence, SaysWhereTheRunFirstDeparts) {
         const char* Expected;
         bool Same;
         std::string Message;
+        std::size_t Agreeing;
     };
     const Case cases[] = {
-        {"A+ B+ A\u2212 B\u2212", true, "Séquence conforme."},
-        {"A+B+A-B-", true, "Séquence conforme."},
-        {"  A+  B+ A- B\u2212 ", true, "Séquence conforme."},
+        {"A+ B+ A\u2212 B\u2212", true, "Séquence conforme.", 4},
+        {"A+B+A-B-", true, "Séquence conforme.", 4},
+        {"  A+  B+ A- B\u2212 ", true, "Séquence conforme.", 4},
         {"A+ B+ B- A-", false,
          "Séquence différente au mouvement 3 (pas 22) : B" + minus + " attendu, A" + minus +
-             " obtenu."},
+             " obtenu.",
+         2},
         {"A+ B+ A- B- A+", false,
-         "Séquence différente au mouvement 5 : A+ attendu, plus rien après le pas 29."},
+         "Séquence différente au mouvement 5 : A+ attendu, plus rien après le pas 29.", 4},
         {"A+ B+ A-", false,
          "Séquence différente au mouvement 4 (pas 29) : B" + minus +
-             " en trop après la séquence attendue."},
+             " en trop après la séquence attendue.",
+         3},
         {"(A+ B+) A- B-", false,
-         "Séquence différente au mouvement 1 (pas 8) : (A+ B+) attendu, A+ obtenu."},
+         "Séquence différente au mouvement 1 (pas 8) : (A+ B+) attendu, A+ obtenu.", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Expected);
@@ -327,6 +372,7 @@ TEST(CompareSequence, SaysWhereTheRunFirstDeparts) {
         const SequenceComparison r = CompareSequence(expected, run);
         EXPECT_EQ(r.Same, c.Same);
         EXPECT_EQ(r.Message, c.Message);
+        EXPECT_EQ(r.Agreeing, c.Agreeing);
     }
     // Strokes of one step compare as a set; nothing expected of a still run agrees.
     std::vector<StrokeGroup> both;

@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "app/phase_window.h"
+#include "document/constructors.h"
 #include "document/diagram_file.h"
 #include "document/json_codec.h"
 #include "drawing/primitives.h"
@@ -286,6 +287,33 @@ TEST_F(PhaseWindowTest, ItOpensWhileARunWaitsAndChangesNothing) {
     EXPECT_TRUE(othersLocked);
     EXPECT_TRUE(unchanged);
     EXPECT_EQ(segments, 1) << "the run's first step";
+}
+
+// A sequence written on the diagram is shown under the title while the run goes on, in a window
+// sized to the diagram that holds it.
+TEST_F(PhaseWindowTest, ARunShowsTheSequenceWrittenOnTheDiagramAsItGoes) {
+    StartWindow();
+    const QRect room = window->screen()->availableGeometry();
+    window->setGeometry(room);
+    auto doc = ExtendingCylinder();
+    AddTextLabel(*doc, 600, 500, "A+ A-", 1);
+    ShowDocument(*doc);
+    PhaseWindow& phases = OpenPhases(*window);
+    QCoreApplication::processEvents();
+    std::vector<std::string> texts;
+    QSize viewport, shown;
+    RunOneStepThen(*window, [&] {
+        QCoreApplication::processEvents();
+        for (const PhaseShape& s : phases.Diagram().Shapes)
+            if (s.Kind == PhaseShapeKind::Text) texts.push_back(s.Text);
+        viewport = phases.findChild<QScrollArea*>()->viewport()->size();
+        shown = QSize(phases.Diagram().Width, phases.Diagram().Height);
+        return true;
+    });
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts[1], "Séquence attendue : A+ A\u2212");
+    EXPECT_EQ(texts[2], "En attente du premier mouvement (2 attendus).");
+    EXPECT_EQ(viewport, shown);
 }
 
 // Presses on the phase window's scroll bar and its "Enregistrer..." button, each held long enough

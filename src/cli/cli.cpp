@@ -28,7 +28,7 @@ namespace {
 enum ExitStatus : int {
     kDone = 0,
     // The property checked does not hold: a problem found by `check`, a sequence that differs
-    // from `--expect`.
+    // from the one expected (`--expect`, or written on the diagram).
     kPropertyFails = 1,
     // Something could not be read or written: a file, an option, an output, standard output,
     // memory.
@@ -97,8 +97,9 @@ std::string Usage() {
         RunOptionLine("--expect \"A+ B+ A- B-\"",
                       "compare la séquence des vérins à celle attendue :") +
         RunOptionLine("", "code 0 si elles concordent, 1 sinon") +
+        RunOptionLine("", "sans --expect, la séquence écrite sur le schéma, s'il y en a une") +
         "  code de retour de chaque commande : 0 fait ; 1 propriété vérifiée non tenue (problème\n"
-        "  trouvé par check, séquence différente de --expect) ; 2 fichier, option ou sortie\n"
+        "  trouvé par check, séquence différente de celle attendue) ; 2 fichier, option ou sortie\n"
         "  impossible à lire ou à écrire\n";
     return text;
 }
@@ -546,9 +547,12 @@ bool PlaySteps(Document& doc, std::vector<RunAction> actions, const std::vector<
     return true;
 }
 
-// Prints the sequence the run wrote and whether it is the one expected.
-int Grade(const std::vector<StrokeGroup>& expected, const RunHistory& history,
+// Prints the sequence the run wrote and whether it is the one expected; first the one expected,
+// when it is the one written on the diagram rather than given.
+int Grade(const std::vector<StrokeGroup>& expected, bool written, const RunHistory& history,
           std::ostream& lines) {
+    if (written)
+        lines << "Séquence attendue (écrite sur le schéma) : " << SequenceText(expected) << "\n";
     const std::vector<StrokeGroup> actual = Strokes(history);
     const SequenceComparison c = CompareSequence(expected, actual);
     const std::string text = SequenceText(actual);
@@ -572,10 +576,16 @@ int Run(const std::vector<std::string>& args, const Streams& io) {
     const int steps = StepCount(o, *doc, io.Err);
     if (steps == 0) return kNotReadOrWritten;
 
+    // Without --expect, the sequence written on the diagram, if there is one, grades the run.
+    const std::optional<std::vector<StrokeGroup>> written =
+        o.Expecting ? std::nullopt : ExpectedSequence(*doc);
+    const std::vector<StrokeGroup>& expected = written ? *written : o.Expected;
+    const bool grading = o.Expecting || written.has_value();
     // Kept only when asked for: a long run's history is a few hundred bytes a step.
-    const bool recording = o.Expecting || !o.Phases.empty();
+    const bool recording = grading || !o.Phases.empty();
     RunHistory history;
     if (recording) history.Start(*doc);
+    if (o.Expecting) history.SetExpected(o.Expected);
     if (!o.Phases.empty()) {
         if (Status s = PhaseDiagramFits(history, steps, ExtensionOf(o.Phases)); !s) {
             Complain(io.Err, o.Phases + " : " + s.Message());
@@ -590,7 +600,7 @@ int Run(const std::vector<std::string>& args, const Streams& io) {
     std::ostream& lines = files.TraceToStandardOutput() ? io.Err : io.Out;
     if (!PlaySteps(*doc, o.Actions, o.Holds, steps, recording ? &history : nullptr, files, lines))
         return kNotReadOrWritten;
-    const int verdict = o.Expecting ? Grade(o.Expected, history, lines) : kDone;
+    const int verdict = grading ? Grade(expected, written.has_value(), history, lines) : kDone;
     // What was printed must have reached its destination before the files are put in place.
     if (!StreamWritten(io.Out, io.Err) || !files.Finish(*doc, history)) return kNotReadOrWritten;
     return verdict;

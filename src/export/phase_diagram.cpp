@@ -17,7 +17,7 @@ namespace zarn {
 namespace {
 
 constexpr float kMargin = 16, kCaptionWidth = 170;
-constexpr float kTitleHeight = 34, kNumbersHeight = 22;
+constexpr float kTitleHeight = 34, kExpectedHeight = 36, kNumbersHeight = 22;
 constexpr float kCylinderRow = 64, kLevelInset = 12, kBarRow = 24, kBarInset = 6;
 // Columns narrow as the run grows, so that a long run stays on one page width.
 constexpr float kWidestColumn = 28, kNarrowestColumn = 4, kGridWidth = 900;
@@ -25,6 +25,21 @@ constexpr int kLightGrey = 200, kMidGrey = 130;
 
 float ColumnWidth(int lastStep) {
     return std::clamp(kGridWidth / float(std::max(lastStep, 1)), kNarrowestColumn, kWidestColumn);
+}
+
+// How the run meets the sequence expected of it. A run that has so far written only the beginning
+// of it agrees up to there: in the window the run goes on.
+std::string Verdict(const std::vector<StrokeGroup>& expected,
+                    const std::vector<StrokeGroup>& actual) {
+    const SequenceComparison c = CompareSequence(expected, actual);
+    if (c.Same || c.Agreeing < actual.size() || actual.size() >= expected.size()) return c.Message;
+    const std::size_t n = actual.size(), m = expected.size();
+    if (n == 0)
+        return "En attente du premier mouvement (" + IntegerText(static_cast<long long>(m)) +
+               (m > 1 ? " attendus)." : " attendu).");
+    return "Séquence conforme jusqu'ici (" + IntegerText(static_cast<long long>(n)) +
+           (n > 1 ? " mouvements sur " : " mouvement sur ") +
+           IntegerText(static_cast<long long>(m)) + ").";
 }
 
 QFont ShapeFont(const PhaseShape& s) {
@@ -55,10 +70,19 @@ class Layout {
                  ? "Aucune exécution enregistrée"
                  : "Séquence : " + (d_.Sequence.empty() ? "aucune course complète" : d_.Sequence),
              16, true);
-        // A short run is narrower than its title: the picture widens to show the title whole.
-        d_.Width = std::max(d_.Width,
-                            int(std::ceil(kMargin + TextWidth(d_.Shapes.back()))) + int(kMargin));
+        WidenToLastText();
         y += kTitleHeight;
+        if (!h_.Empty() && h_.Expected()) {
+            // The sequence written on the diagram (or given to grade the run), and how the run
+            // meets it.
+            const std::string expected = SequenceText(*h_.Expected());
+            Text(kMargin, y + 2,
+                 "Séquence attendue : " + (expected.empty() ? "aucun mouvement" : expected), 12);
+            WidenToLastText();
+            Text(kMargin, y + 20, Verdict(*h_.Expected(), groups), 12);
+            WidenToLastText();
+            y += kExpectedHeight;
+        }
         StepNumbers(y);
         const float gridTop = y + kNumbersHeight;
         y = gridTop;
@@ -96,6 +120,12 @@ class Layout {
 
   private:
     float X(int step) const { return left_ + column_ * float(step); }
+
+    // A short run is narrower than the lines above it: the picture widens to show them whole.
+    void WidenToLastText() {
+        d_.Width = std::max(d_.Width,
+                            int(std::ceil(kMargin + TextWidth(d_.Shapes.back()))) + int(kMargin));
+    }
 
     static PhaseShape LineShape(float x1, float y1, float x2, float y2, float width, int grey) {
         PhaseShape s;

@@ -241,6 +241,12 @@ RowNames NameRows(const Document& doc) {
     return rows;
 }
 
+std::optional<std::vector<StrokeGroup>> ExpectedSequence(const Document& doc) {
+    for (const TextLabelRecord& t : doc.TextLabels)
+        if (auto groups = LabelSequence(t)) return groups;
+    return std::nullopt;
+}
+
 void RunHistory::Start(const Document& doc) {
     steps_ = 0;
     cylinders_ = doc.Cylinders.Count;
@@ -249,6 +255,7 @@ void RunHistory::Start(const Document& doc) {
     memories_ = doc.Memories.Count;
     sequencers_ = doc.Sequencers.Count;
     rows_ = NameRows(doc);
+    expected_ = ExpectedSequence(doc);
     positionCounts_.clear();
     for (const ValveRecord& v : doc.Valves)
         positionCounts_.push_back(SpoolPositionCount(v.ValveType));
@@ -388,19 +395,24 @@ SequenceComparison CompareSequence(const std::vector<StrokeGroup>& expected,
                 actual.empty()
                     ? "aucun vérin n'atteint une fin de course"
                     : "plus rien après le pas " + std::to_string(actual.back().front().Step);
-            return {false, "Séquence différente au " + number + " : " + GroupText(expected[i]) +
-                               " attendu, " + last + "."};
+            return {false,
+                    "Séquence différente au " + number + " : " + GroupText(expected[i]) +
+                        " attendu, " + last + ".",
+                    i};
         }
         const std::string step = " (pas " + std::to_string(actual[i].front().Step) + ")";
         if (i >= expected.size())
-            return {false, "Séquence différente au " + number + step + " : " +
-                               GroupText(actual[i]) + " en trop après la séquence attendue."};
+            return {false,
+                    "Séquence différente au " + number + step + " : " + GroupText(actual[i]) +
+                        " en trop après la séquence attendue.",
+                    i};
         if (Sorted(expected[i]) != Sorted(actual[i]))
-            return {false, "Séquence différente au " + number + step + " : " +
-                               GroupText(expected[i]) + " attendu, " + GroupText(actual[i]) +
-                               " obtenu."};
+            return {false,
+                    "Séquence différente au " + number + step + " : " + GroupText(expected[i]) +
+                        " attendu, " + GroupText(actual[i]) + " obtenu.",
+                    i};
     }
-    return {true, "Séquence conforme."};
+    return {true, "Séquence conforme.", expected.size()};
 }
 
 }  // namespace zarn

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,11 +49,15 @@ struct Stroke {
 // The strokes completed at one step, in cylinder record order.
 using StrokeGroup = std::vector<Stroke>;
 
+// The sequence a diagram expects of its run: the first text label, in record order, whose whole
+// text reads as two strokes or more ("A+ B+ A- B-", "(A+ B+) A- B-"); nothing when none does.
+std::optional<std::vector<StrokeGroup>> ExpectedSequence(const Document& doc);
+
 // Step 0 is the state when the run starts; step s the state after the s-th clock step. The
 // element counts are those at the start: a running circuit is never edited.
 class RunHistory {
   public:
-    // A new history: the names, then step 0.
+    // A new history: the names and the sequence written on the diagram, then step 0.
     void Start(const Document& doc);
     // The state after a clock step.
     void Record(const Document& doc);
@@ -82,6 +87,11 @@ class RunHistory {
         return sequencerSteps_[At(step, sequencers_, sequencer)];
     }
 
+    // The sequence the run is expected to write: the one written on the diagram when the run
+    // started (ExpectedSequence), unless another replaced it (zarn-cli run --expect).
+    const std::optional<std::vector<StrokeGroup>>& Expected() const { return expected_; }
+    void SetExpected(std::vector<StrokeGroup> expected) { expected_ = std::move(expected); }
+
   private:
     static std::size_t At(int step, int count, int number) {
         return static_cast<std::size_t>(step) * static_cast<std::size_t>(count) +
@@ -94,6 +104,7 @@ class RunHistory {
     std::vector<SignalKind> deviceKinds_;
     std::vector<std::int16_t> rods_;
     std::vector<std::uint8_t> spools_, actuated_, memoryStates_, sequencerSteps_;
+    std::optional<std::vector<StrokeGroup>> expected_;
 };
 
 // Every stroke of the run, grouped by the step that completes it. Each rod keeps the end it
@@ -113,6 +124,8 @@ bool ParseSequence(std::string_view text, std::vector<StrokeGroup>& groups, std:
 struct SequenceComparison {
     bool Same = false;
     std::string Message;  // French; says where the run first departs from the expected sequence
+    // The movements (groups) that agree before the first difference: all of them when Same.
+    std::size_t Agreeing = 0;
 };
 SequenceComparison CompareSequence(const std::vector<StrokeGroup>& expected,
                                    const std::vector<StrokeGroup>& actual);
