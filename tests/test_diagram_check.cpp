@@ -170,5 +170,17 @@ TEST(SensorReach, RodsThatDoNotMoveAndDamagedRecords) {
     EXPECT_EQ(reported, (std::vector<int>{2, 4, 5}));
 }
 
+// The label a teacher wrote beside the sensor names it in the report.
+TEST(SensorReach, NamesTheSensorByItsLabel) {
+    auto doc = test::EmptyDocument();
+    AddCylinder(*doc, CylinderKind::DoubleActing, 100, 100);
+    AddSignalDevice(*doc, SignalKind::RollerHorizontal, 1, 350, 80);  // above the rod
+    AddTextLabel(*doc, 365, 70, "a1", 1);
+    const std::vector<Problem> problems = CheckSensorReach(*doc);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].Message.rfind("capteur à galet « a1 » hors de portée : ", 0), 0u)
+        << problems[0].Message;
+}
+
 }  // namespace
 }  // namespace zarn

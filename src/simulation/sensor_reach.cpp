@@ -3,14 +3,18 @@
 #include <cmath>
 
 #include "simulation/execution.h"
+#include "simulation/phase_history.h"
 
 namespace zarn {
 
 namespace {
 
-constexpr const char* kOutOfReach =
-    "capteur à galet hors de portée : aucune tige de vérin ne l'atteint (à placer le long de la "
-    "course d'une tige, dessous pour un vérin horizontal, à droite pour un vérin vertical)";
+// `name`: the label beside the sensor ("a1"), or empty.
+std::string OutOfReach(const std::string& name) {
+    return "capteur à galet " + (name.empty() ? std::string() : "« " + name + " » ") +
+           "hors de portée : aucune tige de vérin ne l'atteint (à placer le long de la course "
+           "d'une tige, dessous pour un vérin horizontal, à droite pour un vérin vertical)";
+}
 
 // The kinds whose rod the clock step moves.
 bool RodMoves(CylinderKind kind) {
@@ -47,11 +51,13 @@ bool SomeRodReaches(const Document& doc, float x, float y) {
 
 std::vector<Problem> CheckSensorReach(const Document& doc) {
     std::vector<Problem> problems;
+    std::vector<std::string> names;  // the sensors' labels, found once one is out of reach
     for (int i = 1; i <= doc.SignalDevices.Count; ++i) {
         const SignalDeviceRecord& d = doc.SignalDevices[i];
         if (!IsRollerSensor(d.SignalKind) || !std::isfinite(d.X) || !std::isfinite(d.Y)) continue;
-        if (!SomeRodReaches(doc, d.X, d.Y))
-            problems.push_back({TableId::SignalDevices, i, kOutOfReach});
+        if (SomeRodReaches(doc, d.X, d.Y)) continue;
+        if (names.empty()) names = NameRows(doc).Devices;
+        problems.push_back({TableId::SignalDevices, i, OutOfReach(names[std::size_t(i - 1)])});
     }
     return problems;
 }
