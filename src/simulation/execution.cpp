@@ -529,20 +529,26 @@ bool CanHold(const Document& doc, const HeldControl& control) {
            v.RightActuatorKind == ActuatorKind::Spring;
 }
 
-void PressHeld(Document& doc, CircuitObserver& observer, const HeldControl& control) {
+namespace {
+
+// Position 2 and actuated are both 2; rest and released both 1.
+void PutHeld(Document& doc, CircuitObserver& observer, const HeldControl& control, bool pressed) {
     if (!CanHold(doc, control)) return;
+    const std::uint8_t value = pressed ? 2 : 1;
     if (control.Kind == ElementKind::Valve)
-        SetSpoolPosition(doc, observer, control.Index, 2);
+        SetSpoolPosition(doc, observer, control.Index, value);
     else
-        EnsureActuated(doc, observer, control.Index, 2);
+        EnsureActuated(doc, observer, control.Index, value);
+}
+
+}  // namespace
+
+void PressHeld(Document& doc, CircuitObserver& observer, const HeldControl& control) {
+    PutHeld(doc, observer, control, true);
 }
 
 void ReleaseHeld(Document& doc, CircuitObserver& observer, const HeldControl& control) {
-    if (!CanHold(doc, control)) return;
-    if (control.Kind == ElementKind::Valve)
-        SetSpoolPosition(doc, observer, control.Index, 1);
-    else
-        EnsureActuated(doc, observer, control.Index, 1);
+    PutHeld(doc, observer, control, false);
 }
 
 void PressHeldControls(Document& doc, CircuitObserver& observer, const HeldControls& held) {
