@@ -147,6 +147,10 @@ tail -n 3 "$out/tests.txt"
 # --- 4. The window ---------------------------------------------------------------------------------
 
 say "La fenêtre sous Xvfb, 1024x768"
+# Wine's desktop process keeps the display it was started with: the earlier steps ran without one,
+# so their Wine processes are ended first, or the window would find no display driver.
+wineserver -k 2>/dev/null || true
+wineserver -w
 # Run from the portable folder, as a teacher does from a USB stick.
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   cd "$1" && wine zarn.exe exemples/verin-double-effet.zrw >/dev/null 2>&1 &
@@ -161,13 +165,15 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
 ' _ "$dist_dir" "$out/fenetre.png" || bad "la fenêtre de Zarn ne s'est pas montrée"
 [ -s "$out/fenetre.png" ] && say "Capture : $out/fenetre.png"
 
-# --- 5. The installer ---
+# --- 5. The installer ------------------------------------------------------------------------------
 # Wine's HKEY_CLASSES_ROOT does not show the user's own classes (HKCU\Software\Classes) as
-# Windows does, so a double click cannot be tried here: the keys are read back instead.---------------------------------------------------------------------------
+# Windows does, so a double click cannot be tried here: the keys are read back instead.
 
 say "Installation silencieuse"
-user_dir=$(wine cmd /c 'echo %USERPROFILE%' 2>/dev/null | tr -d '\r')
-unix_user_dir=$(winepath -u "$user_dir" 2>/dev/null)
+wineserver -w
+user_dir=$(wine cmd /c 'echo %USERPROFILE%' 2>/dev/null | tr -d '\r') || true
+unix_user_dir=$(winepath -u "$user_dir" 2>/dev/null) || true
+[ -n "$unix_user_dir" ] || bad "le dossier de l'utilisateur de Wine est introuvable"
 install_dir=$unix_user_dir/AppData/Local/Programs/Zarn
 start_menu_link=$unix_user_dir/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs/Zarn.lnk
 wine "$setup" /S
