@@ -263,11 +263,11 @@ TEST_F(MainWindowMenu, PromptBarShowsTheModeColourAndTextAsGiven) {
     EXPECT_EQ(bar.Colour(), QColor(0, 255, 0));
     // Drawn as it is: what looks like a tag is part of the text.
     EXPECT_EQ(bar.textFormat(), Qt::PlainText);
-    // The run's own prompt, with its hint on holding a button, is read whole in a window 1024
-    // pixels wide.
-    EXPECT_LT(bar.fontMetrics().horizontalAdvance(QString::fromUtf8(kExecutionPrompt)) +
-                  2 * bar.margin() + bar.indent() + 2 * bar.frameWidth(),
-              1024);
+    // The run's own prompt, with its hint on holding a button, is read whole in a window filling
+    // a screen 1024 pixels wide, its frame (8 pixels a side on Windows) taken off.
+    const int needed = bar.fontMetrics().horizontalAdvance(QString::fromUtf8(kExecutionPrompt)) +
+                       2 * bar.margin() + bar.indent() + 2 * bar.frameWidth();
+    EXPECT_LE(needed, 1024 - 2 * 8) << needed;
 
     { CommandScope command(window->State(), window->Host()); }
     EXPECT_EQ(bar.text(), QStringLiteral("Zarn"));

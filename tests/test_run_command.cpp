@@ -148,7 +148,7 @@ TEST(RunStepByStep, PromptTextKeepsItsRunsOfBlanks) {
     EXPECT_EQ(std::string(kExecutionPrompt),
               "<Exécuter>   Clic ou appui prolongé sur l'horloge pour faire écouler le temps" +
                   std::string(16, ' ') + "Bouton Gauche  :  Action" + std::string(11, ' ') +
-                  "Bouton Droit : Retour " + "   Maj+clic : maintenir");
+                  "Bouton Droit : Retour " + "   Maj+clic : tenir");
 }
 
 TEST(RunStepByStep, EachWarningHoldsTheRedPromptForASecond) {

@@ -13,7 +13,7 @@ namespace zarn {
 inline constexpr const char* kExecutionPrompt =
     "<Exécuter>   Clic ou appui prolongé sur l'horloge pour faire écouler le temps"
     "                Bouton Gauche  :  Action           Bouton Droit : Retour "
-    "   Maj+clic : maintenir";
+    "   Maj+clic : tenir";
 
 // Runs until the user cancels (right click, Escape, "Retour", closing the window), reading
 // StepByStep to know whether Timer2 clicks the clock. The document keeps the last computed
