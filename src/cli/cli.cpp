@@ -265,6 +265,35 @@ struct RunOptions {
 
 constexpr int kMaxRunSteps = 1000000;
 
+// "valve:N@…" or "device:N@…" of --act and --hold: whether it names a valve, its record number
+// (0 when unreadable) and what follows the "@".
+struct ElementOption {
+    bool Valve = false;
+    int Index = 0;
+    std::string After;
+};
+ElementOption ParseElementOption(const std::string& v) {
+    ElementOption e;
+    const std::size_t colon = v.find(':'), at = v.find('@');
+    const std::string what = v.substr(0, colon);
+    if (colon == std::string::npos || at == std::string::npos || at < colon ||
+        (what != "valve" && what != "device"))
+        return e;
+    e.Valve = what == "valve";
+    e.Index = PositiveNumber(v.substr(colon + 1, at - colon - 1), 32767);
+    e.After = v.substr(at + 1);
+    return e;
+}
+
+// The record a click or a hold names exists, or ERR is told that it does not.
+bool ElementExists(const Document& doc, bool valve, int index, std::ostream& err) {
+    const int count = valve ? doc.Valves.Count : doc.SignalDevices.Count;
+    if (index <= count) return true;
+    err << "zarn-cli : " << (valve ? "distributeur " : "capteur ou bouton ") << index
+        << " inexistant : le schéma en a " << count << "\n";
+    return false;
+}
+
 std::string ParseRunOptions(const std::vector<std::string>& args, RunOptions& o) {
     std::vector<std::string> given;
     for (std::size_t i = 2; i < args.size(); ++i) {
@@ -283,29 +312,17 @@ std::string ParseRunOptions(const std::vector<std::string>& args, RunOptions& o)
                 return "nombre de pas « " + v + " » invalide : un entier de 1 à " +
                        IntegerText(kMaxRunSteps) + " est attendu";
         } else if (a == "--act") {
-            RunAction act;
-            const std::size_t colon = v.find(':'), at = v.find('@');
-            const std::string what = v.substr(0, colon);
-            if (colon != std::string::npos && at != std::string::npos && at > colon &&
-                (what == "valve" || what == "device")) {
-                act.Valve = what == "valve";
-                act.Index = PositiveNumber(v.substr(colon + 1, at - colon - 1), 32767);
-                act.Step = PositiveNumber(v.substr(at + 1), kMaxRunSteps);
-            }
+            const ElementOption e = ParseElementOption(v);
+            RunAction act{e.Valve, e.Index, PositiveNumber(e.After, kMaxRunSteps)};
             if (act.Index == 0 || act.Step == 0)
                 return "action « " + v + " » invalide : valve:N@P ou device:N@P attendu";
             o.Actions.push_back(act);
         } else if (a == "--hold") {
-            RunHold hold;
-            const std::size_t colon = v.find(':'), at = v.find('@');
-            const std::size_t dash = at == std::string::npos ? at : v.find('-', at);
-            const std::string what = v.substr(0, colon);
-            if (colon != std::string::npos && dash != std::string::npos && at > colon &&
-                (what == "valve" || what == "device")) {
-                hold.Valve = what == "valve";
-                hold.Index = PositiveNumber(v.substr(colon + 1, at - colon - 1), 32767);
-                hold.From = PositiveNumber(v.substr(at + 1, dash - at - 1), kMaxRunSteps);
-                hold.To = PositiveNumber(v.substr(dash + 1), kMaxRunSteps);
+            const ElementOption e = ParseElementOption(v);
+            RunHold hold{e.Valve, e.Index};
+            if (const std::size_t dash = e.After.find('-'); dash != std::string::npos) {
+                hold.From = PositiveNumber(e.After.substr(0, dash), kMaxRunSteps);
+                hold.To = PositiveNumber(e.After.substr(dash + 1), kMaxRunSteps);
             }
             if (hold.Index == 0 || hold.From == 0 || hold.To < hold.From)
                 return "maintien « " + v +
@@ -486,24 +503,13 @@ class RunFiles {
 int StepCount(const RunOptions& o, const Document& doc, std::ostream& err) {
     int lastActed = 0;
     for (const RunAction& a : o.Actions) {
-        const int count = a.Valve ? doc.Valves.Count : doc.SignalDevices.Count;
-        if (a.Index > count) {
-            err << "zarn-cli : " << (a.Valve ? "distributeur " : "capteur ou bouton ") << a.Index
-                << " inexistant : le schéma en a " << count << "\n";
-            return 0;
-        }
+        if (!ElementExists(doc, a.Valve, a.Index, err)) return 0;
         lastActed = std::max(lastActed, a.Step);
     }
     for (const RunHold& h : o.Holds) {
-        const int count = h.Valve ? doc.Valves.Count : doc.SignalDevices.Count;
-        const std::string what =
-            (h.Valve ? "distributeur " : "capteur ou bouton ") + IntegerText(h.Index);
-        if (h.Index > count) {
-            err << "zarn-cli : " << what << " inexistant : le schéma en a " << count << "\n";
-            return 0;
-        }
+        if (!ElementExists(doc, h.Valve, h.Index, err)) return 0;
         if (!CanHold(doc, h.Control())) {
-            err << "zarn-cli : " << what
+            err << "zarn-cli : " << (h.Valve ? "distributeur " : "capteur ou bouton ") << h.Index
                 << " ne se maintient pas : seuls un bouton poussoir à ressort et un distributeur "
                    "à bouton poussoir et ressort se maintiennent\n";
             return 0;

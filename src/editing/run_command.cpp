@@ -43,11 +43,10 @@ void DrawHeldMarks(DrawState& g, const Document& doc, const HeldControls& held) 
     SetInk(g, kBlue);
     SetPenStyle(g, PenStyle::Solid, 2);
     for (const HeldControl& control : held) {
-        if (control.Kind == ElementKind::Valve)
-            DrawArc(g, doc.Valves[control.Index].X, doc.Valves[control.Index].Y, 0, 360, 8);
-        else
-            DrawArc(g, doc.SignalDevices[control.Index].X, doc.SignalDevices[control.Index].Y, 0,
-                    360, 8);
+        const bool valve = control.Kind == ElementKind::Valve;
+        const float x = valve ? doc.Valves[control.Index].X : doc.SignalDevices[control.Index].X;
+        const float y = valve ? doc.Valves[control.Index].Y : doc.SignalDevices[control.Index].Y;
+        DrawArc(g, x, y, 0, 360, 8);
     }
     SetPenStyle(g, PenStyle::Solid, 1);
     SetInk(g, kBlack);
