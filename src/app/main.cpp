@@ -3,8 +3,11 @@
 
 #include "app/application_setup.h"
 #include "app/main_window.h"
+#include "document/file_io.h"
 
 int main(int argc, char** argv) {
+    // Before any file is opened: a closed standard stream must not become the first file opened.
+    zarn::KeepStandardStreamsOpen();
     QApplication app(argc, argv);
     zarn::SetUpApplication(app);
     zarn::MainWindow window;

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "document/diagram_check.h"
 #include "document/file_io.h"
@@ -110,10 +112,15 @@ Status ReadAnyDiagram(const std::string& path, Document& doc) {
     return format->Read(path, doc);
 }
 
-// One line on standard error. What came from outside (names, values, texts of the file) is shown
-// so that the terminal takes no part of it as a command of its own.
+// One line of what the program prints. What came from outside (names, values, labels and other
+// texts of the file) is shown so that the terminal takes no part of it as a command of its own.
+void Say(std::ostream& out, const std::string& line) {
+    out << PrintableText(line) << "\n";
+}
+
+// One line on standard error.
 void Complain(std::ostream& err, const std::string& text) {
-    err << "zarn-cli : " << PrintableText(text) << "\n";
+    Say(err, "zarn-cli : " + text);
 }
 
 // The diagram at PATH, or nothing once ERR has been told why it could not be read.
@@ -215,23 +222,28 @@ int Check(const std::string& path, const Streams& io) {
     for (Problem& p : CheckSensorReach(*doc))
         problems.push_back(std::move(p));
     for (const Problem& p : problems)
-        io.Out << PrintableText(p.Text()) << "\n";
+        Say(io.Out, p.Text());
     if (problems.empty()) {
-        io.Out << "Aucun problème trouvé.\n";
+        Say(io.Out, "Aucun problème trouvé.");
         return kDone;
     }
-    io.Out << problems.size()
-           << (problems.size() == 1 ? " problème trouvé.\n" : " problèmes trouvés.\n");
+    Say(io.Out, IntegerText(static_cast<long long>(problems.size())) +
+                    (problems.size() == 1 ? " problème trouvé." : " problèmes trouvés."));
     return kPropertyFails;
 }
 
-// Flushes standard output (or whatever stands for it): a full disk or a closed output is a
-// failure like any other write.
+// Says that standard output could not be written, with the system's reason when there is one.
+void StandardOutputFailed(std::ostream& err) {
+    Complain(err, "sortie standard : " +
+                      (errno != 0 ? FileErrorMessage(errno) : std::string("écriture impossible")));
+}
+
+// Flushes standard output (or whatever stands for it): a full disk, a closed output or a reader
+// gone is a failure like any other write.
 bool StreamWritten(std::ostream& out, std::ostream& err) {
     errno = 0;
     if (out.flush()) return true;
-    err << "zarn-cli : sortie standard : "
-        << (errno != 0 ? FileErrorMessage(errno) : std::string("écriture impossible")) << "\n";
+    StandardOutputFailed(err);
     return false;
 }
 
@@ -289,8 +301,8 @@ ElementOption ParseElementOption(const std::string& v) {
 bool ElementExists(const Document& doc, bool valve, int index, std::ostream& err) {
     const int count = valve ? doc.Valves.Count : doc.SignalDevices.Count;
     if (index <= count) return true;
-    err << "zarn-cli : " << (valve ? "distributeur " : "capteur ou bouton ") << index
-        << " inexistant : le schéma en a " << count << "\n";
+    Complain(err, (valve ? "distributeur " : "capteur ou bouton ") + IntegerText(index) +
+                      " inexistant : le schéma en a " + IntegerText(count));
     return false;
 }
 
@@ -432,6 +444,20 @@ class RunFiles {
                 return false;
             }
         }
+        // Two outputs written into one file would leave only the last one put in place.
+        const std::pair<const char*, const std::string*> outputs[] = {
+            {"--out", &o_.Out}, {"--trace", &o_.Trace}, {"--phases", &o_.Phases}};
+        for (std::size_t i = 0; i < std::size(outputs); ++i) {
+            for (std::size_t k = i + 1; k < std::size(outputs); ++k) {
+                const std::string &a = *outputs[i].second, &b = *outputs[k].second;
+                if (a.empty() || b.empty() || a == "-" || b == "-" || !NamesOneTarget(a, b))
+                    continue;
+                Complain(err_, std::string(outputs[i].first) + " " + a + " et " + outputs[k].first +
+                                   " " + b +
+                                   " désignent un même fichier : chaque sortie veut le sien");
+                return false;
+            }
+        }
         return (TraceToStandardOutput() || Open(trace_, o_.Trace)) && Open(out_, o_.Out) &&
                Open(phases_, o_.Phases);
     }
@@ -476,9 +502,10 @@ class RunFiles {
         if (o_.Trace.empty()) return true;
         bool written = true;
         if (TraceToStandardOutput()) {
+            errno = 0;
             written = static_cast<bool>(
                 out_stream_.write(pending_.data(), static_cast<std::streamsize>(pending_.size())));
-            if (!written) err_ << "zarn-cli : sortie standard : écriture impossible\n";
+            if (!written) StandardOutputFailed(err_);
         } else {
             written = Check(trace_.Write(pending_), o_.Trace);
         }
@@ -509,16 +536,17 @@ int StepCount(const RunOptions& o, const Document& doc, std::ostream& err) {
     for (const RunHold& h : o.Holds) {
         if (!ElementExists(doc, h.Valve, h.Index, err)) return 0;
         if (!CanHold(doc, h.Control())) {
-            err << "zarn-cli : " << (h.Valve ? "distributeur " : "capteur ou bouton ") << h.Index
-                << " ne se maintient pas : seuls un bouton poussoir à ressort et un distributeur "
-                   "à bouton poussoir et ressort se maintiennent\n";
+            Complain(err, (h.Valve ? "distributeur " : "capteur ou bouton ") +
+                              IntegerText(h.Index) +
+                              " ne se maintient pas : seuls un bouton poussoir à ressort et un "
+                              "distributeur à bouton poussoir et ressort se maintiennent");
             return 0;
         }
         lastActed = std::max(lastActed, h.To);
     }
     if (o.Steps != 0 && lastActed > o.Steps) {
-        err << "zarn-cli : une action tombe au pas " << lastActed << ", après le dernier pas ("
-            << o.Steps << ")\n";
+        Complain(err, "une action tombe au pas " + IntegerText(lastActed) +
+                          ", après le dernier pas (" + IntegerText(o.Steps) + ")");
         return 0;
     }
     return o.Steps != 0 ? o.Steps : std::max(lastActed, 1);
@@ -547,7 +575,7 @@ bool PlaySteps(Document& doc, std::vector<RunAction> actions, const std::vector<
         }
         const StepReport report = ClockStep(doc, observer);
         if (history != nullptr) history->Record(doc);
-        lines << StepLine(step, report) << "\n";
+        Say(lines, StepLine(step, report));
         if (!files.AddTraceLine(step, report, doc)) return false;
     }
     return true;
@@ -557,13 +585,12 @@ bool PlaySteps(Document& doc, std::vector<RunAction> actions, const std::vector<
 // when it is the one written on the diagram rather than given.
 int Grade(const std::vector<StrokeGroup>& expected, bool written, const RunHistory& history,
           std::ostream& lines) {
-    if (written)
-        lines << "Séquence attendue (écrite sur le schéma) : " << SequenceText(expected) << "\n";
+    if (written) Say(lines, "Séquence attendue (écrite sur le schéma) : " + SequenceText(expected));
     const std::vector<StrokeGroup> actual = Strokes(history);
     const SequenceComparison c = CompareSequence(expected, actual);
     const std::string text = SequenceText(actual);
-    lines << "Séquence obtenue : " << (text.empty() ? "aucune course complète" : text) << "\n"
-          << c.Message << "\n";
+    Say(lines, "Séquence obtenue : " + (text.empty() ? "aucune course complète" : text));
+    Say(lines, c.Message);
     return c.Same ? kDone : kPropertyFails;
 }
 
@@ -633,6 +660,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         status = Dispatch(args, Streams{out, err, beforeDrawing});
     } catch (const std::bad_alloc&) {
         // Every file begun was removed on the way out.
+        // Written as it stands: nothing more is asked of the memory that ran out.
         err << "zarn-cli : mémoire insuffisante pour terminer ; aucun fichier n'a été écrit\n";
         return kNotReadOrWritten;
     }

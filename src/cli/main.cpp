@@ -41,6 +41,8 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& tex
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before any file is opened: a closed standard output must not become the first file opened.
+    zarn::KeepStandardStreamsOpen();
     qInstallMessageHandler(QuietMessages);
 #ifdef _WIN32
     // What goes to standard output (a trace, a report) is the same bytes as on any system: no

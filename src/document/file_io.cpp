@@ -38,6 +38,11 @@ std::string FileErrorMessage(int errorNumber) {
             return "Trop de fichiers ouverts";
         case EILSEQ:
             return "Nom de fichier qui n'est pas un texte valide";
+        // A standard stream the program was started without, or a reader that went away.
+        case EBADF:
+            return "Sortie fermée";
+        case EPIPE:
+            return "Sortie fermée par le programme qui la lisait";
         default:
             return "Erreur d'entrée-sortie (code " + std::to_string(errorNumber) + ")";
     }

@@ -80,6 +80,15 @@ bool PathExists(const std::string& path);
 // Whether both names reach one existing file, through links or other names of its folders.
 bool NamesSameFile(const std::string& a, const std::string& b);
 
+// Whether saves to both names would write one file: the same file, or, for a file not there yet,
+// the same name once links are followed.
+bool NamesOneTarget(const std::string& a, const std::string& b);
+
+// Opens a placeholder on each standard stream (input, output, error) that the program was started
+// without, so that no file opened later takes its place; writes to it still fail. A closed pipe
+// makes a write fail instead of ending the program. Called first thing by each program.
+void KeepStandardStreamsOpen();
+
 // `path` with its extension replaced by `extension` (".svg"), or appended when it has none; a
 // dot in a folder name or the leading dot of a hidden file starts no extension.
 std::string WithExtension(const std::string& path, const std::string& extension);

@@ -1,5 +1,6 @@
 // Reading and atomic writing through the POSIX calls.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -290,6 +291,44 @@ bool NamesSameFile(const std::string& a, const std::string& b) {
     }, sb{};
     return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
+}
+
+namespace {
+
+// The name a save to `path` would write, its folder's links and relative parts resolved; empty
+// when it cannot be known.
+std::string SavedName(const std::string& path) {
+    std::string target;
+    if (!FollowLinks(path, target)) return {};
+    char* folder = ::realpath(FolderOf(target).c_str(), nullptr);
+    if (folder == nullptr) return {};
+    std::string name = folder;
+    std::free(folder);
+    const auto slash = target.find_last_of('/');
+    return name + "/" + (slash == std::string::npos ? target : target.substr(slash + 1));
+}
+
+}  // namespace
+
+bool NamesOneTarget(const std::string& a, const std::string& b) {
+    if (NamesSameFile(a, b)) return true;
+    const std::string ta = SavedName(a);
+    return !ta.empty() && ta == SavedName(b);
+}
+
+void KeepStandardStreamsOpen() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // Read-only: the descriptor is taken, so that no file opened later becomes standard
+        // output, and a write to it still fails as one to a closed stream does.
+        const int placeholder = ::open("/dev/null", O_RDONLY);
+        if (placeholder >= 0 && placeholder != fd) {
+            ::dup2(placeholder, fd);
+            ::close(placeholder);
+        }
+    }
+    // A reader that goes away (`| head`) is a failed write, said as any other, not a silent end.
+    ::signal(SIGPIPE, SIG_IGN);
 }
 
 }  // namespace zarn

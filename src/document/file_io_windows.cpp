@@ -346,4 +346,19 @@ bool NamesSameFile(const std::string& a, const std::string& b) {
            ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
 }
 
+bool NamesOneTarget(const std::string& a, const std::string& b) {
+    if (NamesSameFile(a, b)) return true;
+    std::wstring wa, wb;
+    bool existsA = false, existsB = false;
+    if (!SystemName(a, wa) || !SystemName(b, wb) || !LookAtTarget(wa, existsA) ||
+        !LookAtTarget(wb, existsB))
+        return false;
+    // Names of one folder differ only in case.
+    return ::CompareStringOrdinal(wa.c_str(), static_cast<int>(wa.size()), wb.c_str(),
+                                  static_cast<int>(wb.size()), TRUE) == CSTR_EQUAL;
+}
+
+// Standard handles are not descriptors that a file opened later could take.
+void KeepStandardStreamsOpen() {}
+
 }  // namespace zarn
