@@ -1,17 +1,28 @@
 // zarn-cli in the same process, on any diagram, with its outputs in a scratch folder: whatever the
 // exit status, a failure (status 2) leaves no output, nothing leaves a temporary file, and the
-// diagram read is never replaced but by --out.
-// The input: a byte choosing the command and its outputs, a byte of steps and clicks, then the
-// diagram (JSON when it starts with "{", the file format otherwise).
+// diagram read is never replaced but by --out. Some inputs run the program as a shell starts it,
+// its standard output closed or on a full device: what prints is then a failure, never a line in
+// one of its files.
+// The input: a byte choosing the command and its outputs, a byte of steps, clicks, holds and
+// standard output, then the diagram (JSON when it starts with "{", the file format otherwise).
+#ifndef _WIN32
+#include <fcntl.h>
+#include <stdio_ext.h>
+#include <unistd.h>
+#endif
+
 #include <QGuiApplication>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/cli.h"
+#include "document/file_io.h"
 #include "files/fresh_folder.h"
 #include "fuzz_support.h"
 
@@ -51,6 +62,40 @@ std::vector<std::string> Names(const fs::path& folder) {
     return names;
 }
 
+#ifndef _WIN32
+// Standard output as the program may be started with it: closed, or on a full device; the
+// process's own is given back at the end of the scope.
+class StandardOutput {
+  public:
+    enum Kind { kClosed, kFull };
+    explicit StandardOutput(Kind kind) {
+        std::fflush(stdout);
+        saved_ = ::dup(1);
+        if (saved_ < 0) std::abort();
+        if (kind == kClosed) {
+            ::close(1);
+        } else {
+            const int full = ::open("/dev/full", O_WRONLY);
+            if (full < 0 || ::dup2(full, 1) != 1) std::abort();
+            ::close(full);
+        }
+    }
+    ~StandardOutput() {
+        // What the failed writes left in the buffer is dropped, not written to the real output.
+        __fpurge(stdout);
+        std::clearerr(stdout);
+        std::cout.clear();
+        ::dup2(saved_, 1);
+        ::close(saved_);
+    }
+    StandardOutput(const StandardOutput&) = delete;
+    StandardOutput& operator=(const StandardOutput&) = delete;
+
+  private:
+    int saved_ = -1;
+};
+#endif
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -88,7 +133,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             args = {"run", input, "--steps", std::to_string(1 + script % 6)};
             args.insert(args.end(),
                         {"--act", "device:" + std::to_string(1 + (script >> 3) % 4) + "@1"});
-            if (choice & 0x04) args.insert(args.end(), {"--trace", out("t.jsonl")});
+            // With the program's own standard output, the trace goes there.
+            if (choice & 0x04)
+                args.insert(args.end(), {"--trace", (script & 0x60) ? "-" : out("t.jsonl")});
+            if (script & 0x80)
+                args.insert(args.end(),
+                            {"--hold", "device:" + std::to_string(1 + (script >> 3) % 4) + "@1-" +
+                                           std::to_string(1 + script % 6)});
             if (choice & 0x08) args.insert(args.end(), {"--out", out("apres.json")});
             if (choice & 0x10) args.insert(args.end(), {"--phases", out("p.svg")});
             if (choice & 0x20) args.insert(args.end(), {"--expect", "A+ A-"});
@@ -98,7 +149,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
     }
     std::ostringstream stdOut, stdErr;
-    const int status = zarn::RunCli(args, stdOut, stdErr);
+    int status = 0;
+#ifndef _WIN32
+    if (const unsigned streams = (script >> 5) & 3; streams != 0) {
+        const StandardOutput output(streams == 1 ? StandardOutput::kClosed : StandardOutput::kFull);
+        // As the program starts, but for its messages, kept from the fuzzer's own output.
+        zarn::KeepStandardStreamsOpen();
+        status = zarn::RunCli(args, std::cout, stdErr);
+        // `check` and `run` always print: a standard output that takes nothing fails them.
+        if (args[0] != "convert" && status != 2) zarn::fuzz::Broken();
+    } else
+#endif
+    {
+        status = zarn::RunCli(args, stdOut, stdErr);
+    }
     if (status < 0 || status > 2) zarn::fuzz::Broken();
     // Every refusal says why.
     if (status == 2 && stdErr.str().find("zarn-cli : ") == std::string::npos) zarn::fuzz::Broken();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -667,6 +668,13 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     // Exit status 0 or 1 stands for what was printed: it must have been written.
     if (!StreamWritten(out, err)) return kNotReadOrWritten;
     return status;
+}
+
+int RunCliProgram(const std::vector<std::string>& args,
+                  const std::function<void()>& beforeDrawing) {
+    // Before any file is opened: a closed standard output must not become the first file opened.
+    KeepStandardStreamsOpen();
+    return RunCli(args, std::cout, std::cerr, beforeDrawing);
 }
 
 }  // namespace zarn

@@ -15,4 +15,10 @@ namespace zarn {
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            const std::function<void()>& beforeDrawing = {});
 
+// The program as started from a shell: its standard streams made safe first (one it was started
+// without is held by a placeholder, a reader gone is a failed write), then the command on the
+// process's standard output and error.
+int RunCliProgram(const std::vector<std::string>& args,
+                  const std::function<void()>& beforeDrawing = {});
+
 }  // namespace zarn

@@ -41,8 +41,6 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& tex
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Before any file is opened: a closed standard output must not become the first file opened.
-    zarn::KeepStandardStreamsOpen();
     qInstallMessageHandler(QuietMessages);
 #ifdef _WIN32
     // What goes to standard output (a trace, a report) is the same bytes as on any system: no
@@ -64,5 +62,5 @@ int main(int argc, char** argv) {
         if (!app) app = std::make_unique<QGuiApplication>(toolkitArgc, toolkitArgv);
     };
     const std::vector<std::string> args = Arguments(argc, argv);
-    return zarn::RunCli(args, std::cout, std::cerr, startToolkit);
+    return zarn::RunCliProgram(args, startToolkit);
 }

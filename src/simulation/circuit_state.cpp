@@ -69,8 +69,11 @@ void ToggleActuated(Document& doc, CircuitObserver& observer, int device) {
 }
 
 void EnsureActuated(Document& doc, CircuitObserver& observer, int device, std::uint8_t wanted) {
-    if (doc.SignalDevices.Has(device) && doc.SignalDevices[device].Actuated != wanted)
-        ToggleActuated(doc, observer, device);
+    if (!doc.SignalDevices.Has(device) || doc.SignalDevices[device].Actuated == wanted) return;
+    // Set, not swapped: a damaged state (neither 1 nor 2) becomes the one wanted too.
+    observer.BeforeChange(ElementKind::SignalDevice, device);
+    doc.SignalDevices[device].Actuated = wanted;
+    observer.AfterChange(ElementKind::SignalDevice, device);
 }
 
 }  // namespace zarn
