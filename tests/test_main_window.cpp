@@ -5,11 +5,13 @@
 #include <QFile>
 #include <QMenuBar>
 #include <QTest>
+#include <fstream>
 #include <optional>
 
 #include "app/startup_file.h"
 #include "document/constructors.h"
 #include "document/diagram_file.h"
+#include "document/printable_text.h"
 #include "drawing/image_canvas.h"
 #include "drawing/primitives.h"
 #include "drawing/redraw.h"
@@ -367,6 +369,60 @@ TEST_F(MainWindowMenu, StartUpArgumentOpensTheZrwFileAndNamesItInTheCaption) {
     }
 }
 
+// A name that is not UTF-8, as an older system wrote it on a USB stick, reaches its file as
+// zarn-cli's does; one that reaches nothing is named in the refusal, its bytes escaped.
+TEST_F(MainWindowMenu, AStartUpNameThatIsNotUtf8OpensItsFileOrIsNamedInTheRefusal) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows names are UTF-16: no file name there is anything but text";
+#endif
+    TempDir dir;
+    const std::string stem = "\xff\xe9t\xe9";
+    {
+        const std::vector<std::uint8_t> bytes = EncodeDiagram(*SampleDiagram());
+        std::ofstream out(dir.File(stem + ".zrw"), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        ASSERT_TRUE(out.good());
+    }
+    const std::string absent = dir.File(
+        "\xff"
+        "absent.ZRW");
+    const struct {
+        const char* Name;
+        std::string Argument;
+        bool Opened;
+        QString Caption;
+    } cases[] = {
+        {"as written", stem + ".zrw", true, "ZARN \\xFF\\xE9t\\xE9.ZRW"},
+        {"without its extension", stem, true, "ZARN \\xFF\\xE9t\\xE9.ZRW"},
+        {"reaching nothing",
+         "\xff"
+         "absent",
+         false, "Zarn"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        window = std::make_unique<MainWindow>();
+        window->show();
+        {
+            DialogScript script(c.Opened ? std::vector<DialogScript::Answer>{}
+                                         : std::vector<DialogScript::Answer>{Dismiss()});
+            StartWindowWithPaths({"zarn", dir.File(c.Argument)});
+            if (!c.Opened) {
+                ASSERT_EQ(script.Seen().size(), 1);
+                EXPECT_EQ(script.Seen()[0].toStdString(),
+                          "Zarn | Impossible d'ouvrir le fichier « " + PrintableText(absent) +
+                              " ».\nFichier introuvable");
+                EXPECT_NE(script.Seen()[0].indexOf("\\xFFabsent.ZRW"), -1);
+            }
+        }
+        EXPECT_EQ(window->windowTitle(), c.Caption);
+        EXPECT_EQ(window->State().Doc.Cylinders.Count, c.Opened ? 1 : 0);
+        EXPECT_EQ(window->State().DiagramFile, c.Opened ? dir.File(stem + ".zrw") : "");
+        EXPECT_FALSE(window->State().Modified);
+    }
+}
+
 TEST(StartupDiagramName, ExtensionReplacedOrAppended) {
     const std::pair<const char*, const char*> cases[] = {
         {"schema", "schema.ZRW"},
@@ -377,10 +433,10 @@ TEST(StartupDiagramName, ExtensionReplacedOrAppended) {
         {"dossier/.cache", "dossier/.cache.ZRW"},
     };
     for (const auto& [argument, name] : cases)
-        EXPECT_EQ(StartupDiagramName(argument), QString(name)) << argument;
+        EXPECT_EQ(StartupDiagramName(argument), name) << argument;
     // A folder keeps its name, to be refused as a folder.
     TempDir dir;
-    const QString folder = QString::fromStdString(dir.Path().string());
+    const std::string folder = dir.Path().string();
     EXPECT_EQ(StartupDiagramName(folder), folder);
 }
 
