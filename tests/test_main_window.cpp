@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QMenuBar>
 #include <QTest>
-#include <fstream>
 #include <optional>
 
 #include "app/startup_file.h"
@@ -377,13 +376,9 @@ TEST_F(MainWindowMenu, AStartUpNameThatIsNotUtf8OpensItsFileOrIsNamedInTheRefusa
 #endif
     TempDir dir;
     const std::string stem = "\xff\xe9t\xe9";
-    {
-        const std::vector<std::uint8_t> bytes = EncodeDiagram(*SampleDiagram());
-        std::ofstream out(dir.File(stem + ".zrw"), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        ASSERT_TRUE(out.good());
-    }
+    // Written by the test's own means: a save refuses such a name.
+    const std::vector<std::uint8_t> bytes = EncodeDiagram(*SampleDiagram());
+    WriteText(dir.File(stem + ".zrw"), std::string(bytes.begin(), bytes.end()));
     const std::string absent = dir.File(
         "\xff"
         "absent.ZRW");
@@ -420,6 +415,18 @@ TEST_F(MainWindowMenu, AStartUpNameThatIsNotUtf8OpensItsFileOrIsNamedInTheRefusa
         EXPECT_EQ(window->State().Doc.Cylinders.Count, c.Opened ? 1 : 0);
         EXPECT_EQ(window->State().DiagramFile, c.Opened ? dir.File(stem + ".zrw") : "");
         EXPECT_FALSE(window->State().Modified);
+        if (!c.Opened) continue;
+        // A save in place is refused by name, the file left as it was: a name is written only
+        // as text, which the dialogs can give back.
+        const std::string before = ReadText(dir.File(stem + ".zrw"));
+        DialogScript script({Dismiss()});
+        window->Menu().Enregistrer1->trigger();
+        ASSERT_EQ(script.Seen().size(), 1);
+        EXPECT_EQ(script.Seen()[0].toStdString(),
+                  "Zarn | Impossible d'enregistrer le fichier « " +
+                      PrintableText(dir.File(stem + ".zrw")) +
+                      " ».\nNom de fichier qui n'est pas un texte valide");
+        EXPECT_EQ(ReadText(dir.File(stem + ".zrw")), before);
     }
 }
 
