@@ -41,18 +41,52 @@ TEST(Cp1252, RefusesWhatItCannotHold) {
     }
 }
 
-TEST(Cp1252, LossyConversionPutsAQuestionMarkForEachCharacterItCannotHold) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"Vérin €", "V\xe9rin \x80"},
-        {"日本", "??"},
-        {"Ω😀x", "??x"},
-        {"a\xc3", "a?"},          // cut short
-        {"\xc3\x28", "?("},       // a lead byte without its continuation
-        {"\xed\xa0\x80", "???"},  // a surrogate, byte by byte
-        {"", ""},
+TEST(Cp1252, ALabelTextKeepsWhatWasTypedOrNamesWhatItCannotHold) {
+    constexpr auto kMinus = HeldDashes::AsMinus;
+    constexpr auto kKept = HeldDashes::Kept;
+    const struct {
+        const char* Typed;
+        HeldDashes Held;
+        const char* Stored;   // nothing when refused
+        const char* Refusal;  // empty when stored
+    } cases[] = {
+        {"Vérin €", kMinus, "V\xe9rin \x80", ""},
+        {"", kMinus, "", ""},
+        // The minus sign and the dashes that a keyboard or the phase diagram writes; a file's
+        // en and em dashes keep their bytes.
+        {"A+ A−", kMinus, "A+ A-", ""},
+        {"a‐b‑c‒d–e—f―g﹣h－i", kMinus, "a-b-c-d-e-f-g-h-i", ""},
+        {"a‐b‑c‒d–e—f―g﹣h－i", kKept,
+         "a-b-c-d\x96"
+         "e\x97"
+         "f-g-h-i",
+         ""},
+        {"✓ fait", kMinus, nullptr, "« ✓ » (U+2713) ne peut pas être enregistré dans un schéma"},
+        {"Ωmega 😀", kKept, nullptr, "« Ω » (U+03A9) ne peut pas être enregistré dans un schéma"},
+        {"x😀", kMinus, nullptr, "« 😀 » (U+1F600) ne peut pas être enregistré dans un schéma"},
+        // A mark that turns the writing and a C1 control are named by their escapes.
+        {"a\u202Eb", kMinus, nullptr,
+         "« \\u202E » (U+202E) ne peut pas être enregistré dans un schéma"},
+        {"\xc2\x85", kMinus, nullptr,
+         "« \\u0085 » (U+0085) ne peut pas être enregistré dans un schéma"},
+        {"a\xc3", kKept, nullptr, "texte qui n'est pas de l'UTF-8 valide"},
     };
-    for (const auto& [utf8, cp] : cases)
-        EXPECT_EQ(Utf8ToCp1252Lossy(utf8), cp) << utf8;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        std::string out = "avant", refusal;
+        EXPECT_EQ(LabelTextFromUtf8(c.Typed, c.Held, out, refusal), c.Stored != nullptr);
+        EXPECT_EQ(out, c.Stored ? c.Stored : "");
+        EXPECT_EQ(refusal, c.Refusal);
+    }
+}
+
+TEST(Cp1252, MinusLengthMeasuresTheMinusOrDashAtTheStart) {
+    const std::pair<const char*, std::size_t> cases[] = {
+        {"-B+", 1}, {"−B+", 3}, {"–", 3}, {"—", 3},        {"﹣", 3},
+        {"－", 3},  {"+", 0},   {"", 0},  {"\xe2\x88", 0}, {"A-", 0},
+    };
+    for (const auto& [text, length] : cases)
+        EXPECT_EQ(MinusLength(text), length) << text;
 }
 
 }  // namespace

@@ -260,7 +260,7 @@ TEST(DiagramJson, RefusalsNameTableRecordAndKey) {
          "Table « textLabels », enregistrement 1, clé « Text » : texte de 18 caractères (au plus "
          "16)."},
         {"text outside Windows-1252", R"({"textLabels": [{"X":0,"Y":0,"Text":"Ω"}]})",
-         "clé « Text » : caractère que la page de code Windows-1252 ne peut pas représenter."},
+         "clé « Text » : « Ω » (U+03A9) ne peut pas être enregistré dans un schéma."},
         {"too many records",
          R"({"sequencers": [)" +
              [] {

@@ -10,6 +10,7 @@
 #include "app/startup_file.h"
 #include "document/constructors.h"
 #include "document/diagram_file.h"
+#include "document/printable_text.h"
 #include "drawing/image_canvas.h"
 #include "drawing/primitives.h"
 #include "drawing/redraw.h"
@@ -367,6 +368,68 @@ TEST_F(MainWindowMenu, StartUpArgumentOpensTheZrwFileAndNamesItInTheCaption) {
     }
 }
 
+// A name that is not UTF-8, as an older system wrote it on a USB stick, reaches its file as
+// zarn-cli's does; one that reaches nothing is named in the refusal, its bytes escaped.
+TEST_F(MainWindowMenu, AStartUpNameThatIsNotUtf8OpensItsFileOrIsNamedInTheRefusal) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows names are UTF-16: no file name there is anything but text";
+#endif
+    TempDir dir;
+    const std::string stem = "\xff\xe9t\xe9";
+    // Written by the test's own means: a save refuses such a name.
+    const std::vector<std::uint8_t> bytes = EncodeDiagram(*SampleDiagram());
+    WriteText(dir.File(stem + ".zrw"), std::string(bytes.begin(), bytes.end()));
+    const std::string absent = dir.File(
+        "\xff"
+        "absent.ZRW");
+    const struct {
+        const char* Name;
+        std::string Argument;
+        bool Opened;
+        QString Caption;
+    } cases[] = {
+        {"as written", stem + ".zrw", true, "ZARN \\xFF\\xE9t\\xE9.ZRW"},
+        {"without its extension", stem, true, "ZARN \\xFF\\xE9t\\xE9.ZRW"},
+        {"reaching nothing",
+         "\xff"
+         "absent",
+         false, "Zarn"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        window = std::make_unique<MainWindow>();
+        window->show();
+        {
+            DialogScript script(c.Opened ? std::vector<DialogScript::Answer>{}
+                                         : std::vector<DialogScript::Answer>{Dismiss()});
+            StartWindowWithPaths({"zarn", dir.File(c.Argument)});
+            if (!c.Opened) {
+                ASSERT_EQ(script.Seen().size(), 1);
+                EXPECT_EQ(script.Seen()[0].toStdString(),
+                          "Zarn | Impossible d'ouvrir le fichier « " + PrintableText(absent) +
+                              " ».\nFichier introuvable");
+                EXPECT_NE(script.Seen()[0].indexOf("\\xFFabsent.ZRW"), -1);
+            }
+        }
+        EXPECT_EQ(window->windowTitle(), c.Caption);
+        EXPECT_EQ(window->State().Doc.Cylinders.Count, c.Opened ? 1 : 0);
+        EXPECT_EQ(window->State().DiagramFile, c.Opened ? dir.File(stem + ".zrw") : "");
+        EXPECT_FALSE(window->State().Modified);
+        if (!c.Opened) continue;
+        // A save in place is refused by name, the file left as it was: a name is written only
+        // as text, which the dialogs can give back.
+        const std::string before = ReadText(dir.File(stem + ".zrw"));
+        DialogScript script({Dismiss()});
+        window->Menu().Enregistrer1->trigger();
+        ASSERT_EQ(script.Seen().size(), 1);
+        EXPECT_EQ(script.Seen()[0].toStdString(),
+                  "Zarn | Impossible d'enregistrer le fichier « " +
+                      PrintableText(dir.File(stem + ".zrw")) +
+                      " ».\nNom de fichier qui n'est pas un texte valide");
+        EXPECT_EQ(ReadText(dir.File(stem + ".zrw")), before);
+    }
+}
+
 TEST(StartupDiagramName, ExtensionReplacedOrAppended) {
     const std::pair<const char*, const char*> cases[] = {
         {"schema", "schema.ZRW"},
@@ -377,10 +440,10 @@ TEST(StartupDiagramName, ExtensionReplacedOrAppended) {
         {"dossier/.cache", "dossier/.cache.ZRW"},
     };
     for (const auto& [argument, name] : cases)
-        EXPECT_EQ(StartupDiagramName(argument), QString(name)) << argument;
+        EXPECT_EQ(StartupDiagramName(argument), name) << argument;
     // A folder keeps its name, to be refused as a folder.
     TempDir dir;
-    const QString folder = QString::fromStdString(dir.Path().string());
+    const std::string folder = dir.Path().string();
     EXPECT_EQ(StartupDiagramName(folder), folder);
 }
 

@@ -410,6 +410,11 @@ TEST_F(MainWindowDialogs, TextBoxReturnsTheEditedTextOrNothing) {
         EXPECT_EQ(window->Host().AskText("Texte ?", "Vérin"),
                   std::optional<std::string>("Vérin A"));
     }
+    {
+        // An accent typed or pasted apart from its letter comes back as the one letter.
+        DialogScript script({type(QString::fromUtf8("Ve\u0301rin"))});
+        EXPECT_EQ(window->Host().AskText("Texte ?", "Vérin"), std::optional<std::string>("Vérin"));
+    }
     DialogScript script({Dismiss()});
     EXPECT_EQ(window->Host().AskText("Texte ?", "Vérin"), std::nullopt);
 }

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 
+#include "document/file_io.h"
 #include "document/json_codec.h"
 #include "drawing/primitives.h"
 #include "drawing/redraw.h"
@@ -42,6 +43,13 @@ void MainWindowTest::TearDown() {
 }
 
 void MainWindowTest::StartWindow(const QStringList& arguments) {
+    std::vector<std::string> paths;
+    for (const QString& argument : arguments)
+        paths.push_back(PathText(argument));
+    StartWindowWithPaths(paths);
+}
+
+void MainWindowTest::StartWindowWithPaths(const std::vector<std::string>& arguments) {
     window->Start(arguments);
     QCoreApplication::processEvents();
 }

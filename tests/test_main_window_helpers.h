@@ -25,6 +25,8 @@ class MainWindowTest : public ::testing::Test {
 
     // A shown window after its start-up with these arguments (the program name first).
     void StartWindow(const QStringList& arguments = {QStringLiteral("zarn")});
+    // The arguments as the system gives their bytes, which need not be UTF-8.
+    void StartWindowWithPaths(const std::vector<std::string>& arguments);
     // Puts `doc` in the window as if it had been opened, and draws it.
     void ShowDocument(const Document& doc);
 

@@ -144,16 +144,21 @@ TEST(ManualOperation, NothingChangedLeavesModifiedAlone) {
         {"cancelled at once", [](ScriptedHost& h) { h.RightClickAt(0, 0); }},
         {"a logic cell and a supply",
          [](ScriptedHost& h) { h.Click(250, 450).Click(600, 450).Escape(); }},
+        // A label is no component: its text is neither asked for nor changed.
+        {"a label", [](ScriptedHost& h) { h.Click(700, 550).Escape(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedSession t;
         const Board board(t.Doc());
+        const int label = AddTextLabel(t.Doc(), 700, 550, "A+ A-", 1);
         t.S->Modified = false;
         c.script(t.Host);
         ManualOperation(*t.S, t.Host);
         EXPECT_FALSE(t.S->Modified);
         EXPECT_EQ(t.Input().Busy, 0);
+        EXPECT_TRUE(t.Host.Dialogs.empty());
+        EXPECT_EQ(LabelText(t.Doc().TextLabels[label]), "A+ A-");
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "document/constructors.h"
 #include "document/cp1252.h"
+#include "document/diagram_file.h"
 #include "document/json_codec.h"
 #include "fixtures.h"
 #include "simulation/execution.h"
@@ -307,6 +308,8 @@ TEST(ExpectedSequence, ALabelThatReadsAsTwoStrokesOrMoreIsTheSequence) {
         {"parentheses", {"(A+ B+) A- B-"}, "(A+ B+) A\u2212 B\u2212"},
         {"no blanks, blanks around", {"  A+A-  "}, "A+ A\u2212"},
         {"two strokes of one step", {"(A+ B+)"}, "(A+ B+)"},
+        // Windows-1252's en and em dashes, as a file may hold them.
+        {"dashes", {"A+ B+ A\u2013 B\u2014"}, "A+ B+ A\u2212 B\u2212"},
         {"a stroke alone", {"A+"}, nullptr},
         {"a cylinder's name", {"Vérin A"}, nullptr},
         {"a sensor's name", {"a0"}, nullptr},
@@ -337,6 +340,31 @@ TEST(ExpectedSequence, ALabelThatReadsAsTwoStrokesOrMoreIsTheSequence) {
     }
 }
 
+// A JSON label keeps the minus sign that the phase diagram writes as "-", and the en dash as
+// Windows-1252's: both still read as the sequence once the diagram is written as a .zrw file.
+TEST(ExpectedSequence, AJsonLabelWithTheMinusSignOrADashIsTheSequenceInBothForms) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"A+ A\u2212", "A+ A-"},
+        {"A+ A\u2013", "A+ A\x96"},
+    };
+    for (const auto& [written, stored] : cases) {
+        SCOPED_TRACE(written);
+        auto doc = test::EmptyDocument();
+        const std::string json =
+            std::string(R"({"textLabels": [{"X": 10, "Y": 10, "Text": ")") + written + "\"}]}";
+        const Status read = ReadDiagramJson(json, *doc);
+        ASSERT_TRUE(read) << read.Message();
+        EXPECT_EQ(LabelText(doc->TextLabels[1]), stored);
+        auto fromFile = test::EmptyDocument();
+        ASSERT_TRUE(DecodeDiagram(EncodeDiagram(*doc), *fromFile));
+        for (const Document* d : {doc.get(), fromFile.get()}) {
+            const auto expected = ExpectedSequence(*d);
+            ASSERT_TRUE(expected.has_value());
+            EXPECT_EQ(SequenceText(*expected), "A+ A\u2212");
+        }
+    }
+}
+
 TEST(CompareSequence, SaysWhereTheRunFirstDeparts) {
     const std::string minus = "\u2212";
     const std::vector<StrokeGroup> run = {
@@ -351,6 +379,7 @@ TEST(CompareSequence, SaysWhereTheRunFirstDeparts) {
         {"A+ B+ A\u2212 B\u2212", true, "Séquence conforme.", 4},
         {"A+B+A-B-", true, "Séquence conforme.", 4},
         {"  A+  B+ A- B\u2212 ", true, "Séquence conforme.", 4},
+        {"A+ B+ A\u2013 B\uFF0D", true, "Séquence conforme.", 4},
         {"A+ B+ B- A-", false,
          "Séquence différente au mouvement 3 (pas 22) : B" + minus + " attendu, A" + minus +
              " obtenu.",

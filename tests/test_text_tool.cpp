@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "document/constructors.h"
@@ -7,6 +8,7 @@
 #include "document/json_codec.h"
 #include "editing/text_tool.h"
 #include "scripted_session.h"
+#include "simulation/phase_history.h"
 
 namespace zarn {
 namespace {
@@ -30,8 +32,7 @@ TEST(TextTool, TypedTextAndHeightAnswerMakeTheLabel) {
         {"characters, not UTF-8 bytes, are counted", "éééééééééééééééééééé", SaveAnswer::No,
          std::string(16, '\xe9'), 1},
         {"Windows-1252 letters are kept", "Vérin €", SaveAnswer::No, "V\xe9rin \x80", 1},
-        {"what Windows-1252 cannot hold becomes ?", "Ωmega 日本 😀!", SaveAnswer::No, "?mega ?? ?!",
-         1},
+        {"the minus sign and the dashes become -", "A+ A− B– C—", SaveAnswer::No, "A+ A- B- C-", 1},
         {"a blank is a text", " ", SaveAnswer::No, " ", 1},
         {"empty text", "", std::nullopt, std::nullopt, 0},
         {"cancelled box", std::nullopt, std::nullopt, std::nullopt, 0},
@@ -72,16 +73,21 @@ TEST(TextTool, TypedTextAndHeightAnswerMakeTheLabel) {
     }
 }
 
-TEST(TextTool, ALabelOfAnyTypedTextIsSavedAndReadBack) {
+// The sequence typed as a French keyboard and the phase diagram write it grades the run once
+// saved and read back.
+TEST(TextTool, ATypedSequenceIsSavedAndReadBackAsTheExpectedSequence) {
     ScriptedSession t;
-    t.Host.Click(10, 20).AnswerText("Ωmega 日本 é€ 😀 and more").AnswerYesNoCancel(SaveAnswer::Yes);
+    t.Host.Click(10, 20).AnswerText("A+ B+ A− B—").AnswerYesNoCancel(SaveAnswer::Yes);
     PlaceText(*t.S, t.Host);
     ASSERT_EQ(t.Doc().TextLabels.Count, 1);
 
     Document fromFile;
     ASSERT_TRUE(DecodeDiagram(EncodeDiagram(t.Doc()), fromFile));
     ASSERT_EQ(fromFile.TextLabels.Count, 1);
-    EXPECT_EQ(LabelText(fromFile.TextLabels[1]), "?mega ?? \xe9\x80 ? an");
+    EXPECT_EQ(LabelText(fromFile.TextLabels[1]), "A+ B+ A- B-");
+    const auto expected = ExpectedSequence(fromFile);
+    ASSERT_TRUE(expected.has_value());
+    EXPECT_EQ(SequenceText(*expected), "A+ B+ A\u2212 B\u2212");
 
     std::string json;
     ASSERT_TRUE(WriteDiagramJson(t.Doc(), json));
@@ -89,6 +95,43 @@ TEST(TextTool, ALabelOfAnyTypedTextIsSavedAndReadBack) {
     ASSERT_TRUE(ReadDiagramJson(json, fromJson));
     EXPECT_EQ(LabelText(fromJson.TextLabels[1]), LabelText(t.Doc().TextLabels[1]));
     EXPECT_EQ(fromJson.TextLabels[1].HeightFactor, 2);
+}
+
+// A character that a diagram cannot hold is named in the prompt and in the box, which opens again
+// with the text as typed; nothing is stored until the text can be stored whole.
+TEST(TextTool, ATextADiagramCannotHoldIsAskedAgainNamingTheCharacter) {
+    const std::string refusal = "« ✓ » (U+2713) ne peut pas être enregistré dans un schéma";
+    const struct {
+        const char* Name;
+        std::optional<std::string> Retyped;
+        std::optional<std::string> Stored;
+    } cases[] = {
+        {"typed again without it", "A+ A-", "A+ A-"},
+        {"given up", std::nullopt, std::nullopt},
+        {"emptied", "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ScriptedSession t;
+        t.Host.Click(10, 20).AnswerText("A+ A✓").AnswerText(c.Retyped);
+        if (c.Stored) t.Host.AnswerYesNoCancel(SaveAnswer::No);
+        PlaceText(*t.S, t.Host);
+
+        EXPECT_TRUE(t.Host.AnswersUsed());
+        ASSERT_GE(t.Host.Dialogs.size(), 2u);
+        EXPECT_EQ(t.Host.Dialogs[1].Kind, "text");
+        EXPECT_EQ(t.Host.Dialogs[1].Filter, refusal + ".\nEntrez le texte : ");
+        EXPECT_EQ(t.Host.Dialogs[1].Proposed, "A+ A✓");
+        const auto shown =
+            std::find_if(t.Host.Prompts.begin(), t.Host.Prompts.end(),
+                         [&](const auto& p) { return p.Text == "<Texte>  " + refusal; });
+        ASSERT_NE(shown, t.Host.Prompts.end());
+        EXPECT_EQ(shown->Colour, kRed);
+        ASSERT_EQ(t.Doc().TextLabels.Count, c.Stored ? 1 : 0);
+        if (c.Stored) {
+            EXPECT_EQ(LabelText(t.Doc().TextLabels[1]), *c.Stored);
+        }
+    }
 }
 
 TEST(TextTool, ACancelledPositionCreatesNothingAndRedraws) {

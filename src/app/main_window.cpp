@@ -11,6 +11,7 @@
 #include "app/startup_file.h"
 #include "document/diagram_file.h"
 #include "document/file_io.h"
+#include "document/printable_text.h"
 #include "drawing/primitives.h"
 #include "drawing/redraw.h"
 #include "editing/erase_tool.h"
@@ -38,9 +39,12 @@ QString NoFileCaption() {
     return QStringLiteral("Zarn");
 }
 
-// "ZARN " and the file name of the document, without its folder.
+// "ZARN " and the file name of the document, without its folder, shown escaped: a name that is
+// not UTF-8 reads "\xFF\xE9t\xE9.ZRW".
 QString DocumentCaption(const std::string& path) {
-    return QStringLiteral("ZARN ") + QFileInfo(PathName(path)).fileName();
+    const std::size_t slash = path.find_last_of(kPathSeparators);
+    return QStringLiteral("ZARN ") +
+           PathName(PrintableText(slash == std::string::npos ? path : path.substr(slash + 1)));
 }
 
 }  // namespace
@@ -88,7 +92,7 @@ MainWindow::MainWindow(QWidget* parent)
     host_.Timer2 = &timer2_;
 }
 
-void MainWindow::Start(const QStringList& arguments) {
+void MainWindow::Start(const std::vector<std::string>& arguments) {
     Session& s = *session_;
     s.Draw.SvgRecording = false;
     s.Input.StepByStep = 1;
@@ -109,19 +113,19 @@ void MainWindow::Start(const QStringList& arguments) {
     host_.Repaint();
 }
 
-void MainWindow::OpenStartupDiagram(const QString& argument) {
-    const QString name = StartupDiagramName(argument);
-    const QString path = FindStartupDiagram(name);
+void MainWindow::OpenStartupDiagram(const std::string& argument) {
+    const std::string name = StartupDiagramName(argument);
+    const std::string path = FindStartupDiagram(name);
     Session& s = *session_;
-    s.DocumentPath = PathText(name);
-    const Status status = LoadDiagram(s, PathText(path));
+    s.DocumentPath = name;
+    const Status status = LoadDiagram(s, path);
     if (!status) {
-        host_.ShowMessage("Zarn", status.Message(), MessageIcon::Error);
+        ShowFileError(host_, kCannotOpen, path, status);
         return;
     }
-    s.DiagramFile = PathText(path);
+    s.DiagramFile = path;
     // The name as given, with ".ZRW", even when the file found has the dialogs' ".zrw".
-    setWindowTitle(DocumentCaption(PathText(name)));
+    setWindowTitle(DocumentCaption(name));
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {

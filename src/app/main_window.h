@@ -4,10 +4,11 @@
 
 #include <QMainWindow>
 #include <QPointer>
-#include <QStringList>
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/drawing_surface.h"
 #include "app/input_router.h"
@@ -28,8 +29,9 @@ class MainWindow : public QMainWindow {
     ~MainWindow() override;
 
     // The start-up: fresh state, empty document, the diagram named by the first argument after
-    // the program's own name, if any, then the first drawing.
-    void Start(const QStringList& arguments);
+    // the program's own name, if any, then the first drawing. The arguments are path text, as
+    // the system gave their bytes.
+    void Start(const std::vector<std::string>& arguments);
 
     Session& State() { return *session_; }
     QtHost& Host() { return host_; }
@@ -46,7 +48,7 @@ class MainWindow : public QMainWindow {
     // The menu's table names the handlers below.
     friend struct MainMenu;
 
-    void OpenStartupDiagram(const QString& argument);
+    void OpenStartupDiagram(const std::string& argument);
     void Timer1Timer();
     // Runs a document command, then names in the caption the file it opened or saved, if any.
     void RunDocumentCommand(const std::function<bool()>& command);

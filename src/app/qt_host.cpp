@@ -139,7 +139,8 @@ std::optional<std::string> QtHost::AskText(const std::string& prompt, const std:
     const QString text = QInputDialog::getText(&window_, QStringLiteral("Zarn"), FromUtf8(prompt),
                                                QLineEdit::Normal, FromUtf8(initial), &accepted);
     if (!accepted) return std::nullopt;
-    return text.toStdString();
+    // A letter typed or pasted as its base and an accent ("e" and U+0301) is the one letter.
+    return text.normalized(QString::NormalizationForm_C).toStdString();
 }
 
 void QtHost::ShowMessage(const std::string& caption, const std::string& text, MessageIcon icon) {

@@ -1,38 +1,36 @@
 #include "app/startup_file.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <algorithm>
+#include <vector>
 
 #include "document/file_io.h"
 
 namespace zarn {
 
-QString StartupDiagramName(const QString& argument) {
+std::string StartupDiagramName(const std::string& argument) {
     // A folder is named as it is, to be refused as one rather than looked for with an extension.
-    if (QFileInfo(argument).isDir()) return argument;
-    return PathName(WithExtension(PathText(argument), ".ZRW"));
+    if (IsFolder(argument)) return argument;
+    return WithExtension(argument, ".ZRW");
 }
 
-QString FindStartupDiagram(const QString& name) {
-    const QFileInfo wanted(name);
-    if (wanted.exists()) return name;
-    const QString base = wanted.completeBaseName();
-    const QString suffix = wanted.suffix();
-    QStringList matches;
-    const QDir folder = wanted.dir();
-    for (const QFileInfo& entry :
-         folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-        if (entry.completeBaseName() == base &&
-            entry.suffix().compare(suffix, Qt::CaseInsensitive) == 0)
-            matches << entry.fileName();
+std::string FindStartupDiagram(const std::string& name) {
+    if (PathExists(name)) return name;
+    // The folder with its separator, empty for the current one.
+    const std::size_t slash = name.find_last_of(kPathSeparators);
+    const std::string folder = slash == std::string::npos ? "" : name.substr(0, slash + 1);
+    const std::string file = name.substr(folder.size());
+    const std::string base = WithExtension(file, "");
+    const std::string extension = ExtensionOf(file);
+    std::vector<std::string> matches;
+    for (const std::string& entry : FolderFileNames(folder.empty() ? "." : folder)) {
+        if (WithExtension(entry, "") == base && ExtensionOf(entry) == extension)
+            matches.push_back(entry);
     }
-    if (matches.isEmpty()) return name;
+    if (matches.empty()) return name;
     // The lower-case form first, as the file dialogs save it; then the first in name order.
-    const QString lower = base + QLatin1Char('.') + suffix.toLower();
-    const QString chosen = matches.contains(lower) ? lower : matches.constFirst();
-    const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
-    return name.left(slash + 1) + chosen;
+    const std::string lower = base + extension;
+    const bool hasLower = std::find(matches.begin(), matches.end(), lower) != matches.end();
+    return folder + (hasLower ? lower : matches.front());
 }
 
 }  // namespace zarn

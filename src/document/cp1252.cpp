@@ -1,5 +1,8 @@
 #include "document/cp1252.h"
 
+#include "document/printable_text.h"
+#include "document/utf8.h"
+
 namespace zarn {
 
 namespace {
@@ -10,19 +13,6 @@ constexpr char32_t kHighControls[32] = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 }  // namespace
 
@@ -51,39 +41,6 @@ std::string Cp1252ToUtf8(std::string_view cp1252) {
     return out;
 }
 
-namespace {
-
-// The code point that starts at utf8[i], its length added to i; false, i unchanged, when the bytes
-// there are not UTF-8.
-bool DecodeUtf8(std::string_view utf8, std::size_t& i, char32_t& c) {
-    const auto b0 = static_cast<unsigned char>(utf8[i]);
-    int extra;
-    if (b0 < 0x80) {
-        c = b0, extra = 0;
-    } else if ((b0 & 0xE0) == 0xC0) {
-        c = b0 & 0x1F, extra = 1;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        c = b0 & 0x0F, extra = 2;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        c = b0 & 0x07, extra = 3;
-    } else {
-        return false;
-    }
-    if (extra > 0 && i + static_cast<std::size_t>(extra) >= utf8.size()) return false;
-    for (int k = 1; k <= extra; ++k) {
-        const auto b = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-        if ((b & 0xC0) != 0x80) return false;
-        c = (c << 6) | (b & 0x3F);
-    }
-    // Overlong forms and surrogates are not valid UTF-8.
-    static constexpr char32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
-    if (c < kMin[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return false;
-    i += static_cast<std::size_t>(extra) + 1;
-    return true;
-}
-
-}  // namespace
-
 bool Utf8ToCp1252(std::string_view utf8, std::string& out) {
     out.clear();
     std::size_t i = 0;
@@ -97,20 +54,57 @@ bool Utf8ToCp1252(std::string_view utf8, std::string& out) {
     return true;
 }
 
-std::string Utf8ToCp1252Lossy(std::string_view utf8) {
-    std::string out;
+bool IsDash(char32_t c) {
+    return (c >= 0x2010 && c <= 0x2015) || c == 0x2212 || c == 0xFE63 || c == 0xFF0D;
+}
+
+std::size_t MinusLength(std::string_view utf8) {
+    if (utf8.empty()) return 0;
+    std::size_t i = 0;
+    char32_t c;
+    if (!DecodeUtf8(utf8, i, c) || (c != '-' && !IsDash(c))) return 0;
+    return i;
+}
+
+namespace {
+
+// "U+2713", "U+1F600".
+std::string CodePointName(char32_t c) {
+    constexpr char kHex[] = "0123456789ABCDEF";
+    std::string digits;
+    for (char32_t rest = c; rest != 0 || digits.size() < 4; rest >>= 4)
+        digits.insert(digits.begin(), kHex[rest & 0xF]);
+    return "U+" + digits;
+}
+
+}  // namespace
+
+bool LabelTextFromUtf8(std::string_view utf8, HeldDashes held, std::string& out,
+                       std::string& refusal) {
+    out.clear();
+    refusal.clear();
     std::size_t i = 0;
     while (i < utf8.size()) {
         char32_t c;
         if (!DecodeUtf8(utf8, i, c)) {
-            ++i;
-            out += '?';
-            continue;
+            refusal = "texte qui n'est pas de l'UTF-8 valide";
+            out.clear();
+            return false;
         }
-        const int byte = UnicodeToCp1252(c);
-        out += byte < 0 ? '?' : static_cast<char>(byte);
+        int byte = UnicodeToCp1252(c);
+        if (IsDash(c) && (byte < 0 || held == HeldDashes::AsMinus)) byte = '-';
+        if (byte < 0) {
+            std::string shown;
+            AppendUtf8(shown, c);
+            // A mark that turns the direction of writing or a control is shown as its escape.
+            refusal = "« " + PrintableText(shown) + " » (" + CodePointName(c) +
+                      ") ne peut pas être enregistré dans un schéma";
+            out.clear();
+            return false;
+        }
+        out += static_cast<char>(byte);
     }
-    return out;
+    return true;
 }
 
 }  // namespace zarn

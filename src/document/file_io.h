@@ -77,6 +77,14 @@ class AtomicFile {
 // Whether something (a file, a folder) answers to the name.
 bool PathExists(const std::string& path);
 
+// Whether the name reaches a folder, through links.
+bool IsFolder(const std::string& path);
+
+// The names of what a folder holds, folders left out, as path text, in the order of their bytes;
+// empty when the folder cannot be read. A name that is not UTF-8 comes as its bytes, so that it
+// still reaches its file.
+std::vector<std::string> FolderFileNames(const std::string& folder);
+
 // Whether both names reach one existing file, through links or other names of its folders.
 bool NamesSameFile(const std::string& a, const std::string& b);
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cwchar>
 #include <random>
 
 #include "document/file_io.h"
@@ -63,6 +64,17 @@ bool Wide(const std::string& path, std::wstring& out) {
     out.resize(static_cast<std::size_t>(size));
     return ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(),
                                  static_cast<int>(path.size()), out.data(), size) == size;
+}
+
+// The UTF-8 form of a name the system gives.
+std::string Narrow(const wchar_t* name) {
+    const int length = static_cast<int>(std::wcslen(name));
+    if (length == 0) return {};
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, name, length, nullptr, 0, nullptr, nullptr);
+    if (size <= 0) return {};
+    std::string out(static_cast<std::size_t>(size), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, name, length, out.data(), size, nullptr, nullptr);
+    return out;
 }
 
 class Handle {
@@ -333,6 +345,29 @@ void AtomicFile::Discard() {
 bool PathExists(const std::string& path) {
     std::wstring name;
     return SystemName(path, name) && ::GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool IsFolder(const std::string& path) {
+    std::wstring name;
+    if (!SystemName(path, name)) return false;
+    const DWORD attributes = ::GetFileAttributesW(name.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::vector<std::string> FolderFileNames(const std::string& folder) {
+    std::vector<std::string> names;
+    std::wstring name;
+    if (!SystemName(folder, name)) return names;
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileW(InFolder(name, L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+            names.push_back(Narrow(found.cFileName));
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 bool NamesSameFile(const std::string& a, const std::string& b) {

@@ -186,9 +186,10 @@ class JsonReader {
         const Json* j = Find(key, required);
         if (!j) return;
         if (!j->is_string()) Fail(at_, key, "un texte est attendu, pas " + TypeName(*j));
-        std::string bytes;
-        if (!Utf8ToCp1252(j->get_ref<const std::string&>(), bytes))
-            Fail(at_, key, "caractère que la page de code Windows-1252 ne peut pas représenter");
+        // The minus sign (U+2212) and the dashes that Windows-1252 cannot hold become "-".
+        std::string bytes, refusal;
+        if (!LabelTextFromUtf8(j->get_ref<const std::string&>(), HeldDashes::Kept, bytes, refusal))
+            Fail(at_, key, refusal);
         if (bytes.size() > TextLabelRecord::kMaxLength)
             Fail(at_, key, "texte de " + std::to_string(bytes.size()) + " caractères (au plus 16)");
         SetLabelText(r, bytes);

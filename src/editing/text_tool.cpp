@@ -11,6 +11,7 @@ namespace zarn {
 namespace {
 
 constexpr Color kSilver{192, 192, 192};
+constexpr const char* kTextQuestion = "Entrez le texte : ";
 
 }  // namespace
 
@@ -23,10 +24,20 @@ void PlaceTextLabel(Session& s, Host& host) {
         host.ShowPrompt(kWhite, "Zarn");
         return;
     }
-    // A cancelled box counts as the empty text it started with. Each character becomes one byte,
-    // so cutting the bytes keeps the first characters.
-    const std::string typed = host.AskText("Entrez le texte : ", "").value_or("");
-    std::string kept = Utf8ToCp1252Lossy(typed);
+    // A text with a character that a diagram cannot hold is refused, never stored altered: the
+    // box opens again with it, saying which character, for the user to change it or give up.
+    // A cancelled box gives up, as an empty text does.
+    std::string question = kTextQuestion, typed, kept;
+    for (;;) {
+        const std::optional<std::string> answer = host.AskText(question, typed);
+        if (!answer) return;
+        typed = *answer;
+        std::string refusal;
+        if (LabelTextFromUtf8(typed, HeldDashes::AsMinus, kept, refusal)) break;
+        host.ShowPrompt(kRed, "<Texte>  " + refusal);
+        question = refusal + ".\n" + kTextQuestion;
+    }
+    // Each character is one byte, so cutting the bytes keeps the first characters.
     if (kept.size() > TextLabelRecord::kMaxLength) kept.resize(TextLabelRecord::kMaxLength);
     if (kept.empty()) return;
 

@@ -12,8 +12,8 @@ namespace zarn {
 void PlaceText(Session& s, Host& host);
 
 // The body of the command: at most one label, none when the position or the text is given up.
-// The typed text keeps its first 16 characters, each character that Windows-1252 cannot hold
-// stored as "?".
+// The typed text keeps its first 16 characters, each dash and the minus sign stored as "-"; a
+// character that Windows-1252 cannot hold is named in the prompt and the text asked again.
 void PlaceTextLabel(Session& s, Host& host);
 
 }  // namespace zarn

@@ -3,6 +3,7 @@
 // scripted host.
 #pragma once
 
+#include "document/status.h"
 #include "export/output_formats.h"
 #include "platform/host.h"
 #include "session/session.h"
@@ -43,6 +44,12 @@ bool SaveDocumentAs(Session& s, Host& host);
 bool SaveDocument(Session& s, Host& host);
 // True when the window may close.
 bool CloseQuery(Session& s, Host& host);
+
+inline constexpr const char* kCannotOpen = "Impossible d'ouvrir le fichier";
+// The message of a read or a save that failed: what could not be done, the name shown escaped
+// (a name that is not UTF-8 reads "\xFF\xE9t\xE9.ZRW"), and why.
+void ShowFileError(Host& host, const std::string& what, const std::string& path,
+                   const Status& status);
 
 // Zoom and pan; each ends with a full redraw in colour where it changed anything (zoom) or
 // always (pan).

@@ -3,6 +3,7 @@
 
 #include "document/diagram_file.h"
 #include "document/file_io.h"
+#include "document/printable_text.h"
 #include "export/output_formats.h"
 #include "platform/input_handlers.h"
 #include "session/commands.h"
@@ -50,11 +51,6 @@ bool UnsavedChangesSettled(Session& s, Host& host) {
     return false;
 }
 
-void ShowFileError(Host& host, const std::string& what, const std::string& path,
-                   const Status& status) {
-    host.ShowMessage("Zarn", what + " « " + path + " ».\n" + status.Message(), MessageIcon::Error);
-}
-
 // Writes the document to `path`, which becomes its own file.
 bool WriteDiagramFile(Session& s, Host& host, const std::string& path) {
     const auto trimmed = s.PaletteShown ? WithoutPaletteSamples(s) : nullptr;
@@ -75,6 +71,12 @@ void ForgetLastRun(Session& s) {
 }
 
 }  // namespace
+
+void ShowFileError(Host& host, const std::string& what, const std::string& path,
+                   const Status& status) {
+    host.ShowMessage("Zarn", what + " « " + PrintableText(path) + " ».\n" + status.Message(),
+                     MessageIcon::Error);
+}
 
 bool NewDocument(Session& s, Host& host) {
     if (!UnsavedChangesSettled(s, host)) return false;
@@ -100,7 +102,7 @@ bool OpenDocument(Session& s, Host& host) {
     if (!HasExtension(path) && !PathExists(path)) path += kDiagramExtension;
     // The loader replaces the document only when the whole file is good.
     if (const Status loaded = LoadDiagram(s, path); !loaded) {
-        ShowFileError(host, "Impossible d'ouvrir le fichier", path, loaded);
+        ShowFileError(host, kCannotOpen, path, loaded);
         return false;
     }
     s.DiagramFile = path;

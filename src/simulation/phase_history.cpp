@@ -359,7 +359,8 @@ bool ParseSequence(std::string_view text, std::vector<StrokeGroup>& groups, std:
             ++i;
             continue;
         }
-        const bool minus = c == '-' || text.compare(i, kMinus.size(), kMinus) == 0;
+        // "-", "−" (U+2212) or a dash ("–" U+2013 among them), as a label may hold.
+        const std::size_t minus = MinusLength(text.substr(i));
         if (c == '(') {
             if (open || !name.empty()) return fail("parenthèse mal placée");
             open = true;
@@ -368,11 +369,11 @@ bool ParseSequence(std::string_view text, std::vector<StrokeGroup>& groups, std:
             open = false;
             groups.push_back(std::move(group));
             group.clear();
-        } else if (c == '+' || minus) {
+        } else if (c == '+' || minus > 0) {
             if (name.empty()) return fail("un nom de vérin manque devant un signe");
             group.push_back({name, c == '+', 0});
             name.clear();
-            if (c != '+' && c != '-') i += kMinus.size() - 1;
+            if (minus > 0) i += minus - 1;
             if (!open) {
                 groups.push_back(std::move(group));
                 group.clear();

@@ -117,8 +117,8 @@ std::vector<StrokeGroup> Strokes(const RunHistory& history);
 std::string SequenceText(const std::vector<StrokeGroup>& groups);
 std::string StrokeText(const Stroke& stroke);
 
-// An expected sequence read back: "-" or "−" for a return, blanks free, parentheses for the
-// strokes of one step. False with a French message when it cannot be read.
+// An expected sequence read back: "-", "−" or a dash ("–", see IsDash) for a return, blanks free,
+// parentheses for the strokes of one step. False with a French message when it cannot be read.
 bool ParseSequence(std::string_view text, std::vector<StrokeGroup>& groups, std::string& error);
 
 struct SequenceComparison {
