@@ -567,30 +567,21 @@ void KillSavesMidway(const std::vector<std::string>& paths) {
 }
 
 // Where the temporary file has a name while it is written, killed saves leave theirs; the next
-// save into the folder removes them, whether its own temporary file has a name or not (so a run
-// killed again and again leaves only its last one's), and the files the killed saves were
-// writing stay as they were.
+// save into the folder removes them (so a run killed again and again leaves only its last one's),
+// and the files the killed saves were writing stay as they were.
 TEST(AtomicSave, TheNextSaveRemovesTheTemporaryFilesOfKilledSaves) {
-    for (const bool nextNamed : {true, false}) {
-        SCOPED_TRACE(nextNamed ? "next save named" : "next save nameless");
-        TempDir dir;
-        const std::vector<std::string> outputs = {dir.File("trace.jsonl"), dir.File("r.json"),
-                                                  dir.File("ph.svg")};
-        WriteAll(outputs[0], {7, 7});
-        {
-            const NamedTemporaries named;
-            for (int kill = 0; kill < 3; ++kill) {
-                KillSavesMidway(outputs);
-                ASSERT_EQ(TemporariesIn(dir.Path()).size(), outputs.size()) << kill;
-            }
-        }
-        const bool before = UseNamedTemporaries(nextNamed);
-        const Status saved = WriteFileAtomically(dir.File("schema.zrw"), BytesOf({1}));
-        UseNamedTemporaries(before);
-        ASSERT_TRUE(saved) << saved.Message();
-        EXPECT_EQ(NamesIn(dir.Path()), (std::vector<std::string>{"schema.zrw", "trace.jsonl"}));
-        EXPECT_EQ(ReadAll(outputs[0]), (std::vector<std::uint8_t>{7, 7}));
+    TempDir dir;
+    const NamedTemporaries named;
+    const std::vector<std::string> outputs = {dir.File("trace.jsonl"), dir.File("r.json"),
+                                              dir.File("ph.svg")};
+    WriteAll(outputs[0], {7, 7});
+    for (int kill = 0; kill < 3; ++kill) {
+        KillSavesMidway(outputs);
+        ASSERT_EQ(TemporariesIn(dir.Path()).size(), outputs.size()) << kill;
     }
+    ASSERT_TRUE(WriteFileAtomically(dir.File("schema.zrw"), BytesOf({1})));
+    EXPECT_EQ(NamesIn(dir.Path()), (std::vector<std::string>{"schema.zrw", "trace.jsonl"}));
+    EXPECT_EQ(ReadAll(outputs[0]), (std::vector<std::uint8_t>{7, 7}));
 }
 
 // A save that writes a long time in another process: it writes a first part, waits for the word
@@ -650,11 +641,8 @@ TEST(AtomicSave, ATemporaryFileBeingWrittenElsewhereIsLeftToItsSave) {
     ASSERT_EQ(temporaries.size(), 1u);
     fs::last_write_time(dir.File(temporaries[0]),
                         fs::file_time_type::clock::now() - std::chrono::hours(24 * 365));
-    for (const bool nextNamed : {true, false}) {
-        UseNamedTemporaries(nextNamed);
-        ASSERT_TRUE(WriteFileAtomically(dir.File("r.json"), BytesOf({1})));
-    }
-    UseNamedTemporaries(true);
+    ASSERT_TRUE(WriteFileAtomically(dir.File("r.json"), BytesOf({1})));
+    ASSERT_TRUE(WriteFileAtomically(dir.File("r.json"), BytesOf({2})));
     EXPECT_EQ(TemporariesIn(dir.Path()), temporaries);
     ASSERT_TRUE(writer.Finish());
     const std::string written = "début fin";
@@ -785,6 +773,7 @@ TEST(HostileFiles, ASaveRemovesOnlyItsOwnTemporaryFilesLeftBehind) {
     for (const Case& c : cases) {
         if (c.make) c.make(c.name);
     }
+    const NamedTemporaries named;
     ASSERT_TRUE(WriteFileAtomically(dir.File("schema.zrw"), BytesOf({1})));
 
     for (const Case& c : cases) {

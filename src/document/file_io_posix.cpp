@@ -212,7 +212,6 @@ class TemporaryFile {
   public:
     Status Create(const std::string& folder) {
         folder_ = folder;
-        RemoveTemporariesLeftBehind(folder);
 #ifdef O_TMPFILE
         // Naming an unnamed file goes through /proc; without it the file could not be named.
         if (!namedTemporaries && ::access("/proc/self/fd", X_OK) == 0) {
@@ -226,6 +225,10 @@ class TemporaryFile {
             if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return FailWith(errno);
         }
 #endif
+        // Killed saves leave files behind where files are named from the start (a nameless one
+        // is named only for the instant before its rename): looking for them only there spares
+        // the saves into the largest folders on Linux a look through every name.
+        RemoveTemporariesLeftBehind(folder);
         std::random_device random;
         int error = EEXIST;
         for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
