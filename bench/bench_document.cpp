@@ -1,12 +1,19 @@
 // Encoding, decoding and JSON conversion of a diagram with every table at capacity. Each
 // benchmark first checks that the diagram survives the round trip it times, so that a failing
-// codec cannot pass for a fast one.
+// codec cannot pass for a fast one. Then the save of that diagram into folders of growing size,
+// which a save whose temporary file is named looks through for the ones of killed saves.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <system_error>
 
 #include "document/diagram_file.h"
+#include "document/file_io.h"
 #include "document/json_codec.h"
+#include "files/fresh_folder.h"
 #include "full_diagram.h"
 
 namespace {
@@ -69,5 +76,38 @@ void BM_ReadJson(benchmark::State& state) {
         benchmark::DoNotOptimize(zarn::ReadDiagramJson(text, *into));
 }
 BENCHMARK(BM_ReadJson);
+
+// A save of the full diagram into a folder that holds range(0) other files, a tenth of them
+// second names of one file under the names of temporary files, which every save looks at and
+// leaves; range(1) is 1 when the temporary file is named from the start, as on a FAT USB stick,
+// and 0 when it has no name until its rename, as on Linux's own file systems.
+void BM_SaveIntoAFolder(benchmark::State& state) {
+    const std::filesystem::path folder = zarn::test::MakeFreshFolder("zarn-bench-save-");
+    const auto others = static_cast<unsigned>(state.range(0));
+    std::string error;
+    std::error_code failed;
+    for (unsigned i = 0; i < others && !failed; ++i) {
+        const std::filesystem::path name = folder / ("schema-" + std::to_string(i) + ".zrw");
+        if (!std::ofstream(name)) error = "the folder could not be filled";
+        if (i % 10 == 0)
+            std::filesystem::create_hard_link(name, folder / zarn::TemporaryNamePart(i), failed);
+    }
+    if (failed) error = failed.message();
+    const bool before = zarn::UseNamedTemporaries(state.range(1) != 0);
+    const auto bytes = zarn::EncodeDiagram(*FullDiagram());
+    const std::string path = (folder / "plein.zrw").string();
+    for (auto _ : state) {
+        if (!error.empty()) break;
+        if (zarn::Status s = zarn::WriteFileAtomically(path, bytes); !s) error = s.Message();
+    }
+    zarn::UseNamedTemporaries(before);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    if (!error.empty()) state.SkipWithError(error.c_str());
+}
+BENCHMARK(BM_SaveIntoAFolder)
+    ->ArgsProduct({{0, 1000, 100000}, {0, 1}})
+    ->ArgNames({"files", "named"})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #endif
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -327,6 +328,26 @@ std::span<const std::uint8_t> BytesOf(const std::vector<std::uint8_t>& v) {
     return v;
 }
 
+// The temporary files of saves in `folder`.
+std::vector<std::string> TemporariesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names = NamesIn(folder);
+    std::erase_if(names, [](const std::string& name) { return !IsTemporaryNamePart(name); });
+    return names;
+}
+
+// Saves in the scope name their temporary file from the start, as on a file system without
+// nameless files (FAT, most FUSE folders).
+class NamedTemporaries {
+  public:
+    NamedTemporaries() : before_(UseNamedTemporaries(true)) {}
+    ~NamedTemporaries() { UseNamedTemporaries(before_); }
+    NamedTemporaries(const NamedTemporaries&) = delete;
+    NamedTemporaries& operator=(const NamedTemporaries&) = delete;
+
+  private:
+    bool before_;
+};
+
 TEST(AtomicSave, ThroughASymbolicLinkTheTargetIsWrittenAndTheLinkKept) {
     const std::vector<std::uint8_t> fresh = {1, 2, 3};
     const fs::path relative = fs::path("ailleurs") / "vrai.zrw";
@@ -528,6 +549,135 @@ TEST(AtomicSave, AKilledSaveLeavesNoTemporaryFile) {
     EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"schema.zrw"});
 }
 
+// Starts saves of `paths` in a child process, open together as zarn-cli's outputs are during a
+// run, which writes a megabyte in each and is killed before they end.
+void KillSavesMidway(const std::vector<std::string>& paths) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::vector<AtomicFile> files(paths.size());
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            if (!files[i].Open(paths[i]) || !files[i].Write(std::string(1 << 20, 'x'))) ::_exit(1);
+        }
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the saves did not start";
+}
+
+// Where the temporary file has a name while it is written, killed saves leave theirs; the next
+// save into the folder removes them (so a run killed again and again leaves only its last one's),
+// and the files the killed saves were writing stay as they were.
+TEST(AtomicSave, TheNextSaveRemovesTheTemporaryFilesOfKilledSaves) {
+    TempDir dir;
+    const NamedTemporaries named;
+    const std::vector<std::string> outputs = {dir.File("trace.jsonl"), dir.File("r.json"),
+                                              dir.File("ph.svg")};
+    WriteAll(outputs[0], {7, 7});
+    for (int kill = 0; kill < 3; ++kill) {
+        KillSavesMidway(outputs);
+        ASSERT_EQ(TemporariesIn(dir.Path()).size(), outputs.size()) << kill;
+    }
+    ASSERT_TRUE(WriteFileAtomically(dir.File("schema.zrw"), BytesOf({1})));
+    EXPECT_EQ(NamesIn(dir.Path()), (std::vector<std::string>{"schema.zrw", "trace.jsonl"}));
+    EXPECT_EQ(ReadAll(outputs[0]), (std::vector<std::uint8_t>{7, 7}));
+}
+
+// A save that writes a long time in another process: it writes a first part, waits for the word
+// of the test, then writes the rest and puts the file in place.
+class SaveInAnotherProcess {
+  public:
+    explicit SaveInAnotherProcess(const std::string& path) {
+        int ready[2], go[2];
+        if (::pipe(ready) != 0 || ::pipe(go) != 0) return;
+        child_ = ::fork();
+        if (child_ == 0) {
+            ::close(ready[0]);
+            ::close(go[1]);
+            AtomicFile file;
+            char word = 0;
+            const bool begun = file.Open(path) && file.Write("début ");
+            if (!begun || ::write(ready[1], "!", 1) != 1 || ::read(go[0], &word, 1) != 1)
+                ::_exit(1);
+            ::_exit(file.Write("fin") && file.Commit() ? 0 : 2);
+        }
+        ::close(ready[1]);
+        ::close(go[0]);
+        go_ = go[1];
+        char word = 0;
+        begun_ = child_ > 0 && ::read(ready[0], &word, 1) == 1;
+        ::close(ready[0]);
+    }
+    bool Begun() const { return begun_; }
+    // Lets the save end; true when it put the file in place.
+    bool Finish() {
+        int status = 0;
+        return ::write(go_, "!", 1) == 1 && ::waitpid(child_, &status, 0) == child_ &&
+               WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    ~SaveInAnotherProcess() {
+        if (go_ >= 0) ::close(go_);
+        if (child_ > 0) ::waitpid(child_, nullptr, 0);
+    }
+    SaveInAnotherProcess(const SaveInAnotherProcess&) = delete;
+    SaveInAnotherProcess& operator=(const SaveInAnotherProcess&) = delete;
+
+  private:
+    pid_t child_ = -1;
+    int go_ = -1;
+    bool begun_ = false;
+};
+
+// The temporary file of a save still writing, in another process, is never taken for one left
+// behind, however old it looks: the saves meanwhile leave it, and it is put in place whole.
+TEST(AtomicSave, ATemporaryFileBeingWrittenElsewhereIsLeftToItsSave) {
+    TempDir dir;
+    const NamedTemporaries named;
+    const std::string path = dir.File("long.jsonl");
+    SaveInAnotherProcess writer(path);
+    ASSERT_TRUE(writer.Begun());
+    const std::vector<std::string> temporaries = TemporariesIn(dir.Path());
+    ASSERT_EQ(temporaries.size(), 1u);
+    fs::last_write_time(dir.File(temporaries[0]),
+                        fs::file_time_type::clock::now() - std::chrono::hours(24 * 365));
+    ASSERT_TRUE(WriteFileAtomically(dir.File("r.json"), BytesOf({1})));
+    ASSERT_TRUE(WriteFileAtomically(dir.File("r.json"), BytesOf({2})));
+    EXPECT_EQ(TemporariesIn(dir.Path()), temporaries);
+    ASSERT_TRUE(writer.Finish());
+    const std::string written = "début fin";
+    EXPECT_EQ(ReadAll(path), std::vector<std::uint8_t>(written.begin(), written.end()));
+    EXPECT_EQ(NamesIn(dir.Path()), (std::vector<std::string>{"long.jsonl", "r.json"}));
+}
+
+// Processes saving into one folder at once each remove what they take for left behind, which is
+// never a temporary file another one has just made and is about to lock: every save succeeds.
+TEST(AtomicSave, ConcurrentSavesIntoOneFolderAllSucceed) {
+    TempDir dir;
+    const NamedTemporaries named;
+    constexpr int kProcesses = 4, kSaves = 300;
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const std::string path = dir.File("sortie-" + std::to_string(p) + ".json");
+            for (int i = 0; i < kSaves; ++i) {
+                if (!WriteFileAtomically(path, BytesOf({static_cast<std::uint8_t>(i)}))) ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+    }
+    EXPECT_EQ(NamesIn(dir.Path()).size(), static_cast<std::size_t>(kProcesses));
+    EXPECT_TRUE(TemporariesIn(dir.Path()).empty());
+}
+
 // The administrator saving a user's file leaves it the user's, readable to them as before.
 TEST(AtomicSave, ASaveByTheAdministratorKeepsOwnerAndGroup) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs the administrator";
@@ -545,6 +695,97 @@ TEST(AtomicSave, ASaveByTheAdministratorKeepsOwnerAndGroup) {
     EXPECT_EQ(ReadAll(path), (std::vector<std::uint8_t>{2, 3}));
 }
 #endif
+
+// The saves of one process that are open together, as zarn-cli's trace, result and phase diagram
+// are for the whole run, each keep their temporary file until they end.
+TEST(AtomicSave, SavesOpenTogetherInAFolderKeepTheirTemporaryFiles) {
+    TempDir dir;
+    const NamedTemporaries named;
+    std::vector<AtomicFile> files(3);
+    const std::vector<std::string> names = {"ph.svg", "r.json", "trace.jsonl"};
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        ASSERT_TRUE(files[i].Open(dir.File(names[i])));
+        ASSERT_TRUE(files[i].Write(names[i]));
+        EXPECT_EQ(TemporariesIn(dir.Path()).size(), i + 1);
+    }
+    ASSERT_TRUE(WriteFileAtomically(dir.File("autre.zrw"), BytesOf({1})));
+    EXPECT_EQ(TemporariesIn(dir.Path()).size(), files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        ASSERT_TRUE(files[i].Commit()) << names[i];
+        EXPECT_EQ(ReadAll(dir.File(names[i])),
+                  std::vector<std::uint8_t>(names[i].begin(), names[i].end()));
+    }
+    EXPECT_EQ(NamesIn(dir.Path()),
+              (std::vector<std::string>{"autre.zrw", "ph.svg", "r.json", "trace.jsonl"}));
+}
+
+// What a save removes as left behind is only a regular file of the user's own, with no other
+// name, whose name is exactly that of the program's temporary files. A link, a pipe, a folder,
+// another user's file or a name that is not quite the program's stay, and so does what a link or
+// another name reaches; a pipe is not waited on.
+TEST(HostileFiles, ASaveRemovesOnlyItsOwnTemporaryFilesLeftBehind) {
+    TempDir dir;
+    const std::string kept = dir.File("garde.zrw");
+    WriteAll(kept, {4, 2});
+    const auto file = [&](const std::string& name) { WriteAll(dir.File(name), {9}); };
+    struct Case {
+        std::string name;
+        std::function<void(const std::string&)> make;
+        bool removed;
+    };
+    std::vector<Case> cases = {
+        {".zarn-00a1b2", file, true},
+        {".zarn-ffffff", file, true},
+        {".zarn-00C1D2", file, false},
+        {".ZARN-00c1d3", file, false},
+        {".zarn-00c1d", file, false},
+        {".zarn-00c1d45", file, false},
+        {".zarn-00c1dg", file, false},
+        {"zarn-00c1d6", file, false},
+        {".zarn-00c1d7.zrw", file, false},
+        {".zarn-00b1b1", [&](const std::string& name) { fs::create_directory(dir.File(name)); },
+         false},
+        {".zarn-00b1b2",
+         [&](const std::string& name) { fs::create_hard_link(kept, dir.File(name)); }, false},
+    };
+    bool linked = test::MakeSymlink("garde.zrw", dir.File(".zarn-00b1b3"));
+    linked = linked && test::MakeSymlink(".zarn-00b1b5", dir.File(".zarn-00b1b4"));
+    if (linked) {
+        // Made above; the second one leads nowhere.
+        cases.push_back({".zarn-00b1b3", nullptr, false});
+        cases.push_back({".zarn-00b1b4", nullptr, false});
+    }
+#ifndef _WIN32
+    cases.push_back(
+        {".zarn-00b1b6",
+         [&](const std::string& name) { ASSERT_EQ(::mkfifo(dir.File(name).c_str(), 0600), 0); },
+         false});
+    const bool administrator = ::geteuid() == 0;
+    if (administrator) {
+        cases.push_back({".zarn-00b1b7",
+                         [&](const std::string& name) {
+                             file(name);
+                             ASSERT_EQ(::chown(dir.File(name).c_str(), 4321, 4321), 0);
+                         },
+                         false});
+    }
+#endif
+    for (const Case& c : cases) {
+        if (c.make) c.make(c.name);
+    }
+    const NamedTemporaries named;
+    ASSERT_TRUE(WriteFileAtomically(dir.File("schema.zrw"), BytesOf({1})));
+
+    for (const Case& c : cases) {
+        std::error_code error;
+        EXPECT_EQ(!fs::exists(fs::symlink_status(dir.File(c.name), error)), c.removed) << c.name;
+    }
+    EXPECT_EQ(ReadAll(kept), (std::vector<std::uint8_t>{4, 2}));
+    if (!linked) GTEST_SKIP() << "links answering to the name: " << test::kNoSymlinks;
+#ifndef _WIN32
+    if (!administrator) GTEST_SKIP() << "another user's file: needs the administrator";
+#endif
+}
 
 // A name at the length limit leaves no room for a temporary name built from it.
 TEST(HostileFiles, NamesAtTheLengthLimitAreSaved) {

@@ -3,7 +3,10 @@
 #include "document/file_io.h"
 
 #include <QString>
+#include <algorithm>
 #include <cerrno>
+
+#include "document/number_text.h"
 
 namespace zarn {
 
@@ -58,6 +61,20 @@ std::string PathText(const QString& name) {
 
 bool IsUtf8(const std::string& path) {
     return PathText(PathName(path)) == path;
+}
+
+std::string TemporaryNamePart(unsigned bits) {
+    std::string name(kTemporaryPrefix);
+    for (int shift = 16; shift >= 0; shift -= 8)
+        AppendHexByte(name, bits >> shift);
+    return name;
+}
+
+bool IsTemporaryNamePart(std::string_view name) {
+    constexpr std::size_t kDigits = 6;
+    return name.size() == kTemporaryPrefix.size() + kDigits && name.starts_with(kTemporaryPrefix) &&
+           std::all_of(name.begin() + kTemporaryPrefix.size(), name.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 Status AtomicFile::Write(std::string_view text) {

@@ -53,6 +53,12 @@ Status WriteFileAtomically(const std::string& path, std::span<const std::uint8_t
 // target that cannot be written is known before anything is computed for it; Commit puts the file
 // in place. Until then, and after any failure, the target is as it was; a file neither committed
 // nor kept open is removed with the object.
+//
+// A temporary file that has a name while it is written is held locked by the save until it is
+// put in place or removed. A save killed part way may leave one behind; the next save into that
+// folder removes every such file that no save holds, whichever process made it and however long
+// ago, but only a regular file of the user's own with no other name: a link, a pipe, a folder or
+// another user's file answering to the name is left alone.
 class AtomicFile {
   public:
     AtomicFile();
@@ -73,6 +79,20 @@ class AtomicFile {
     std::unique_ptr<Temporary> temporary_;
     std::string target_;
 };
+
+// The temporary files of saves are named ".zarn-" and six lower-case hexadecimal digits
+// (".zarn-3fa0c2"); a save removes from its folder those that a save killed while writing left
+// there and that no save still writes (see AtomicFile).
+inline constexpr std::string_view kTemporaryPrefix = ".zarn-";
+// Such a name made from the low 24 bits of `bits`.
+std::string TemporaryNamePart(unsigned bits);
+// Whether `name`, without its folder, is one of those.
+bool IsTemporaryNamePart(std::string_view name);
+
+// Makes saves give their temporary file a name from the start, as they do where the file system
+// keeps no nameless files (FAT, most FUSE folders, Windows), so that tests can see what such
+// saves leave and remove on any file system. Returns the earlier setting.
+bool UseNamedTemporaries(bool named);
 
 // Whether something (a file, a folder) answers to the name.
 bool PathExists(const std::string& path);

@@ -2,10 +2,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -119,44 +121,140 @@ Status FollowLinks(const std::string& path, std::string& target) {
 // A hidden name for a temporary file in `folder`, short so that a target name at the length limit
 // still has room for it.
 std::string TemporaryName(const std::string& folder, std::random_device& random) {
-    std::string name = folder + "/.zarn-";
-    const unsigned bits = random();
-    for (int shift = 16; shift >= 0; shift -= 8)
-        AppendHexByte(name, bits >> shift);
-    return name;
+    return folder + "/" + TemporaryNamePart(random());
+}
+
+// Set by the tests to have every temporary file named, as where the file system has no nameless
+// ones.
+std::atomic<bool> namedTemporaries{false};
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// What a temporary file left by a killed save looks like: a regular file of this user's with no
+// other name (removing a name that a file shares with another would take nothing back).
+bool LooksLeftBehind(const struct stat& st) {
+    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1;
+}
+
+// Removes the temporary file `name` of `folder` if no save holds it: its lock is taken, which a
+// save holds from the file's creation to its end, and only then is the name removed, after
+// checking that it is still the file locked. The file is opened without following a link nor
+// waiting on a pipe, and only once its kind and owner say it is a regular file of the user's.
+void RemoveIfLeftBehind(int folder, const char* name) {
+    struct stat seen {};
+    if (::fstatat(folder, name, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !LooksLeftBehind(seen)) return;
+    constexpr int kLookOnly = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::openat(folder, name, O_RDONLY | kLookOnly);
+    // A temporary file takes the permissions of the file it replaces, which may not allow reading.
+    if (fd < 0 && errno == EACCES) fd = ::openat(folder, name, O_WRONLY | kLookOnly);
+    if (fd < 0) return;
+    const Fd file(fd);
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !SameFile(opened, seen) || !LooksLeftBehind(opened)) return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return;
+    struct stat now {};
+    if (::fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, opened) &&
+        LooksLeftBehind(now))
+        (void)::unlinkat(folder, name, 0);
+}
+
+// Removes from `folder` the temporary files that saves killed while writing left there. Nothing
+// here makes the save fail: a file that cannot be looked at stays for a later save.
+void RemoveTemporariesLeftBehind(const std::string& folder) {
+#ifdef __EMSCRIPTEN__
+    // The browser's files have locks that always succeed, which would let a save remove the
+    // temporary file of another save still writing.
+    (void)folder;
+#else
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    DIR* dir = ::fdopendir(fd);
+    if (dir == nullptr) {
+        ::close(fd);
+        return;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (IsTemporaryNamePart(entry->d_name)) names.emplace_back(entry->d_name);
+    }
+    for (const std::string& name : names)
+        RemoveIfLeftBehind(fd, name.c_str());
+    ::closedir(dir);
+#endif
+}
+
+// Takes the lock that keeps the file from being removed as one left behind. Where the file system
+// keeps no locks it is written unlocked, and no other save can lock it either to remove it.
+// False when another save holds the lock: it is removing the file as left behind.
+bool LockTemporary(int fd) {
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EINTR) return errno != EWOULDBLOCK;
+    }
+}
+
+// Whether `path` still names the open file `fd`, which a save removing files left behind may have
+// taken between its creation and its lock.
+bool StillNamed(int fd, const std::string& path) {
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+           SameFile(opened, named);
 }
 
 // A new, empty file beside the target, created with the mode a new file gets (the user's umask
 // applies). Where the file system allows it the file has no name until Name() gives it one just
 // before it replaces the target, so that a process killed while writing leaves nothing behind;
-// elsewhere it is named from the start. A name given is removed again unless Keep() is called.
+// elsewhere it is named from the start. It is locked from its creation to its removal or its
+// rename, which tells the next save into the folder whether it is left behind. A name given is
+// removed again unless Keep() is called.
 class TemporaryFile {
   public:
     Status Create(const std::string& folder) {
         folder_ = folder;
 #ifdef O_TMPFILE
         // Naming an unnamed file goes through /proc; without it the file could not be named.
-        if (::access("/proc/self/fd", X_OK) == 0) {
+        if (!namedTemporaries && ::access("/proc/self/fd", X_OK) == 0) {
             fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-            if (fd_ >= 0) return Status::Ok();
+            if (fd_ >= 0) {
+                // Nobody else can reach the file before it has a name.
+                (void)LockTemporary(fd_);
+                return Status::Ok();
+            }
             // Older kernels and some file systems lack unnamed files.
             if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return FailWith(errno);
         }
 #endif
+        // Killed saves leave files behind where files are named from the start (a nameless one
+        // is named only for the instant before its rename): looking for them only there spares
+        // the saves into the largest folders on Linux a look through every name.
+        RemoveTemporariesLeftBehind(folder);
         std::random_device random;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            path_ = TemporaryName(folder, random);
-            fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd_ >= 0) return Status::Ok();
-            if (errno != EEXIST) break;
+        int error = EEXIST;
+        for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+            std::string name = TemporaryName(folder, random);
+            fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ < 0) {
+                error = errno;
+                continue;
+            }
+            if (LockTemporary(fd_) && StillNamed(fd_, name)) {
+                path_ = std::move(name);
+                return Status::Ok();
+            }
+            // Another save took the file for one left behind: it removes it, a new name is tried.
+            ::close(fd_);
+            fd_ = -1;
         }
-        const int error = errno;
-        path_.clear();
         return FailWith(error);
     }
     ~TemporaryFile() {
-        if (fd_ >= 0) ::close(fd_);
+        // The name goes while the lock is held, so that it is this save's file that goes.
         if (!path_.empty()) ::unlink(path_.c_str());
+        if (fd_ >= 0) ::close(fd_);
+        if (held_ >= 0) ::close(held_);
     }
     TemporaryFile() = default;
     TemporaryFile(const TemporaryFile&) = delete;
@@ -183,8 +281,11 @@ class TemporaryFile {
     const std::string& Path() const {
         return path_;
     }
-    // Closes the file, reporting the error number of a failed close (0 when it went well).
+    // Closes the file, reporting the error number of a failed close (0 when it went well). A
+    // second descriptor of the same open file keeps the lock until the file is renamed or removed.
     int Close() {
+        held_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+        if (held_ < 0) return errno;
         const int fd = fd_;
         fd_ = -1;
         return ::close(fd) == 0 ? 0 : errno;
@@ -194,7 +295,7 @@ class TemporaryFile {
     }
 
   private:
-    int fd_ = -1;
+    int fd_ = -1, held_ = -1;
     std::string folder_, path_;
 };
 
@@ -281,6 +382,10 @@ Status AtomicFile::Commit() {
 
 void AtomicFile::Discard() {
     temporary_.reset();
+}
+
+bool UseNamedTemporaries(bool named) {
+    return namedTemporaries.exchange(named);
 }
 
 bool PathExists(const std::string& path) {

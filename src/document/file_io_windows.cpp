@@ -4,6 +4,8 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// After windows.h, which it needs.
+#include <aclapi.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -158,11 +160,81 @@ std::wstring InFolder(const std::wstring& folder, const std::wstring& name) {
 // A name for a temporary file in `folder`, short so that a target name at the length limit still
 // has room for it.
 std::wstring TemporaryName(const std::wstring& folder, std::random_device& random) {
-    std::string name = ".zarn-";
-    const unsigned bits = random();
-    for (int shift = 16; shift >= 0; shift -= 8)
-        AppendHexByte(name, bits >> shift);
+    const std::string name = TemporaryNamePart(random());
     return InFolder(folder, std::wstring(name.begin(), name.end()));
+}
+
+// The owner this process gives the files it makes (the user, or the administrators' group for an
+// administrator's elevated process), in a buffer that holds it.
+bool OwnerOfNewFiles(std::vector<std::uint8_t>& buffer, PSID& owner) {
+    HANDLE token = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+    const Handle held(token);
+    DWORD size = 0;
+    (void)::GetTokenInformation(token, TokenOwner, nullptr, 0, &size);
+    if (size == 0) return false;
+    buffer.resize(size);
+    if (!::GetTokenInformation(token, TokenOwner, buffer.data(), size, &size)) return false;
+    owner = reinterpret_cast<TOKEN_OWNER*>(buffer.data())->Owner;
+    return true;
+}
+
+// Whether the open file belongs to `owner`; a file system that keeps no owners (FAT, as on most
+// USB sticks) has no other user's files.
+bool OwnedBy(HANDLE file, PSID owner) {
+    PSID fileOwner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    const DWORD error = ::GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION,
+                                          &fileOwner, nullptr, nullptr, nullptr, &descriptor);
+    if (error != ERROR_SUCCESS) return error == ERROR_NOT_SUPPORTED;
+    const bool owned = fileOwner == nullptr || ::EqualSid(fileOwner, owner);
+    ::LocalFree(descriptor);
+    return owned;
+}
+
+// Removes the temporary file `name` if no save holds it. A save keeps its temporary file open
+// without sharing it, so the open here, which shares nothing either, fails while a save writes
+// it; a link is opened as itself and left alone, as a folder, a read-only file, a file with
+// another name and another user's file are.
+void RemoveIfLeftBehind(const std::wstring& name, PSID owner) {
+    const Handle file(::CreateFileW(name.c_str(), DELETE | READ_CONTROL | FILE_READ_ATTRIBUTES, 0,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file.Valid() || ::GetFileType(file.Get()) != FILE_TYPE_DISK) return;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(file.Get(), &info) || info.nNumberOfLinks != 1 ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
+                                  FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_READONLY)) != 0 ||
+        !OwnedBy(file.Get(), owner))
+        return;
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    (void)::SetFileInformationByHandle(file.Get(), FileDispositionInfo, &disposition,
+                                       sizeof disposition);
+}
+
+// Removes from `folder` the temporary files that saves killed while writing left there. Nothing
+// here makes the save fail: a file that cannot be looked at stays for a later save.
+void RemoveTemporariesLeftBehind(const std::wstring& folder) {
+    std::vector<std::uint8_t> buffer;
+    PSID owner = nullptr;
+    if (!OwnerOfNewFiles(buffer, owner)) return;
+    const std::wstring pattern(kTemporaryPrefix.begin(), kTemporaryPrefix.end());
+    WIN32_FIND_DATAW found{};
+    const HANDLE search =
+        ::FindFirstFileExW(InFolder(folder, pattern + L'*').c_str(), FindExInfoBasic, &found,
+                           FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) return;
+    std::vector<std::wstring> names;
+    do {
+        const std::wstring_view name(found.cFileName);
+        // The pattern also meets the short forms of longer names; only the name itself counts.
+        if (std::all_of(name.begin(), name.end(), [](wchar_t c) { return c < 0x80; }) &&
+            IsTemporaryNamePart(std::string(name.begin(), name.end())))
+            names.push_back(InFolder(folder, found.cFileName));
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    for (const std::wstring& name : names)
+        RemoveIfLeftBehind(name, owner);
 }
 
 // Looks at the target of a save: through a symbolic link the file it points to is the target (the
@@ -206,10 +278,12 @@ Status LookAtTarget(std::wstring& target, bool& exists) {
     return Status::Ok();
 }
 
-// A new, empty file beside the target, removed again unless Keep() is called.
+// A new, empty file beside the target, removed again unless Keep() is called. It is shared with
+// nobody while it is open, which tells the next save into the folder that it is not left behind.
 class TemporaryFile {
   public:
     Status Create(const std::wstring& folder) {
+        RemoveTemporariesLeftBehind(folder);
         std::random_device random;
         for (int attempt = 0; attempt < 100; ++attempt) {
             path_ = TemporaryName(folder, random);
@@ -340,6 +414,11 @@ Status AtomicFile::Commit() {
 
 void AtomicFile::Discard() {
     temporary_.reset();
+}
+
+bool UseNamedTemporaries(bool) {
+    // Every temporary file is named on Windows.
+    return true;
 }
 
 bool PathExists(const std::string& path) {
