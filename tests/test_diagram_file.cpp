@@ -448,6 +448,26 @@ TEST(AtomicSave, FailedWriteLeavesTheEarlierFileAndNoTemporaryFile) {
 }
 #endif
 
+// A read takes the whole file up to the limit, whatever its size against the buffer it starts
+// with and the steps by which that grows; past the limit it stops there.
+TEST(ReadFile, ReadsEverySizeWholeUpToTheLimit) {
+    test::TempDir dir;
+    const std::size_t limit = 20000;
+    for (const std::size_t size :
+         {0u, 1u, 4095u, 4096u, 4097u, 8193u, 19999u, 20000u, 20001u, 50000u}) {
+        SCOPED_TRACE(size);
+        std::vector<std::uint8_t> bytes(size);
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
+        const std::string path = dir.File("f" + std::to_string(size));
+        test::WriteAll(path, bytes);
+        std::vector<std::uint8_t> read;
+        ASSERT_TRUE(ReadFileBytes(path, limit, read));
+        bytes.resize(std::min(size, limit));
+        EXPECT_EQ(read, bytes);
+    }
+}
+
 // Only regular files are read: a pipe would wait for a writer for ever and a device never ends.
 // The read returns at once, whatever the kind of file, and the document stays as it was.
 TEST(HostileFiles, OnlyRegularFilesAreRead) {

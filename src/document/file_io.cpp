@@ -10,6 +10,14 @@
 
 namespace zarn {
 
+std::size_t InitialRoom(std::uint64_t size, std::size_t maxBytes) {
+    return size < maxBytes ? static_cast<std::size_t>(size) + 1 : maxBytes;
+}
+
+std::size_t GrownRoom(std::size_t room, std::size_t maxBytes) {
+    return room < maxBytes / 2 ? std::max<std::size_t>(2 * room, 4096) : maxBytes;
+}
+
 std::string FileErrorMessage(int errorNumber) {
     switch (errorNumber) {
         case ENOENT:

@@ -38,6 +38,11 @@ inline constexpr const char* kFolderNotAFile = "Ce n'est pas un fichier ordinair
 // refusé", "Disque plein", ...
 std::string FileErrorMessage(int errorNumber);
 
+// The buffer a read starts with for a file of `size` bytes, and the one it grows to when the file
+// turned out longer; neither more than `maxBytes`.
+std::size_t InitialRoom(std::uint64_t size, std::size_t maxBytes);
+std::size_t GrownRoom(std::size_t room, std::size_t maxBytes);
+
 // Reads at most maxBytes bytes from the start of the file, opened for reading only. Only a
 // regular file is read: a pipe or a device is refused without waiting on it.
 Status ReadFileBytes(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& out);

@@ -51,11 +51,14 @@ Status ReadFileBytes(const std::string& path, std::size_t maxBytes,
     // the non-blocking open above reached without waiting for a writer.
     if (!S_ISREG(st.st_mode)) return Status::Fail(kNotARegularFile);
 
+    // Room for the file as it stands and one byte more, grown if it grows while read: a buffer of
+    // the largest size allowed would be cleared in full for every small diagram.
     out.clear();
-    out.resize(maxBytes);
+    out.resize(InitialRoom(static_cast<std::uint64_t>(st.st_size), maxBytes));
     std::size_t got = 0;
     while (got < maxBytes) {
-        const ssize_t n = ::read(fd.Get(), out.data() + got, maxBytes - got);
+        if (got == out.size()) out.resize(GrownRoom(out.size(), maxBytes));
+        const ssize_t n = ::read(fd.Get(), out.data() + got, out.size() - got);
         if (n < 0) {
             if (errno == EINTR) continue;
             return FailWith(errno);

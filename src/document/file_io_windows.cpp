@@ -336,11 +336,14 @@ Status ReadFileBytes(const std::string& path, std::size_t maxBytes,
     if (!::GetFileInformationByHandle(h.Get(), &info)) return FailWithLast();
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return Status::Fail(kFolderNotAFile);
 
+    // Room for the file as it stands and one byte more, grown if it grows while read.
     out.clear();
-    out.resize(maxBytes);
+    out.resize(
+        InitialRoom((std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow, maxBytes));
     std::size_t got = 0;
     while (got < maxBytes) {
-        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(maxBytes - got, 1u << 30));
+        if (got == out.size()) out.resize(GrownRoom(out.size(), maxBytes));
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(out.size() - got, 1u << 30));
         DWORD n = 0;
         if (!::ReadFile(h.Get(), out.data() + got, want, &n, nullptr)) return FailWithLast();
         if (n == 0) break;
