@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -19,6 +20,7 @@
 #include "drawing/qt_paint.h"
 #include "export/phase_diagram.h"
 #include "fixtures.h"
+#include "random_diagram.h"
 #include "simulation/execution.h"
 #include "simulation/phase_history.h"
 
@@ -232,6 +234,60 @@ TEST(PhaseDiagram, SvgIsWellFormedAndCarriesEveryText) {
     ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     EXPECT_EQ(texts, Texts(d));
     EXPECT_GT(lines, 60);
+}
+
+bool ParsesAsXml(const std::string& text, std::string& error) {
+    QXmlStreamReader xml(QByteArray::fromStdString(text));
+    while (!xml.atEnd())
+        xml.readNext();
+    error = xml.errorString().toStdString();
+    return !xml.hasError();
+}
+
+RunHistory RunOf(Document& doc, int steps) {
+    NoObserver observer;
+    RunHistory h;
+    h.Start(doc);
+    for (int step = 1; step <= steps; ++step) {
+        StartClockStep(doc, observer);
+        ClockStep(doc, observer);
+        h.Record(doc);
+    }
+    return h;
+}
+
+// A label may hold any byte but zero: the controls that XML cannot carry are left out of the
+// picture's texts, the markup characters escaped. Diagrams full to capacity with random fields,
+// their elements gathered on one page so that labels name rows, parse in our reader and in
+// xmllint.
+TEST(PhaseDiagram, SvgOfOddLabelsAndRandomDiagramsIsWellFormed) {
+    auto sensor = test::EmptyDocument();
+    AddSignalDevice(*sensor, SignalKind::RollerHorizontal, 1, 300, 125);
+    AddTextLabel(*sensor, 290, 150, "a\x1b[5m0 <&>\x01\x7f", 1);
+    const std::string svg = PhaseDiagramSvg(LayOutPhaseDiagram(RunOf(*sensor, 2)));
+    EXPECT_NE(svg.find(">a[5m0 &lt;&amp;&gt;\x7f</text>"), std::string::npos) << svg;
+    std::string error;
+    EXPECT_TRUE(ParsesAsXml(svg, error)) << error;
+
+    test::TempDir dir;
+    std::string files;
+    std::mt19937 random(20261218);
+    for (int round = 0; round < 16; ++round) {
+        auto doc = test::EmptyDocument();
+        test::FillAtRandom(*doc, random, true);
+        doc->ForEachTable([&](auto& table, TableId) {
+            for (auto& r : table)
+                if constexpr (requires { r.X, r.Y; })
+                    r.X = float(random() % 1000), r.Y = float(random() % 1000);
+        });
+        const std::string text = PhaseDiagramSvg(LayOutPhaseDiagram(RunOf(*doc, 3)));
+        ASSERT_TRUE(ParsesAsXml(text, error)) << "round " << round << " : " << error;
+        const std::string path = dir.File("phases" + std::to_string(round) + ".svg");
+        test::WriteText(path, text);
+        files += " " + path;
+    }
+    if (!test::HaveTool("xmllint")) GTEST_SKIP() << "xmllint missing";
+    EXPECT_EQ(std::system(("xmllint --noout" + files).c_str()), 0);
 }
 
 // Readers take "186," for no number at all and drop the shape: a French desktop writes what any

@@ -10,6 +10,7 @@
 #include "document/number_text.h"
 #include "drawing/qt_paint.h"
 #include "export/surface_picture.h"
+#include "export/svg_export.h"
 #include "simulation/execution.h"
 
 namespace zarn {
@@ -276,6 +277,8 @@ Status PngTooLarge() {
     return Status::Fail("diagramme trop grand pour une image PNG : l'écrire en .svg");
 }
 
+// The text as XML character data: markup characters as entities, and neither the controls XML
+// forbids nor, within one element, a line break.
 std::string Escaped(const std::string& text) {
     std::string out;
     for (char c : text) {
@@ -290,7 +293,9 @@ std::string Escaped(const std::string& text) {
         else
             out += c;
     }
-    return out;
+    std::string carried;
+    AppendXmlCharacters(carried, out, XmlSource::Utf8);
+    return carried;
 }
 
 }  // namespace
