@@ -503,5 +503,98 @@ TEST(ZarnCliRunPhases, WritesTheDiagramAsSvgOrPng) {
     EXPECT_GT(dark, 1000);
 }
 
+// Written as it is laid out, the diagram is the one the window shows, byte for byte, handed on
+// in pieces; a piece that cannot be written ends the writing with its message.
+TEST(PhaseDiagram, WrittenAsItIsLaidOutInPieces) {
+    const RunHistory h = SequencerRun(3000);
+    const PhaseDiagram d = LayOutPhaseDiagram(h);
+    for (const std::string extension : {".svg", ".png"}) {
+        SCOPED_TRACE(extension);
+        std::string whole, pieces;
+        ASSERT_TRUE(EncodePhaseDiagram(d, extension, whole));
+        int count = 0;
+        ASSERT_TRUE(WritePhaseDiagram(h, extension, [&](std::string_view piece) {
+            pieces += piece, ++count;
+            return Status::Ok();
+        }));
+        EXPECT_EQ(pieces, whole);
+        EXPECT_TRUE(extension == ".png" || count > 1) << count;
+    }
+    int calls = 0;
+    const Status failed = WritePhaseDiagram(h, ".svg", [&](std::string_view) {
+        ++calls;
+        return Status::Fail("Disque plein");
+    });
+    EXPECT_EQ(failed.Message(), "Disque plein");
+    EXPECT_EQ(calls, 1);
+}
+
+std::string WriteJson(const test::TempDir& dir, const std::string& name, const Document& doc) {
+    std::string json;
+    if (Status s = WriteDiagramJson(doc, json); !s) throw std::runtime_error(s.Message());
+    test::WriteText(dir.File(name), json);
+    return dir.File(name);
+}
+
+// A picture that cannot be made is refused before the first step, nothing printed or written: a
+// PNG too wide for the lines above its steps (what the run writes under a 16-character name, a
+// 2,000-stroke --expect), an SVG larger than a viewer opens. The start button held, the cycle
+// runs to and fro 520 times in 4,000 steps, which still fits a PNG under the name A.
+TEST(ZarnCliRunPhases, APictureThatCannotBeMadeIsRefusedBeforeTheFirstStep) {
+    test::TempDir dir;
+    const std::string longName = dir.File("nom-long.json");
+    std::string cycle = test::ReadText(kCycle);
+    const std::string label = "\"Vérin A\"";
+    cycle.replace(cycle.find(label), label.size(), "\"Pince_de_serrage\"");
+    test::WriteText(longName, cycle);
+    auto thirty = test::EmptyDocument();
+    for (int i = 0; i < 30; ++i)
+        AddCylinder(*thirty, CylinderKind::DoubleActing, 100, 100 + 60 * float(i));
+    const std::string thirtyCylinders = WriteJson(dir, "trente.json", *thirty);
+    std::string strokes = "A+ A-";
+    for (int i = 1; i < 1000; ++i)
+        strokes += " A+ A-";
+    const std::string png = "diagramme trop grand pour une image PNG : l'écrire en .svg";
+    struct Case {
+        const char* What;
+        std::vector<std::string> Args;
+        std::string Message;
+    };
+    const std::vector<Case> cases = {
+        {"a 16-character name",
+         {longName, "--steps", "4000", "--hold", "device:1@1-4000", "--phases", dir.File("p.png")},
+         png},
+        {"a 2,000-stroke --expect",
+         {kCycle, "--steps", "20", "--expect", strokes, "--phases", dir.File("p.png")},
+         png},
+        {"an SVG over 100 MB",
+         {thirtyCylinders, "--steps", "100000", "--phases", dir.File("p.svg")},
+         "diagramme trop grand pour un lecteur d'images : environ 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::vector<std::string> args = {"run"};
+        args.insert(args.end(), c.Args.begin(), c.Args.end());
+        const CliRun r = Cli(args);
+        EXPECT_EQ(r.Status, 2);
+        EXPECT_NE(r.Err.find(c.Message), std::string::npos) << r.Err;
+        EXPECT_EQ(r.Out.find("Pas 1"), std::string::npos);
+        EXPECT_FALSE(fs::exists(dir.File("p.png")) || fs::exists(dir.File("p.svg")));
+    }
+    const std::regex size("environ ([0-9]+) Mo en SVG pour 100000 pas, plus que les 100 Mo");
+    std::smatch megabytes;
+    const std::string err =
+        Cli({"run", thirtyCylinders, "--steps", "100000", "--phases", dir.File("p.svg")}).Err;
+    ASSERT_TRUE(std::regex_search(err, megabytes, size)) << err;
+    EXPECT_GT(std::stoi(megabytes[1]), 200);  // some 85 bytes a cylinder a step
+    EXPECT_LT(std::stoi(megabytes[1]), 400);
+
+    const CliRun fits = Cli({"run", kCycle, "--steps", "4000", "--hold", "device:1@1-4000",
+                             "--phases", dir.File("p.png")});
+    EXPECT_EQ(fits.Status, 0) << fits.Err;
+    EXPECT_NE(fits.Out.find("Pas 4000"), std::string::npos);
+    EXPECT_TRUE(fs::exists(dir.File("p.png")));
+}
+
 }  // namespace
 }  // namespace zarn
