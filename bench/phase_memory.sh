@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The memory zarn-cli run --phases takes as the run grows: the largest resident size (from
 # /usr/bin/time -v), the exit status and the size of the phase diagram written, for the diagram
-# with every table at capacity (thirty cylinders, still) and for the example cycle (one cylinder
-# going to and fro), at 10,000 and 100,000 steps.
+# with every table at capacity (thirty cylinders, still) and for the example cycle, its start
+# button held so that its cylinder goes to and fro all along, at 10,000 and 100,000 steps.
 #   bash bench/phase_memory.sh [build folder] [zarn-cli to measure]
 set -euo pipefail
 build=${1:-build}
@@ -17,9 +17,11 @@ printf '%-8s %8s %12s %6s %12s\n' diagram steps max-RSS-kB status svg-bytes
 for diagram in full cycle; do
     for steps in 10000 100000; do
         rm -f "$work/phases.svg"
+        press=(--act device:1@1)
+        [ "$diagram" = cycle ] && press=(--hold "device:1@1-$steps")
         status=0
         /usr/bin/time -v -o "$work/time.txt" "$cli" run "$work/$diagram.json" --steps "$steps" \
-            --act device:1@1 --phases "$work/phases.svg" > /dev/null 2> "$work/err.txt" ||
+            "${press[@]}" --phases "$work/phases.svg" > /dev/null 2> "$work/err.txt" ||
             status=$?
         rss=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/time.txt")
         size=$(stat -c %s "$work/phases.svg" 2> /dev/null || echo -)
