@@ -2,9 +2,9 @@
 // expected and how the run meets it (where there is one), step numbers across, one row per
 // cylinder (its home and far levels and the rod's path between them), then bars for the valves'
 // positions, the sensors and buttons, the memories while set, and the sequencers' steps; each row
-// captioned by the label the diagram gives its element, where it gives one. Laid out once as plain
-// shapes, then painted on the screen or a PNG, or written as SVG text; black, white and grey only,
-// so that it reads as well printed.
+// captioned by the label the diagram gives its element, where it gives one. Laid out as plain
+// shapes, kept for the window to paint them, or handed one by one to what paints a PNG or writes
+// SVG text; black, white and grey only, so that it reads as well printed.
 #pragma once
 
 #include <QImage>
