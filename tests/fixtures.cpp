@@ -1,6 +1,7 @@
 #include "fixtures.h"
 
 #include <clocale>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -135,6 +136,14 @@ bool MakeSymlink(const std::filesystem::path& target, const std::filesystem::pat
     else
         std::filesystem::create_symlink(target, link);
     return true;
+#endif
+}
+
+bool HaveTool([[maybe_unused]] const char* name) {
+#ifdef _WIN32
+    return false;
+#else
+    return std::system((std::string("command -v ") + name + " > /dev/null 2>&1").c_str()) == 0;
 #endif
 }
 

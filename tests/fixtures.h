@@ -77,6 +77,10 @@ class FrenchLocale {
     bool active_ = false;
 };
 
+// Whether the POSIX shell finds a tool. The tools are called through it, which Windows lacks:
+// there none is.
+bool HaveTool(const char* name);
+
 std::vector<std::uint8_t> ReadAll(const std::string& path);
 void WriteAll(const std::string& path, const std::vector<std::uint8_t>& bytes);
 std::string ReadText(const std::string& path);

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -19,6 +20,7 @@
 #include "drawing/qt_paint.h"
 #include "export/phase_diagram.h"
 #include "fixtures.h"
+#include "random_diagram.h"
 #include "simulation/execution.h"
 #include "simulation/phase_history.h"
 
@@ -234,6 +236,60 @@ TEST(PhaseDiagram, SvgIsWellFormedAndCarriesEveryText) {
     EXPECT_GT(lines, 60);
 }
 
+bool ParsesAsXml(const std::string& text, std::string& error) {
+    QXmlStreamReader xml(QByteArray::fromStdString(text));
+    while (!xml.atEnd())
+        xml.readNext();
+    error = xml.errorString().toStdString();
+    return !xml.hasError();
+}
+
+RunHistory RunOf(Document& doc, int steps) {
+    NoObserver observer;
+    RunHistory h;
+    h.Start(doc);
+    for (int step = 1; step <= steps; ++step) {
+        StartClockStep(doc, observer);
+        ClockStep(doc, observer);
+        h.Record(doc);
+    }
+    return h;
+}
+
+// A label may hold any byte but zero: the controls that XML cannot carry are left out of the
+// picture's texts, the markup characters escaped. Diagrams full to capacity with random fields,
+// their elements gathered on one page so that labels name rows, parse in our reader and in
+// xmllint.
+TEST(PhaseDiagram, SvgOfOddLabelsAndRandomDiagramsIsWellFormed) {
+    auto sensor = test::EmptyDocument();
+    AddSignalDevice(*sensor, SignalKind::RollerHorizontal, 1, 300, 125);
+    AddTextLabel(*sensor, 290, 150, "a\x1b[5m0 <&>\x01\x7f", 1);
+    const std::string svg = PhaseDiagramSvg(LayOutPhaseDiagram(RunOf(*sensor, 2)));
+    EXPECT_NE(svg.find(">a[5m0 &lt;&amp;&gt;\x7f</text>"), std::string::npos) << svg;
+    std::string error;
+    EXPECT_TRUE(ParsesAsXml(svg, error)) << error;
+
+    test::TempDir dir;
+    std::string files;
+    std::mt19937 random(20261218);
+    for (int round = 0; round < 16; ++round) {
+        auto doc = test::EmptyDocument();
+        test::FillAtRandom(*doc, random, true);
+        doc->ForEachTable([&](auto& table, TableId) {
+            for (auto& r : table)
+                if constexpr (requires { r.X, r.Y; })
+                    r.X = float(random() % 1000), r.Y = float(random() % 1000);
+        });
+        const std::string text = PhaseDiagramSvg(LayOutPhaseDiagram(RunOf(*doc, 3)));
+        ASSERT_TRUE(ParsesAsXml(text, error)) << "round " << round << " : " << error;
+        const std::string path = dir.File("phases" + std::to_string(round) + ".svg");
+        test::WriteText(path, text);
+        files += " " + path;
+    }
+    if (!test::HaveTool("xmllint")) GTEST_SKIP() << "xmllint missing";
+    EXPECT_EQ(std::system(("xmllint --noout" + files).c_str()), 0);
+}
+
 // Readers take "186," for no number at all and drop the shape: a French desktop writes what any
 // other does.
 TEST(PhaseDiagram, SvgNumbersHaveAPointOnAFrenchDesktop) {
@@ -445,6 +501,99 @@ TEST(ZarnCliRunPhases, WritesTheDiagramAsSvgOrPng) {
         for (int x = 0; x < image.width(); ++x)
             dark += qGray(image.pixel(x, y)) < 64;
     EXPECT_GT(dark, 1000);
+}
+
+// Written as it is laid out, the diagram is the one the window shows, byte for byte, handed on
+// in pieces; a piece that cannot be written ends the writing with its message.
+TEST(PhaseDiagram, WrittenAsItIsLaidOutInPieces) {
+    const RunHistory h = SequencerRun(3000);
+    const PhaseDiagram d = LayOutPhaseDiagram(h);
+    for (const std::string extension : {".svg", ".png"}) {
+        SCOPED_TRACE(extension);
+        std::string whole, pieces;
+        ASSERT_TRUE(EncodePhaseDiagram(d, extension, whole));
+        int count = 0;
+        ASSERT_TRUE(WritePhaseDiagram(h, extension, [&](std::string_view piece) {
+            pieces += piece, ++count;
+            return Status::Ok();
+        }));
+        EXPECT_EQ(pieces, whole);
+        EXPECT_TRUE(extension == ".png" || count > 1) << count;
+    }
+    int calls = 0;
+    const Status failed = WritePhaseDiagram(h, ".svg", [&](std::string_view) {
+        ++calls;
+        return Status::Fail("Disque plein");
+    });
+    EXPECT_EQ(failed.Message(), "Disque plein");
+    EXPECT_EQ(calls, 1);
+}
+
+std::string WriteJson(const test::TempDir& dir, const std::string& name, const Document& doc) {
+    std::string json;
+    if (Status s = WriteDiagramJson(doc, json); !s) throw std::runtime_error(s.Message());
+    test::WriteText(dir.File(name), json);
+    return dir.File(name);
+}
+
+// A picture that cannot be made is refused before the first step, nothing printed or written: a
+// PNG too wide for the lines above its steps (what the run writes under a 16-character name, a
+// 2,000-stroke --expect), an SVG larger than a viewer opens. The start button held, the cycle
+// runs to and fro 520 times in 4,000 steps, which still fits a PNG under the name A.
+TEST(ZarnCliRunPhases, APictureThatCannotBeMadeIsRefusedBeforeTheFirstStep) {
+    test::TempDir dir;
+    const std::string longName = dir.File("nom-long.json");
+    std::string cycle = test::ReadText(kCycle);
+    const std::string label = "\"Vérin A\"";
+    cycle.replace(cycle.find(label), label.size(), "\"Pince_de_serrage\"");
+    test::WriteText(longName, cycle);
+    auto thirty = test::EmptyDocument();
+    for (int i = 0; i < 30; ++i)
+        AddCylinder(*thirty, CylinderKind::DoubleActing, 100, 100 + 60 * float(i));
+    const std::string thirtyCylinders = WriteJson(dir, "trente.json", *thirty);
+    std::string strokes = "A+ A-";
+    for (int i = 1; i < 1000; ++i)
+        strokes += " A+ A-";
+    const std::string png = "diagramme trop grand pour une image PNG : l'écrire en .svg";
+    struct Case {
+        const char* What;
+        std::vector<std::string> Args;
+        std::string Message;
+    };
+    const std::vector<Case> cases = {
+        {"a 16-character name",
+         {longName, "--steps", "4000", "--hold", "device:1@1-4000", "--phases", dir.File("p.png")},
+         png},
+        {"a 2,000-stroke --expect",
+         {kCycle, "--steps", "20", "--expect", strokes, "--phases", dir.File("p.png")},
+         png},
+        {"an SVG over 100 MB",
+         {thirtyCylinders, "--steps", "100000", "--phases", dir.File("p.svg")},
+         "diagramme trop grand pour un lecteur d'images : environ 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::vector<std::string> args = {"run"};
+        args.insert(args.end(), c.Args.begin(), c.Args.end());
+        const CliRun r = Cli(args);
+        EXPECT_EQ(r.Status, 2);
+        EXPECT_NE(r.Err.find(c.Message), std::string::npos) << r.Err;
+        EXPECT_EQ(r.Out.find("Pas 1"), std::string::npos);
+        EXPECT_FALSE(fs::exists(dir.File("p.png")) || fs::exists(dir.File("p.svg")));
+    }
+    const std::regex size("environ ([0-9]+) Mo en SVG pour 100000 pas, plus que les 100 Mo");
+    std::smatch megabytes;
+    const std::string err =
+        Cli({"run", thirtyCylinders, "--steps", "100000", "--phases", dir.File("p.svg")}).Err;
+    ASSERT_TRUE(std::regex_search(err, megabytes, size)) << err;
+    EXPECT_GT(std::stoi(megabytes[1]), 200);  // some 85 bytes a cylinder a step
+    EXPECT_LT(std::stoi(megabytes[1]), 400);
+
+    const CliRun fits = Cli({"run", kCycle, "--steps", "4000", "--hold", "device:1@1-4000",
+                             "--phases", dir.File("p.png")});
+    EXPECT_EQ(fits.Status, 0) << fits.Err;
+    EXPECT_NE(fits.Out.find("Pas 4000"), std::string::npos);
+    EXPECT_TRUE(fs::exists(dir.File("p.png")));
 }
 
 }  // namespace

@@ -93,6 +93,29 @@ TEST(RunHistory, RecordsEveryElementAfterEachStep) {
     EXPECT_EQ(again.Rod(0, 1), 9);
 }
 
+// A row keeps the steps where it changed: a long run in which little moves holds little, and
+// the run at rest keeps the start alone over as many steps.
+TEST(RunHistory, KeepsTheChangesAndTheStartAtRest) {
+    auto doc = Example("sequenceur-deux-verins.json");
+    const RunHistory h = RunExample(*doc, 2000, 4, 2);
+    EXPECT_EQ(h.LastStep(), 2000);
+    // Rod A goes out and back once: fourteen positions after the one it starts at.
+    EXPECT_EQ(h.RodChanges(1).Changes().size(), 15u);
+    EXPECT_EQ(h.Rod(2000, 1), 2);
+    EXPECT_EQ(h.Rod(1500, 2), 2);
+
+    const RunHistory rest = h.AtRestUntil(5000);
+    EXPECT_EQ(rest.LastStep(), 5000);
+    EXPECT_EQ(rest.Names(), h.Names());
+    for (int step : {0, 2, 9, 5000}) {
+        EXPECT_EQ(rest.Rod(step, 1), h.Rod(0, 1)) << step;
+        EXPECT_EQ(rest.Spool(step, 1), h.Spool(0, 1)) << step;
+        EXPECT_EQ(rest.SequencerStep(step, 1), h.SequencerStep(0, 1)) << step;
+    }
+    EXPECT_TRUE(Strokes(rest).empty());
+    EXPECT_EQ(RunHistory().AtRestUntil(10).LastStep(), -1);
+}
+
 // Rods set by hand: one string per cylinder, one digit per step from step 0. A stroke runs from
 // one end to the other; a rod that turns back half way writes nothing.
 TEST(RunHistory, StrokesAreRodsReachingTheOtherEnd) {

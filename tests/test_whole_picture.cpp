@@ -43,16 +43,6 @@ std::unique_ptr<Document> EveryKind() {
     return doc;
 }
 
-// Whether the POSIX shell finds a tool. The tools are called through it, which Windows lacks: there
-// none is.
-bool HaveTool([[maybe_unused]] const char* name) {
-#ifdef _WIN32
-    return false;
-#else
-    return std::system((std::string("command -v ") + name + " > /dev/null 2>&1").c_str()) == 0;
-#endif
-}
-
 TEST(WholePicture, SvgOfEveryKindParsesAndRenders) {
     auto doc = EveryKind();
     test::TempDir dir;
@@ -67,7 +57,7 @@ TEST(WholePicture, SvgOfEveryKindParsesAndRenders) {
     EXPECT_NE(text.find(">&lt;&amp;&gt;&apos;&quot;</text>"), std::string::npos);
     EXPECT_NE(text.find("&#8364; &#339;"), std::string::npos);
     EXPECT_NE(text.find(">tab\tcr&#13;lf&#10;</text>\r\n"), std::string::npos);
-    if (!HaveTool("xmllint") || !HaveTool("rsvg-convert"))
+    if (!test::HaveTool("xmllint") || !test::HaveTool("rsvg-convert"))
         GTEST_SKIP() << "xmllint or rsvg-convert missing";
     EXPECT_EQ(std::system(("xmllint --noout " + path).c_str()), 0);
     EXPECT_EQ(std::system(("rsvg-convert -o " + dir.File("tout.png") + " " + path).c_str()), 0);
@@ -76,7 +66,7 @@ TEST(WholePicture, SvgOfEveryKindParsesAndRenders) {
 // A diagram drawn over a 1920 x 1080 screen: the page holds all of it, as large as its picture,
 // and the viewer shows the farthest element.
 TEST(WholePicture, SvgOfALargeScreenShowsWhole) {
-    if (!HaveTool("rsvg-convert")) GTEST_SKIP() << "rsvg-convert missing";
+    if (!test::HaveTool("rsvg-convert")) GTEST_SKIP() << "rsvg-convert missing";
     auto doc = test::SampleDiagram();
     AddPowerSupply(*doc, 1860, 1010);
     test::TempDir dir;

@@ -481,11 +481,10 @@ class RunFiles {
             if (!Check(FormatOf(o_.Out, kRunOutput)->WriteInto(doc, out_), o_.Out)) return false;
         }
         if (!o_.Phases.empty()) {
-            std::string bytes;
             if (!Check(
-                    EncodePhaseDiagram(LayOutPhaseDiagram(history), ExtensionOf(o_.Phases), bytes),
-                    o_.Phases) ||
-                !Check(phases_.Write(bytes), o_.Phases))
+                    WritePhaseDiagram(history, ExtensionOf(o_.Phases),
+                                      [&](std::string_view piece) { return phases_.Write(piece); }),
+                    o_.Phases))
                 return false;
         }
         return (TraceToStandardOutput() || Commit(trace_, o_.Trace)) && Commit(out_, o_.Out) &&
@@ -582,6 +581,15 @@ bool PlaySteps(Document& doc, std::vector<RunAction> actions, const std::vector<
     return true;
 }
 
+// The run played on a copy of the diagram with nothing printed or written, recording `history`.
+void Rehearse(const Document& doc, const RunOptions& o, int steps, RunHistory& history) {
+    const auto copy = std::make_unique<Document>(doc);
+    const RunOptions nothing;
+    std::ostream ignored(nullptr);
+    RunFiles files(nothing, ignored, ignored);
+    PlaySteps(*copy, o.Actions, o.Holds, steps, &history, files, ignored);
+}
+
 // Prints the sequence the run wrote and whether it is the one expected; first the one expected,
 // when it is the one written on the diagram rather than given.
 int Grade(const std::vector<StrokeGroup>& expected, bool written, const RunHistory& history,
@@ -615,13 +623,14 @@ int Run(const std::vector<std::string>& args, const Streams& io) {
         o.Expecting ? std::nullopt : ExpectedSequence(*doc);
     const std::vector<StrokeGroup>& expected = written ? *written : o.Expected;
     const bool grading = o.Expecting || written.has_value();
-    // Kept only when asked for: a long run's history is a few hundred bytes a step.
+    // Kept only when asked for: a long run's history grows with what moves in it.
     const bool recording = grading || !o.Phases.empty();
     RunHistory history;
     if (recording) history.Start(*doc);
     if (o.Expecting) history.SetExpected(o.Expected);
     if (!o.Phases.empty()) {
-        if (Status s = PhaseDiagramFits(history, steps, ExtensionOf(o.Phases)); !s) {
+        const auto playAll = [&](RunHistory& whole) { Rehearse(*doc, o, steps, whole); };
+        if (Status s = PhaseDiagramFits(history, steps, ExtensionOf(o.Phases), playAll); !s) {
             Complain(io.Err, o.Phases + " : " + s.Message());
             return kNotReadOrWritten;
         }

@@ -4,12 +4,15 @@
 #include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <span>
+#include <string_view>
 
 #include "document/file_io.h"
 #include "document/number_text.h"
 #include "drawing/qt_paint.h"
 #include "export/surface_picture.h"
+#include "export/svg_export.h"
 #include "simulation/execution.h"
 
 namespace zarn {
@@ -54,101 +57,147 @@ qreal TextWidth(const PhaseShape& s) {
 
 class Layout {
   public:
+    // Measures the picture: its size comes from the lines above the steps and the number of
+    // rows, which the steps do not change.
     explicit Layout(const RunHistory& h) : h_(h) {
         column_ = ColumnWidth(h.LastStep());
         left_ = kMargin + kCaptionWidth;
         right_ = left_ + column_ * float(std::max(h.LastStep(), 1));
-        d_.Width = PhaseDiagramWidth(h.LastStep());
+        groups_ = Strokes(h_);
+        sequence_ = SequenceText(groups_);
+        heading_ = Heading();
+        width_ = PhaseDiagramWidth(h_.LastStep());
+        // A short run is narrower than the lines above it: the picture widens to show them whole.
+        for (const PhaseShape& s : heading_)
+            width_ = std::max(width_, int(std::ceil(kMargin + TextWidth(s))) + int(kMargin));
+        numbersTop_ = kMargin + kTitleHeight + (heading_.size() > 1 ? kExpectedHeight : 0);
+        gridTop_ = numbersTop_ + kNumbersHeight;
+        bottom_ = gridTop_;
+        ForEachRow([&](const Row& row) {
+            bottom_ += row.Kind == RowKind::Cylinder ? kCylinderRow : kBarRow;
+        });
     }
 
-    PhaseDiagram Build() {
-        const std::vector<StrokeGroup> groups = Strokes(h_);
-        d_.Sequence = SequenceText(groups);
-        float y = kMargin;
-        Text(kMargin, y + 18,
-             h_.Empty()
-                 ? "Aucune exécution enregistrée"
-                 : "Séquence : " + (d_.Sequence.empty() ? "aucune course complète" : d_.Sequence),
-             16, true);
-        WidenToLastText();
-        y += kTitleHeight;
-        if (!h_.Empty() && h_.Expected()) {
-            // The sequence written on the diagram (or given to grade the run), and how the run
-            // meets it.
-            const std::string expected = SequenceText(*h_.Expected());
-            Text(kMargin, y + 2,
-                 "Séquence attendue : " + (expected.empty() ? "aucun mouvement" : expected), 12);
-            WidenToLastText();
-            Text(kMargin, y + 20, Verdict(*h_.Expected(), groups), 12);
-            WidenToLastText();
-            y += kExpectedHeight;
-        }
-        StepNumbers(y);
-        const float gridTop = y + kNumbersHeight;
-        y = gridTop;
+    int Width() const { return width_; }
+    int Height() const { return int(bottom_ + kMargin); }
+
+    // The shapes go to `sink` in painting order, after the picture's size: none of them need be
+    // kept.
+    void Build(PhaseShapeSink& sink) {
+        sink_ = &sink;
+        sink.Begin(Width(), Height());
+        // The step lines over the whole height, in light grey behind everything: the shapes are
+        // painted in order, so they go first.
+        if (!h_.Empty())
+            for (int s = 0; s <= h_.LastStep(); ++s)
+                Line(X(s), gridTop_ - 4, X(s), bottom_, 0.5f, kLightGrey);
+        for (const PhaseShape& s : heading_)
+            sink.Add(s);
+        StepNumbers(numbersTop_);
+        float y = gridTop_;
+        ForEachRow([&](const Row& row) {
+            switch (row.Kind) {
+                case RowKind::Cylinder:
+                    y = CylinderRow(y, row.Number);
+                    break;
+                case RowKind::Valve:
+                    y = BarRow(y, row.Caption,
+                               [&](int s) { return h_.Spool(s, row.Number) == row.Position; });
+                    break;
+                case RowKind::Device:
+                    y = BarRow(y, row.Caption,
+                               [&](int s) { return h_.Actuated(s, row.Number) == 2; });
+                    break;
+                case RowKind::Memory:
+                    // A memory's bar while it is set.
+                    y = BarRow(y, row.Caption,
+                               [&](int s) { return h_.MemoryState(s, row.Number) == 2; });
+                    break;
+                case RowKind::Sequencer:
+                    y = SequencerRow(y, row.Number, row.Caption);
+                    break;
+            }
+        });
+    }
+
+    const std::string& Sequence() const { return sequence_; }
+
+  private:
+    enum class RowKind : std::uint8_t { Cylinder, Valve, Device, Memory, Sequencer };
+    struct Row {
+        RowKind Kind;
+        int Number;
+        int Position;  // a valve's: the row shows the spool there
+        std::string Caption;
+    };
+
+    // The rows from top to bottom: the cylinders, then bars for the valves' positions past the
+    // first, the sensors and buttons, the memories, and the sequencers' steps.
+    template <typename F>
+    void ForEachRow(F f) const {
         for (int c = 1; c <= h_.Cylinders(); ++c)
-            y = CylinderRow(y, c, groups);
+            f(Row{RowKind::Cylinder, c, 0, {}});
         for (int v = 1; v <= h_.Valves(); ++v) {
             const int positions = h_.ValvePositionCounts()[std::size_t(v - 1)];
             const std::string name = Named(h_.Rows().Valves, v, "Distributeur ");
             for (int p = 2; p <= positions; ++p)
-                y = BarRow(y, name + " : position " + IntegerText(p),
-                           [&](int s) { return h_.Spool(s, v) == p; });
+                f(Row{RowKind::Valve, v, p, name + " : position " + IntegerText(p)});
         }
-        for (int i = 1; i <= h_.Devices(); ++i) {
-            const std::string caption = DeviceCaption(i);
-            if (caption.empty()) continue;
-            y = BarRow(y, caption, [&](int s) { return h_.Actuated(s, i) == 2; });
-        }
-        // A memory's bar while it is set.
+        for (int i = 1; i <= h_.Devices(); ++i)
+            if (std::string caption = DeviceCaption(i); !caption.empty())
+                f(Row{RowKind::Device, i, 0, std::move(caption)});
         for (int m = 1; m <= h_.Memories(); ++m)
-            y = BarRow(y, Named(h_.Rows().Memories, m, "Mémoire "),
-                       [&](int s) { return h_.MemoryState(s, m) == 2; });
+            f(Row{RowKind::Memory, m, 0, Named(h_.Rows().Memories, m, "Mémoire ")});
         for (int q = 1; q <= h_.Sequencers(); ++q)
-            y = SequencerRow(y, q);
-        if (!h_.Empty()) {
-            // The step lines over the whole height, behind nothing but drawn last in light grey:
-            // the shapes are painted in order, so they go first.
-            std::vector<PhaseShape> grid;
-            for (int s = 0; s <= h_.LastStep(); ++s)
-                grid.push_back(LineShape(X(s), gridTop - 4, X(s), y, 0.5f, kLightGrey));
-            d_.Shapes.insert(d_.Shapes.begin(), grid.begin(), grid.end());
-        }
-        d_.Height = int(y + kMargin);
-        return std::move(d_);
+            f(Row{RowKind::Sequencer, q, 0,
+                  Named(h_.Rows().Sequencers, q, "Séquenceur ") + " : étape"});
     }
 
-  private:
+    // The written sequence; under it the sequence written on the diagram (or given to grade the
+    // run), and how the run meets it.
+    std::vector<PhaseShape> Heading() const {
+        std::vector<PhaseShape> heading;
+        const float y = kMargin + kTitleHeight;
+        heading.push_back(TextShape(
+            kMargin, kMargin + 18,
+            h_.Empty() ? "Aucune exécution enregistrée"
+                       : "Séquence : " + (sequence_.empty() ? "aucune course complète" : sequence_),
+            16, true));
+        if (!h_.Empty() && h_.Expected()) {
+            const std::string expected = SequenceText(*h_.Expected());
+            heading.push_back(TextShape(
+                kMargin, y + 2,
+                "Séquence attendue : " + (expected.empty() ? "aucun mouvement" : expected), 12));
+            heading.push_back(TextShape(kMargin, y + 20, Verdict(*h_.Expected(), groups_), 12));
+        }
+        return heading;
+    }
+
     float X(int step) const { return left_ + column_ * float(step); }
 
-    // A short run is narrower than the lines above it: the picture widens to show them whole.
-    void WidenToLastText() {
-        d_.Width = std::max(d_.Width,
-                            int(std::ceil(kMargin + TextWidth(d_.Shapes.back()))) + int(kMargin));
-    }
-
-    static PhaseShape LineShape(float x1, float y1, float x2, float y2, float width, int grey) {
+    void Line(float x1, float y1, float x2, float y2, float width, int grey = 0) {
         PhaseShape s;
         s.Kind = PhaseShapeKind::Line;
         s.X1 = x1, s.Y1 = y1, s.X2 = x2, s.Y2 = y2, s.Width = width, s.Grey = grey;
-        return s;
-    }
-    void Line(float x1, float y1, float x2, float y2, float width, int grey = 0) {
-        d_.Shapes.push_back(LineShape(x1, y1, x2, y2, width, grey));
+        sink_->Add(s);
     }
     void Box(float x1, float y1, float x2, float y2, int grey = 0) {
         PhaseShape s;
         s.Kind = PhaseShapeKind::Box;
         s.X1 = x1, s.Y1 = y1, s.X2 = x2, s.Y2 = y2, s.Grey = grey;
-        d_.Shapes.push_back(s);
+        sink_->Add(s);
     }
-    void Text(float x, float y, std::string text, int size, bool bold = false,
-              PhaseShape::Align anchor = PhaseShape::Align::Start) {
+    static PhaseShape TextShape(float x, float y, std::string text, int size, bool bold = false,
+                                PhaseShape::Align anchor = PhaseShape::Align::Start) {
         PhaseShape s;
         s.Kind = PhaseShapeKind::Text;
         s.X1 = x, s.Y1 = y, s.Text = std::move(text), s.Size = size, s.Bold = bold;
         s.Anchor = anchor;
-        d_.Shapes.push_back(s);
+        return s;
+    }
+    void Text(float x, float y, std::string text, int size, bool bold = false,
+              PhaseShape::Align anchor = PhaseShape::Align::Start) {
+        sink_->Add(TextShape(x, y, std::move(text), size, bold, anchor));
     }
 
     void StepNumbers(float y) {
@@ -164,7 +213,7 @@ class Layout {
 
     // The rod between its home level (bottom, "0") and its far level (top, "1"); the strokes
     // written above the step where they end.
-    float CylinderRow(float y, int c, const std::vector<StrokeGroup>& groups) {
+    float CylinderRow(float y, int c) {
         const std::string& name = h_.Names()[std::size_t(c - 1)];
         const float far = y + kLevelInset + 8, home = y + kCylinderRow - kLevelInset;
         Text(kMargin, (far + home) / 2 + 5, "Vérin " + name, 13, true);
@@ -180,7 +229,7 @@ class Layout {
         for (int s = 1; s <= h_.LastStep(); ++s)
             Line(X(s - 1), level(s - 1), X(s), level(s), 2.5f);
         if (h_.LastStep() == 0 && !h_.Empty()) Line(X(0) - 3, level(0), X(0) + 3, level(0), 2.5f);
-        for (const StrokeGroup& g : groups)
+        for (const StrokeGroup& g : groups_)
             for (const Stroke& s : g)
                 if (s.Cylinder == name)
                     Text(X(s.Step), s.Out ? far - 4 : home + 11, StrokeText(s), 10, true,
@@ -207,9 +256,8 @@ class Layout {
         return y + kBarRow;
     }
 
-    float SequencerRow(float y, int q) {
-        Text(kMargin, y + kBarRow / 2 + 4,
-             Named(h_.Rows().Sequencers, q, "Séquenceur ") + " : étape", 11);
+    float SequencerRow(float y, int q, const std::string& caption) {
+        Text(kMargin, y + kBarRow / 2 + 4, caption, 11);
         const float top = y + kBarInset - 2, bottom = y + kBarRow - kBarInset + 2;
         for (int s = 1; s <= h_.LastStep(); ++s) {
             const int step = h_.SequencerStep(s, q);
@@ -256,7 +304,12 @@ class Layout {
     }
 
     const RunHistory& h_;
-    PhaseDiagram d_;
+    PhaseShapeSink* sink_ = nullptr;
+    std::vector<StrokeGroup> groups_;
+    std::string sequence_;
+    std::vector<PhaseShape> heading_;
+    int width_ = 0;
+    float numbersTop_ = 0, gridTop_ = 0, bottom_ = 0;
     float column_ = kWidestColumn, left_ = 0, right_ = 0;
 };
 
@@ -276,6 +329,8 @@ Status PngTooLarge() {
     return Status::Fail("diagramme trop grand pour une image PNG : l'écrire en .svg");
 }
 
+// The text as XML character data: markup characters as entities, and neither the controls XML
+// forbids nor, within one element, a line break.
 std::string Escaped(const std::string& text) {
     std::string out;
     for (char c : text) {
@@ -290,7 +345,186 @@ std::string Escaped(const std::string& text) {
         else
             out += c;
     }
-    return out;
+    std::string carried;
+    AppendXmlCharacters(carried, out, XmlSource::Utf8);
+    return carried;
+}
+
+std::string SvgHead(int width, int height) {
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    const std::string w = IntegerText(width), h = IntegerText(height);
+    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h +
+           "\" viewBox=\"0 0 " + w + " " + h + "\">\n";
+    svg += "<title>Diagramme des phases</title>\n";
+    svg += "<rect x=\"0\" y=\"0\" width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+    svg += "<g font-family=\"Arial, Liberation Sans, sans-serif\" stroke-linecap=\"round\">\n";
+    return svg;
+}
+
+constexpr std::string_view kSvgTail = "</g>\n</svg>\n";
+
+// One shape as an element on a line of its own.
+void AppendSvgShape(std::string& svg, const PhaseShape& s) {
+    switch (s.Kind) {
+        case PhaseShapeKind::Line:
+            svg += "<line x1=\"" + Number(s.X1) + "\" y1=\"" + Number(s.Y1) + "\" x2=\"" +
+                   Number(s.X2) + "\" y2=\"" + Number(s.Y2) + "\" stroke=\"" + Grey(s.Grey) +
+                   "\" stroke-width=\"" + Number(s.Width) + "\"/>\n";
+            break;
+        case PhaseShapeKind::Box:
+            svg += "<rect x=\"" + Number(std::min(s.X1, s.X2)) + "\" y=\"" +
+                   Number(std::min(s.Y1, s.Y2)) + "\" width=\"" + Number(std::abs(s.X2 - s.X1)) +
+                   "\" height=\"" + Number(std::abs(s.Y2 - s.Y1)) + "\" fill=\"" + Grey(s.Grey) +
+                   "\"/>\n";
+            break;
+        case PhaseShapeKind::Text: {
+            const char* anchor = s.Anchor == PhaseShape::Align::Middle ? "middle"
+                                 : s.Anchor == PhaseShape::Align::End  ? "end"
+                                                                       : "start";
+            svg += "<text x=\"" + Number(s.X1) + "\" y=\"" + Number(s.Y1) + "\" font-size=\"" +
+                   IntegerText(s.Size) + "\" text-anchor=\"" + anchor + "\" fill=\"" +
+                   Grey(s.Grey) + "\"" + (s.Bold ? " font-weight=\"bold\"" : "") + ">" +
+                   Escaped(s.Text) + "</text>\n";
+            break;
+        }
+    }
+}
+
+// The SVG text written as the shapes come, handed to `write` in pieces of some hundred
+// kilobytes: a long run's picture is never held whole. After a piece that could not be written
+// the rest is dropped.
+class SvgWriter final : public PhaseShapeSink {
+  public:
+    explicit SvgWriter(const PhaseDiagramWrite& write) : write_(write) {}
+    void Begin(int width, int height) override { text_ = SvgHead(width, height); }
+    void Add(const PhaseShape& s) override {
+        AppendSvgShape(text_, s);
+        if (text_.size() >= (256u << 10)) Flush();
+    }
+    Status Finish() {
+        text_ += kSvgTail;
+        Flush();
+        return status_;
+    }
+
+  private:
+    void Flush() {
+        if (status_) status_ = write_(text_);
+        text_.clear();
+    }
+    const PhaseDiagramWrite& write_;
+    std::string text_;
+    Status status_ = Status::Ok();
+};
+
+// The length of the SVG text, counted without keeping it. Past `limit` the shapes are only
+// counted, each taken at the mean length of those measured: enough to say how far past it is.
+class SvgLength final : public PhaseShapeSink {
+  public:
+    explicit SvgLength(double limit) : limit_(limit) {}
+    void Begin(int width, int height) override {
+        bytes_ = double(SvgHead(width, height).size() + kSvgTail.size());
+    }
+    void Add(const PhaseShape& s) override {
+        if (bytes_ > limit_) {
+            ++unmeasured_;
+            return;
+        }
+        piece_.clear();
+        AppendSvgShape(piece_, s);
+        bytes_ += double(piece_.size());
+        ++measured_;
+    }
+    double Bytes() const {
+        return measured_ == 0 ? bytes_ : bytes_ + unmeasured_ * (bytes_ / measured_);
+    }
+
+  private:
+    double limit_, bytes_ = 0, measured_ = 0, unmeasured_ = 0;
+    std::string piece_;
+};
+
+void PaintBackground(QPainter& painter, int width, int height) {
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.fillRect(QRectF(0, 0, width, height), Qt::white);
+}
+
+void PaintShape(QPainter& painter, const PhaseShape& s) {
+    const QColor colour(s.Grey, s.Grey, s.Grey);
+    switch (s.Kind) {
+        case PhaseShapeKind::Line:
+            painter.setPen(QPen(colour, s.Width, Qt::SolidLine, Qt::RoundCap));
+            painter.drawLine(QPointF(s.X1, s.Y1), QPointF(s.X2, s.Y2));
+            break;
+        case PhaseShapeKind::Box:
+            painter.fillRect(QRectF(QPointF(s.X1, s.Y1), QPointF(s.X2, s.Y2)), colour);
+            break;
+        case PhaseShapeKind::Text: {
+            const QFont font = ShapeFont(s);
+            const QString text = QString::fromStdString(s.Text);
+            const qreal width = TextWidth(s);
+            qreal x = s.X1;
+            if (s.Anchor == PhaseShape::Align::Middle) x -= width / 2;
+            if (s.Anchor == PhaseShape::Align::End) x -= width;
+            painter.setFont(font);
+            painter.setPen(colour);
+            painter.drawText(QPointF(x, s.Y1), text);
+            break;
+        }
+    }
+}
+
+// The picture painted as the shapes come; none when it is larger than a PNG may be and
+// `pngOnly` is set.
+class ImagePainter final : public PhaseShapeSink {
+  public:
+    explicit ImagePainter(bool pngOnly) : pngOnly_(pngOnly) {}
+    void Begin(int width, int height) override {
+        tooLarge_ = pngOnly_ && (width > kMaxPictureSide || height > kMaxPictureSide);
+        if (tooLarge_) return;
+        image_ = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+        image_.fill(Qt::white);
+        painter_.begin(&image_);
+        PaintBackground(painter_, width, height);
+    }
+    void Add(const PhaseShape& s) override {
+        if (painter_.isActive()) PaintShape(painter_, s);
+    }
+    bool TooLarge() const { return tooLarge_; }
+    const QImage& Finish() {
+        if (painter_.isActive()) painter_.end();
+        return image_;
+    }
+
+  private:
+    bool pngOnly_, tooLarge_ = false;
+    QImage image_;
+    QPainter painter_;
+};
+
+void Replay(const PhaseDiagram& d, PhaseShapeSink& sink) {
+    sink.Begin(d.Width, d.Height);
+    for (const PhaseShape& s : d.Shapes)
+        sink.Add(s);
+}
+
+// The picture `layOut` makes, in the format of `extension`.
+Status Encode(const std::function<void(PhaseShapeSink&)>& layOut, const std::string& extension,
+              const PhaseDiagramWrite& write) {
+    if (extension == ".png") {
+        ImagePainter painter(true);
+        layOut(painter);
+        const QImage& image = painter.Finish();
+        if (painter.TooLarge()) return PngTooLarge();
+        std::string bytes;
+        if (Status s = EncodeImage(image, "PNG", bytes); !s) return s;
+        return write(bytes);
+    }
+    if (extension != ".svg")
+        return Status::Fail("format du diagramme inconnu : .svg ou .png attendu");
+    SvgWriter svg(write);
+    layOut(svg);
+    return svg.Finish();
 }
 
 }  // namespace
@@ -301,104 +535,88 @@ int PhaseDiagramWidth(int lastStep) {
     return int(right + kMargin);
 }
 
+namespace {
+
+// Keeps the shapes, for the window to paint them again.
+class Collector final : public PhaseShapeSink {
+  public:
+    explicit Collector(PhaseDiagram& d) : d_(d) {}
+    void Begin(int width, int height) override { d_.Width = width, d_.Height = height; }
+    void Add(const PhaseShape& s) override { d_.Shapes.push_back(s); }
+
+  private:
+    PhaseDiagram& d_;
+};
+
+}  // namespace
+
 PhaseDiagram LayOutPhaseDiagram(const RunHistory& history) {
-    return Layout(history).Build();
+    PhaseDiagram d;
+    Layout layout(history);
+    Collector collector(d);
+    layout.Build(collector);
+    d.Sequence = layout.Sequence();
+    return d;
 }
 
 void PaintPhaseDiagram(QPainter& painter, const PhaseDiagram& d) {
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.fillRect(QRectF(0, 0, d.Width, d.Height), Qt::white);
-    for (const PhaseShape& s : d.Shapes) {
-        const QColor colour(s.Grey, s.Grey, s.Grey);
-        switch (s.Kind) {
-            case PhaseShapeKind::Line:
-                painter.setPen(QPen(colour, s.Width, Qt::SolidLine, Qt::RoundCap));
-                painter.drawLine(QPointF(s.X1, s.Y1), QPointF(s.X2, s.Y2));
-                break;
-            case PhaseShapeKind::Box:
-                painter.fillRect(QRectF(QPointF(s.X1, s.Y1), QPointF(s.X2, s.Y2)), colour);
-                break;
-            case PhaseShapeKind::Text: {
-                const QFont font = ShapeFont(s);
-                const QString text = QString::fromStdString(s.Text);
-                const qreal width = TextWidth(s);
-                qreal x = s.X1;
-                if (s.Anchor == PhaseShape::Align::Middle) x -= width / 2;
-                if (s.Anchor == PhaseShape::Align::End) x -= width;
-                painter.setFont(font);
-                painter.setPen(colour);
-                painter.drawText(QPointF(x, s.Y1), text);
-                break;
-            }
-        }
-    }
+    PaintBackground(painter, d.Width, d.Height);
+    for (const PhaseShape& s : d.Shapes)
+        PaintShape(painter, s);
     painter.restore();
 }
 
 QImage PhaseDiagramImage(const PhaseDiagram& d) {
-    QImage image(std::max(d.Width, 1), std::max(d.Height, 1), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    PaintPhaseDiagram(painter, d);
-    return image;
+    ImagePainter painter(false);
+    Replay(d, painter);
+    return painter.Finish();
 }
 
 std::string PhaseDiagramSvg(const PhaseDiagram& d) {
-    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    const std::string width = IntegerText(d.Width), height = IntegerText(d.Height);
-    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "\" height=\"" + height +
-           "\" viewBox=\"0 0 " + width + " " + height + "\">\n";
-    svg += "<title>Diagramme des phases</title>\n";
-    svg += "<rect x=\"0\" y=\"0\" width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
-    svg += "<g font-family=\"Arial, Liberation Sans, sans-serif\" stroke-linecap=\"round\">\n";
-    for (const PhaseShape& s : d.Shapes) {
-        switch (s.Kind) {
-            case PhaseShapeKind::Line:
-                svg += "<line x1=\"" + Number(s.X1) + "\" y1=\"" + Number(s.Y1) + "\" x2=\"" +
-                       Number(s.X2) + "\" y2=\"" + Number(s.Y2) + "\" stroke=\"" + Grey(s.Grey) +
-                       "\" stroke-width=\"" + Number(s.Width) + "\"/>\n";
-                break;
-            case PhaseShapeKind::Box:
-                svg += "<rect x=\"" + Number(std::min(s.X1, s.X2)) + "\" y=\"" +
-                       Number(std::min(s.Y1, s.Y2)) + "\" width=\"" +
-                       Number(std::abs(s.X2 - s.X1)) + "\" height=\"" +
-                       Number(std::abs(s.Y2 - s.Y1)) + "\" fill=\"" + Grey(s.Grey) + "\"/>\n";
-                break;
-            case PhaseShapeKind::Text: {
-                const char* anchor = s.Anchor == PhaseShape::Align::Middle ? "middle"
-                                     : s.Anchor == PhaseShape::Align::End  ? "end"
-                                                                           : "start";
-                svg += "<text x=\"" + Number(s.X1) + "\" y=\"" + Number(s.Y1) + "\" font-size=\"" +
-                       IntegerText(s.Size) + "\" text-anchor=\"" + anchor + "\" fill=\"" +
-                       Grey(s.Grey) + "\"" + (s.Bold ? " font-weight=\"bold\"" : "") + ">" +
-                       Escaped(s.Text) + "</text>\n";
-                break;
-            }
-        }
-    }
-    svg += "</g>\n</svg>\n";
+    std::string svg;
+    (void)EncodePhaseDiagram(d, ".svg", svg);  // kept whole, it cannot fail
     return svg;
 }
 
 Status EncodePhaseDiagram(const PhaseDiagram& d, const std::string& extension, std::string& bytes) {
-    if (extension == ".png") {
-        if (d.Width > kMaxPictureSide || d.Height > kMaxPictureSide) return PngTooLarge();
-        return EncodeImage(PhaseDiagramImage(d), "PNG", bytes);
-    }
-    if (extension != ".svg")
-        return Status::Fail("format du diagramme inconnu : .svg ou .png attendu");
-    bytes = PhaseDiagramSvg(d);
-    return Status::Ok();
+    bytes.clear();
+    return Encode([&](PhaseShapeSink& sink) { Replay(d, sink); }, extension,
+                  [&](std::string_view piece) {
+                      bytes += piece;
+                      return Status::Ok();
+                  });
 }
 
-Status PhaseDiagramFits(const RunHistory& started, int lastStep, const std::string& extension) {
-    if (extension != ".png") return Status::Ok();
-    // The rows do not depend on the number of steps: the diagram of the start has them all.
-    const int height = LayOutPhaseDiagram(started).Height;
-    if (PhaseDiagramWidth(lastStep) > kMaxPictureSide || height > kMaxPictureSide)
-        return PngTooLarge();
-    return Status::Ok();
+Status WritePhaseDiagram(const RunHistory& history, const std::string& extension,
+                         const PhaseDiagramWrite& write) {
+    return Encode([&](PhaseShapeSink& sink) { Layout(history).Build(sink); }, extension, write);
+}
+
+Status PhaseDiagramFits(const RunHistory& started, int lastStep, const std::string& extension,
+                        const std::function<void(RunHistory&)>& playAll) {
+    if (extension == ".png") {
+        if (PhaseDiagramWidth(lastStep) > kMaxPictureSide) return PngTooLarge();
+        // The lines above the steps say what the run wrote, which only the run played tells.
+        RunHistory whole = started;
+        if (playAll) playAll(whole);
+        if (whole.LastStep() != lastStep) whole = started.AtRestUntil(lastStep);
+        const Layout layout(whole);
+        if (layout.Width() > kMaxPictureSide || layout.Height() > kMaxPictureSide)
+            return PngTooLarge();
+        return Status::Ok();
+    }
+    if (extension != ".svg") return Status::Ok();
+    // The run at rest has every row and every shape that grows with the steps.
+    SvgLength length(kMaxPhaseSvgBytes);
+    Layout(started.AtRestUntil(lastStep)).Build(length);
+    if (length.Bytes() <= kMaxPhaseSvgBytes) return Status::Ok();
+    const auto megabytes = static_cast<long long>(std::ceil(length.Bytes() / 1e6));
+    return Status::Fail("diagramme trop grand pour un lecteur d'images : environ " +
+                        IntegerText(megabytes) + " Mo en SVG pour " + IntegerText(lastStep) +
+                        " pas, plus que les " +
+                        IntegerText(static_cast<long long>(kMaxPhaseSvgBytes / 1e6)) +
+                        " Mo qu'un lecteur ouvre ; moins de pas");
 }
 
 Status WritePhaseDiagram(const PhaseDiagram& d, const std::string& path) {

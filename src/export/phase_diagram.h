@@ -2,14 +2,16 @@
 // expected and how the run meets it (where there is one), step numbers across, one row per
 // cylinder (its home and far levels and the rod's path between them), then bars for the valves'
 // positions, the sensors and buttons, the memories while set, and the sequencers' steps; each row
-// captioned by the label the diagram gives its element, where it gives one. Laid out once as plain
-// shapes, then painted on the screen or a PNG, or written as SVG text; black, white and grey only,
-// so that it reads as well printed.
+// captioned by the label the diagram gives its element, where it gives one. Laid out as plain
+// shapes, kept for the window to paint them, or handed one by one to what paints a PNG or writes
+// SVG text; black, white and grey only, so that it reads as well printed.
 #pragma once
 
 #include <QImage>
 #include <QPainter>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/status.h"
@@ -39,8 +41,23 @@ struct PhaseDiagram {
     std::vector<PhaseShape> Shapes;
 };
 
+// Where the shapes of a diagram go as they are laid out: first the picture's size, then every
+// shape in painting order.
+class PhaseShapeSink {
+  public:
+    virtual ~PhaseShapeSink() = default;
+    virtual void Begin(int width, int height) = 0;
+    virtual void Add(const PhaseShape& shape) = 0;
+};
+
 // The row captions and what labels each row; the sequence is that of Strokes(history).
 PhaseDiagram LayOutPhaseDiagram(const RunHistory& history);
+
+// Takes a piece of a file's bytes; a failure ends the writing.
+using PhaseDiagramWrite = std::function<Status(std::string_view)>;
+
+// The largest SVG diagram written: past some hundred megabytes no viewer opens it.
+inline constexpr double kMaxPhaseSvgBytes = 100e6;
 
 void PaintPhaseDiagram(QPainter& painter, const PhaseDiagram& diagram);
 QImage PhaseDiagramImage(const PhaseDiagram& diagram);
@@ -50,13 +67,25 @@ std::string PhaseDiagramSvg(const PhaseDiagram& diagram);
 // widens to its title).
 int PhaseDiagramWidth(int lastStep);
 
-// Whether the diagram of a run of `lastStep` steps can be made in the format of `extension`: a PNG
-// has a largest side. `started` is the run's history at its start.
-Status PhaseDiagramFits(const RunHistory& started, int lastStep, const std::string& extension);
+// Whether the diagram of a run of `lastStep` steps can be made in the format of `extension`,
+// known before the first step. A PNG has a largest side, which the lines above the steps (the
+// sequence the run writes, the one expected and the verdict) may reach as well as the steps:
+// `playAll`, when given, plays the whole run beforehand on the copy of `started` it is handed, so
+// that they are measured as the run will write them. An SVG has a largest size
+// (kMaxPhaseSvgBytes), that of every shape the steps bring even when nothing moves. `started` is
+// the run's history at its start.
+Status PhaseDiagramFits(const RunHistory& started, int lastStep, const std::string& extension,
+                        const std::function<void(RunHistory&)>& playAll = {});
 
 // The file's bytes, SVG or PNG by `extension` (".svg", ".png").
 Status EncodePhaseDiagram(const PhaseDiagram& diagram, const std::string& extension,
                           std::string& bytes);
+
+// The diagram of the run laid out and encoded as it goes, SVG or PNG by `extension`, its bytes
+// handed to `write` in pieces: an SVG is never held whole, nor its shapes, a PNG only as its
+// picture. The same bytes as EncodePhaseDiagram(LayOutPhaseDiagram(history), ...).
+Status WritePhaseDiagram(const RunHistory& history, const std::string& extension,
+                         const PhaseDiagramWrite& write);
 
 // .svg or .png by the name's extension, written atomically.
 Status WritePhaseDiagram(const PhaseDiagram& diagram, const std::string& path);

@@ -27,28 +27,21 @@ std::string LongTimeText() {
     return buf;
 }
 
-namespace {
-
-// The file declares ISO-8859-1. Windows-1252's extra characters (€, œ, …) are not in that set
-// and go out as character references; controls that XML forbids are left out; a tab is kept as
-// it is, while line feed and carriage return become references so that every element stays on
-// its own line.
-void AppendIso88591(std::string& out, std::string_view cp1252) {
+void AppendXmlCharacters(std::string& out, std::string_view text, XmlSource source) {
     std::size_t plainFrom = 0;  // bytes from here on go out as they are, in one piece
-    for (std::size_t i = 0; i < cp1252.size(); ++i) {
-        const auto b = static_cast<unsigned char>(cp1252[i]);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
         if (b == '\t' || (b >= 0x20 && (b < 0x80 || b > 0x9F))) continue;
-        out.append(cp1252.substr(plainFrom, i - plainFrom));
+        if (b >= 0x80 && source == XmlSource::Utf8) continue;
+        out.append(text.substr(plainFrom, i - plainFrom));
         plainFrom = i + 1;
         if (b == '\n' || b == '\r')
             out += "&#" + IntegerText(b) + ";";
         else if (b >= 0x80)
             out += "&#" + IntegerText(Cp1252ToUnicode(b)) + ";";
     }
-    out.append(cp1252.substr(plainFrom));
+    out.append(text.substr(plainFrom));
 }
-
-}  // namespace
 
 std::string BuildSvgDocument(DrawState& g, const Document& doc, const std::string& timeText) {
     // The page of a screen, grown to hold the whole drawing as its picture would be: a diagram
@@ -78,7 +71,7 @@ std::string SvgFileText(const std::vector<std::string>& lines) {
     std::string text;
     text.reserve(size);
     for (const std::string& line : lines) {
-        AppendIso88591(text, line);
+        AppendXmlCharacters(text, line, XmlSource::Windows1252);
         text += "\r\n";
     }
     return text;

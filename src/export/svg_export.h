@@ -2,7 +2,9 @@
 // recording on, wrapped in a fixed document frame.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/document.h"
@@ -11,6 +13,15 @@
 #include "drawing/draw_state.h"
 
 namespace zarn {
+
+// Where the bytes of a text come from: a diagram's Windows-1252 or UTF-8.
+enum class XmlSource : std::uint8_t { Windows1252, Utf8 };
+
+// Appends `text` as characters XML can carry. Controls that XML forbids are left out; a tab is
+// kept as it is, while line feed and carriage return become references so that every element
+// stays on its own line. Windows-1252 text goes out as ISO-8859-1, its extra characters (€, œ, …)
+// as references; UTF-8 goes out as it is. Markup characters are not escaped here.
+void AppendXmlCharacters(std::string& out, std::string_view text, XmlSource source);
 
 // The local time of day in the long time format, such as "14:05:09".
 std::string LongTimeText();

@@ -262,51 +262,78 @@ void RunHistory::Start(const Document& doc) {
     deviceKinds_.clear();
     for (const SignalDeviceRecord& d : doc.SignalDevices)
         deviceKinds_.push_back(d.SignalKind);
-    rods_.clear();
-    spools_.clear();
-    actuated_.clear();
-    memoryStates_.clear();
-    sequencerSteps_.clear();
+    rods_.assign(static_cast<std::size_t>(cylinders_), {});
+    spools_.assign(static_cast<std::size_t>(valves_), {});
+    actuated_.assign(static_cast<std::size_t>(devices_), {});
+    memoryStates_.assign(static_cast<std::size_t>(memories_), {});
+    sequencerSteps_.assign(static_cast<std::size_t>(sequencers_), {});
     Record(doc);
 }
 
 void RunHistory::Record(const Document& doc) {
     // The tables keep their counts during a run; the bounds only guard a history started on
     // another document.
+    const int step = steps_;
     for (int i = 1; i <= cylinders_; ++i)
-        rods_.push_back(doc.Cylinders.Has(i) ? doc.Cylinders[i].RodPosition : 0);
+        rods_[Slot(i)].Record(step, doc.Cylinders.Has(i) ? doc.Cylinders[i].RodPosition : 0);
     for (int i = 1; i <= valves_; ++i)
-        spools_.push_back(doc.Valves.Has(i) ? doc.Valves[i].SpoolPosition : 0);
+        spools_[Slot(i)].Record(step, doc.Valves.Has(i) ? doc.Valves[i].SpoolPosition : 0);
     for (int i = 1; i <= devices_; ++i)
-        actuated_.push_back(doc.SignalDevices.Has(i) ? doc.SignalDevices[i].Actuated : 0);
+        actuated_[Slot(i)].Record(step,
+                                  doc.SignalDevices.Has(i) ? doc.SignalDevices[i].Actuated : 0);
     for (int i = 1; i <= memories_; ++i)
-        memoryStates_.push_back(doc.Memories.Has(i) ? doc.Memories[i].MemoryState : 0);
+        memoryStates_[Slot(i)].Record(step, doc.Memories.Has(i) ? doc.Memories[i].MemoryState : 0);
     for (int i = 1; i <= sequencers_; ++i)
-        sequencerSteps_.push_back(doc.Sequencers.Has(i) ? doc.Sequencers[i].CurrentStep : 0);
+        sequencerSteps_[Slot(i)].Record(step,
+                                        doc.Sequencers.Has(i) ? doc.Sequencers[i].CurrentStep : 0);
     ++steps_;
+}
+
+RunHistory RunHistory::AtRestUntil(int lastStep) const {
+    RunHistory rest = *this;
+    if (Empty()) return rest;
+    auto keepStart = [](auto& rows) {
+        for (auto& row : rows) {
+            const auto start = row.At(0);
+            row = {};
+            row.Record(0, start);
+        }
+    };
+    // Copied from the start alone: the copy of a long run holds no more than that of a short one.
+    keepStart(rest.rods_);
+    keepStart(rest.spools_);
+    keepStart(rest.actuated_);
+    keepStart(rest.memoryStates_);
+    keepStart(rest.sequencerSteps_);
+    rest.steps_ = lastStep + 1;
+    return rest;
 }
 
 std::vector<StrokeGroup> Strokes(const RunHistory& history) {
     std::vector<StrokeGroup> groups;
     if (history.Empty()) return groups;
     auto isEnd = [](int rod) { return rod == kRodRetracted || rod == kRodExtended; };
-    // The end each rod reached last: where it stands at step 0, none (0) if it stands between.
-    std::vector<int> lastEnd;
+    // Each rod's strokes from the steps where it moved, cylinder after cylinder; then in the order
+    // of the steps, those of one step in cylinder order.
+    std::vector<Stroke> strokes;
     for (int c = 1; c <= history.Cylinders(); ++c) {
-        const int rod = history.Rod(0, c);
-        lastEnd.push_back(isEnd(rod) ? rod : 0);
-    }
-    for (int step = 1; step <= history.LastStep(); ++step) {
-        StrokeGroup group;
-        for (int c = 1; c <= history.Cylinders(); ++c) {
-            const int now = history.Rod(step, c);
-            int& last = lastEnd[static_cast<std::size_t>(c - 1)];
+        const auto& changes = history.RodChanges(c).Changes();
+        // The end the rod reached last: where it stands at step 0, none (0) if it stands between.
+        int last = 0;
+        for (const auto& change : changes) {
+            const int now = change.Value;
             if (!isEnd(now) || now == last) continue;
+            if (change.Step > 0 && change.Step <= history.LastStep())
+                strokes.push_back({history.Names()[static_cast<std::size_t>(c - 1)],
+                                   now == kRodExtended, change.Step});
             last = now;
-            group.push_back(
-                {history.Names()[static_cast<std::size_t>(c - 1)], now == kRodExtended, step});
         }
-        if (!group.empty()) groups.push_back(std::move(group));
+    }
+    std::stable_sort(strokes.begin(), strokes.end(),
+                     [](const Stroke& a, const Stroke& b) { return a.Step < b.Step; });
+    for (Stroke& s : strokes) {
+        if (groups.empty() || groups.back().front().Step != s.Step) groups.emplace_back();
+        groups.back().push_back(std::move(s));
     }
     return groups;
 }

@@ -4,7 +4,9 @@
 // expected.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +55,32 @@ using StrokeGroup = std::vector<Stroke>;
 // text reads as two strokes or more ("A+ B+ A- B-", "(A+ B+) A- B-"); nothing when none does.
 std::optional<std::vector<StrokeGroup>> ExpectedSequence(const Document& doc);
 
+// The values one element took over a run, kept as the steps at which they changed: a row of the
+// phase diagram changes at a few steps only, so that a long run costs what it changes rather than
+// its length.
+template <typename T>
+class ChangeList {
+  public:
+    struct Change {
+        int Step;
+        T Value;
+    };
+    // The value at `step`, recorded in increasing order of steps.
+    void Record(int step, T value) {
+        if (changes_.empty() || changes_.back().Value != value) changes_.push_back({step, value});
+    }
+    // The value at `step`: that of the last change at or before it.
+    T At(int step) const {
+        const auto after = std::upper_bound(changes_.begin(), changes_.end(), step,
+                                            [](int s, const Change& c) { return s < c.Step; });
+        return after == changes_.begin() ? T{} : std::prev(after)->Value;
+    }
+    const std::vector<Change>& Changes() const { return changes_; }
+
+  private:
+    std::vector<Change> changes_;
+};
+
 // Step 0 is the state when the run starts; step s the state after the s-th clock step. The
 // element counts are those at the start: a running circuit is never edited.
 class RunHistory {
@@ -77,15 +105,18 @@ class RunHistory {
     const std::vector<SignalKind>& DeviceKinds() const { return deviceKinds_; }
 
     // Elements are numbered from 1, as in the document.
-    int Rod(int step, int cylinder) const { return rods_[At(step, cylinders_, cylinder)]; }
-    int Spool(int step, int valve) const { return spools_[At(step, valves_, valve)]; }
-    int Actuated(int step, int device) const { return actuated_[At(step, devices_, device)]; }
-    int MemoryState(int step, int memory) const {
-        return memoryStates_[At(step, memories_, memory)];
-    }
+    int Rod(int step, int cylinder) const { return RodChanges(cylinder).At(step); }
+    int Spool(int step, int valve) const { return spools_[Slot(valve)].At(step); }
+    int Actuated(int step, int device) const { return actuated_[Slot(device)].At(step); }
+    int MemoryState(int step, int memory) const { return memoryStates_[Slot(memory)].At(step); }
     int SequencerStep(int step, int sequencer) const {
-        return sequencerSteps_[At(step, sequencers_, sequencer)];
+        return sequencerSteps_[Slot(sequencer)].At(step);
     }
+    const ChangeList<std::int16_t>& RodChanges(int cylinder) const { return rods_[Slot(cylinder)]; }
+
+    // The same history run on for `lastStep` steps in all, every element staying as it stood at
+    // the start: what the phase diagram shows at the least of a run that long.
+    RunHistory AtRestUntil(int lastStep) const;
 
     // The sequence the run is expected to write: the one written on the diagram when the run
     // started (ExpectedSequence), unless another replaced it (zarn-cli run --expect).
@@ -93,17 +124,14 @@ class RunHistory {
     void SetExpected(std::vector<StrokeGroup> expected) { expected_ = std::move(expected); }
 
   private:
-    static std::size_t At(int step, int count, int number) {
-        return static_cast<std::size_t>(step) * static_cast<std::size_t>(count) +
-               static_cast<std::size_t>(number - 1);
-    }
+    static std::size_t Slot(int number) { return static_cast<std::size_t>(number - 1); }
     int steps_ = 0;
     int cylinders_ = 0, valves_ = 0, devices_ = 0, memories_ = 0, sequencers_ = 0;
     RowNames rows_;
     std::vector<int> positionCounts_;
     std::vector<SignalKind> deviceKinds_;
-    std::vector<std::int16_t> rods_;
-    std::vector<std::uint8_t> spools_, actuated_, memoryStates_, sequencerSteps_;
+    std::vector<ChangeList<std::int16_t>> rods_;
+    std::vector<ChangeList<std::uint8_t>> spools_, actuated_, memoryStates_, sequencerSteps_;
     std::optional<std::vector<StrokeGroup>> expected_;
 };
 
