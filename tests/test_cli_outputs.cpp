@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include <QImage>
+#include <QImageReader>
 #include <QProcess>
 
 #include "cli/cli.h"
@@ -264,15 +265,28 @@ TEST(CliOutputs, TheProgramSaysWhatItCouldNotWrite) {
     EXPECT_NE(test::ReadText(err).find("sortie standard : "), std::string::npos)
         << test::ReadText(err);
 #ifndef ZARN_SANITIZED
-    // Memory for the 1 GB picture but not for the JPEG encoder's copy of it.
+    // A 16384 by 16384 picture (1 GB drawn) under address space limits from just above the
+    // picture to where everything fits: the JPEG is written whole, or the encoder says it lacks
+    // memory and leaves no file. Each run must end by itself; one waiting on a thread that could
+    // not be started is killed at the time-out.
     const std::string jpeg = c.Dir.File("grand.jpg");
-    EXPECT_EQ(Shell("ulimit -v 1400000; " + cli + "convert '" + c.Diagram() + "' '" + jpeg +
-                    "' --size 16384x16384 2> '" + err + "'"),
-              2);
-    EXPECT_NE(test::ReadText(err).find("Mémoire insuffisante pour coder l'image JPEG"),
-              std::string::npos)
-        << test::ReadText(err);
-    EXPECT_FALSE(fs::exists(jpeg));
+    for (const char* kilobytes :
+         {"1300000", "1600000", "2000000", "2050000", "2300000", "2600000", "2900000", "3000000"}) {
+        SCOPED_TRACE(kilobytes);
+        const int status = Shell(std::string("ulimit -v ") + kilobytes +
+                                 "; timeout -s KILL 60 env " + cli + "convert '" + c.Diagram() +
+                                 "' '" + jpeg + "' --size 16384x16384 2> '" + err + "'");
+        if (status == 0) {
+            EXPECT_EQ(test::ReadText(err), "");
+            EXPECT_EQ(QImageReader(QString::fromStdString(jpeg)).size(), QSize(16384, 16384));
+            fs::remove(jpeg);
+            continue;
+        }
+        EXPECT_EQ(status, 2);
+        EXPECT_EQ(test::ReadText(err),
+                  "zarn-cli : " + jpeg + " : Mémoire insuffisante pour coder l'image JPEG\n");
+        EXPECT_FALSE(fs::exists(jpeg));
+    }
 #endif
 }
 #endif
