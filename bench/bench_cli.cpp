@@ -1,13 +1,17 @@
 // Coding zarn-cli's PNG pictures: the full diagram drawn on a 1920 x 1080 surface in colour and in
 // black and white, coded as the PNG writer codes it (a palette of the colours used, one bit a pixel
-// for two) beside Qt's PNG of the same 32-bit surface. `bytes` is the size of the file.
+// for two) beside Qt's PNG of the same 32-bit surface; and its JPEG, read row by row from the
+// surface. `bytes` is the size of the file.
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "export/jpeg_writer.h"
 #include "export/surface_picture.h"
 #include "full_diagram.h"
 
@@ -48,5 +52,16 @@ void BM_PngWritten(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(BM_PngWritten)->ArgName("mono")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_JpegWritten(benchmark::State& state) {
+    const QImage& image = Surface(state.range(0) != 0);
+    std::vector<std::uint8_t> bytes;
+    for (auto _ : state) {
+        if (!zarn::EncodeJpeg(image, bytes)) state.SkipWithError("JPEG non codé");
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_JpegWritten)->ArgName("mono")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

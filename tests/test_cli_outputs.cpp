@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include <QImage>
+#include <QImageReader>
 #include <QProcess>
 
 #include "cli/cli.h"
@@ -264,15 +265,47 @@ TEST(CliOutputs, TheProgramSaysWhatItCouldNotWrite) {
     EXPECT_NE(test::ReadText(err).find("sortie standard : "), std::string::npos)
         << test::ReadText(err);
 #ifndef ZARN_SANITIZED
-    // Memory for the 1 GB picture but not for the JPEG encoder's copy of it.
+    // A 16384 by 16384 picture (1 GB drawn) under address space limits from below the picture
+    // to where everything fits: the JPEG is written whole where it may be, or the program says
+    // what it lacked memory for and leaves no file. Each run must end by itself; one waiting on a
+    // thread that could not be started is killed at the time-out.
     const std::string jpeg = c.Dir.File("grand.jpg");
-    EXPECT_EQ(Shell("ulimit -v 1400000; " + cli + "convert '" + c.Diagram() + "' '" + jpeg +
-                    "' --size 16384x16384 2> '" + err + "'"),
-              2);
-    EXPECT_NE(test::ReadText(err).find("Mémoire insuffisante pour coder l'image JPEG"),
-              std::string::npos)
-        << test::ReadText(err);
-    EXPECT_FALSE(fs::exists(jpeg));
+    const std::string picture = "Mémoire insuffisante pour dessiner l'image de 16384x16384 pixels";
+    const std::string encoder = "Mémoire insuffisante pour coder l'image JPEG";
+    const auto convert = [&](const char* kilobytes, const std::string& out) {
+        return Shell(std::string("ulimit -v ") + kilobytes + "; timeout -s KILL 60 env " + cli +
+                     "convert '" + c.Diagram() + "' '" + out + "' --size 16384x16384 2> '" + err +
+                     "'");
+    };
+    struct Limit {
+        const char* Kilobytes;
+        bool MayBeWritten;
+        const std::string& Message;
+    };
+    for (const Limit& limit : {Limit{"1000000", false, picture}, Limit{"1300000", true, encoder},
+                               Limit{"1600000", true, encoder}, Limit{"2000000", true, encoder},
+                               Limit{"2050000", true, encoder}, Limit{"2300000", true, encoder},
+                               Limit{"2600000", true, encoder}, Limit{"2900000", true, encoder},
+                               Limit{"3000000", true, encoder}}) {
+        SCOPED_TRACE(limit.Kilobytes);
+        const int status = convert(limit.Kilobytes, jpeg);
+        if (status == 0 && limit.MayBeWritten) {
+            EXPECT_EQ(test::ReadText(err), "");
+            EXPECT_EQ(QImageReader(QString::fromStdString(jpeg)).size(), QSize(16384, 16384));
+            fs::remove(jpeg);
+            continue;
+        }
+        EXPECT_EQ(status, 2);
+        EXPECT_EQ(test::ReadText(err), "zarn-cli : " + jpeg + " : " + limit.Message + "\n");
+        EXPECT_FALSE(fs::exists(jpeg));
+    }
+    // Every picture format draws on the same surface.
+    for (const char* name : {"grand.png", "grand.bmp"}) {
+        const std::string out = c.Dir.File(name);
+        EXPECT_EQ(convert("1000000", out), 2) << name;
+        EXPECT_EQ(test::ReadText(err), "zarn-cli : " + out + " : " + picture + "\n");
+        EXPECT_FALSE(fs::exists(out)) << name;
+    }
 #endif
 }
 #endif

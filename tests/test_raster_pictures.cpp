@@ -136,5 +136,58 @@ TEST_F(RasterPictures, AFailedWriteLeavesNothingAndTheEarlierFile) {
     EXPECT_EQ(test::ReadAll(dir.File("old.jpg")), (std::vector<std::uint8_t>{1, 2, 3}));
 }
 
+// Noise, which JPEG cannot compress much: a few hundred kilobytes, so that the output grows
+// several times on the way.
+QImage Noise(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    std::uint32_t state = 12345;
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            state = state * 1664525u + 1013904223u;
+            line[x] = 0xFF000000u | (state >> 8);
+        }
+    }
+    return image;
+}
+
+TEST(JpegEncoder, EveryPixelFormatCodesAsItsColours) {
+    const QImage noise = Noise(97, 61);
+    for (const QImage::Format format :
+         {QImage::Format_RGB888, QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied,
+          QImage::Format_Indexed8, QImage::Format_Mono, QImage::Format_Grayscale8}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        const QImage image = noise.convertToFormat(format);
+        std::vector<std::uint8_t> direct, throughRgb;
+        ASSERT_TRUE(EncodeJpeg(image, direct));
+        ASSERT_TRUE(EncodeJpeg(image.convertToFormat(QImage::Format_RGB32), throughRgb));
+        EXPECT_EQ(direct, throughRgb);
+    }
+}
+
+// The output cannot grow past a bound at each point of its growth: in the first piece, at its
+// end, after it has doubled, one byte short of the whole. Each is the memory message with
+// nothing kept, and the encoder is whole again for the next picture; a bound just above the
+// whole stops the last doubling short and still gives every byte.
+TEST(JpegEncoder, OutputThatCannotGrowIsTheMemoryMessage) {
+    const QImage noise = Noise(700, 500);
+    std::vector<std::uint8_t> whole;
+    ASSERT_TRUE(EncodeJpeg(noise, whole));
+    ASSERT_GT(whole.size(), std::size_t{4} << 16);
+    for (const std::size_t bound :
+         {std::size_t{0}, std::size_t{1}, std::size_t{1000}, std::size_t{1} << 16,
+          (std::size_t{1} << 16) + 1, std::size_t{3} << 16, whole.size() - 1}) {
+        SCOPED_TRACE(bound);
+        std::vector<std::uint8_t> bytes = {1, 2, 3};
+        const Status s = EncodeJpeg(noise, bytes, bound);
+        EXPECT_FALSE(s);
+        EXPECT_EQ(s.Message(), "Mémoire insuffisante pour coder l'image JPEG");
+        EXPECT_TRUE(bytes.empty());
+        std::vector<std::uint8_t> again;
+        ASSERT_TRUE(EncodeJpeg(noise, again, whole.size() + 1000));
+        EXPECT_EQ(again, whole);
+    }
+}
+
 }  // namespace
 }  // namespace zarn

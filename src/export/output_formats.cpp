@@ -75,6 +75,11 @@ Status WriteSvg(const Document& doc, const PictureOptions& options, const std::s
     return ExportSvg(g, doc, path, time);
 }
 
+// "800x600", as --size takes it.
+std::string SizeText(QSize size) {
+    return std::to_string(size.width()) + "x" + std::to_string(size.height());
+}
+
 // The picture's size: the screen's, the one given, or grown to hold the whole diagram. A
 // diagram that reaches far out (a damaged file) would make a picture of hundreds of megabytes
 // unasked; the user may still ask for a size.
@@ -87,8 +92,7 @@ Status SizeOf(const Document& doc, const PictureOptions& options, QSize& size) {
     } else {
         size = PictureSize(doc, options.Zoom, options.Size);
         if (static_cast<long long>(size.width()) * size.height() > kMaxGrownPicturePixels)
-            return Status::Fail("Le schéma s'étend sur " + std::to_string(size.width()) + "x" +
-                                std::to_string(size.height()) +
+            return Status::Fail("Le schéma s'étend sur " + SizeText(size) +
                                 " pixels : image trop grande, donnez sa taille avec --size LxH");
     }
     return Status::Ok();
@@ -97,9 +101,15 @@ Status SizeOf(const Document& doc, const PictureOptions& options, QSize& size) {
 Status Picture(const Document& doc, const PictureOptions& options, QImage& picture) {
     QSize size;
     if (Status s = SizeOf(doc, options, size); !s) return s;
-    picture = options.Picture != nullptr
-                  ? *options.Picture
-                  : RenderSurface(doc, options.Zoom, options.Monochrome, size);
+    if (options.Picture != nullptr) {
+        picture = *options.Picture;
+        return Status::Ok();
+    }
+    picture = RenderSurface(doc, options.Zoom, options.Monochrome, size);
+    // Qt gives a null surface when it cannot get the memory for its pixels.
+    if (picture.isNull())
+        return Status::Fail("Mémoire insuffisante pour dessiner l'image de " + SizeText(size) +
+                            " pixels");
     return Status::Ok();
 }
 
