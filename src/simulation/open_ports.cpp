@@ -92,9 +92,11 @@ const char* DeviceNoun(SignalKind kind) {
         case SignalKind::Inhibition:
             return "cellule d'inhibition";
         case SignalKind::PushButtonDetent:
-            return "bouton à accrochage";
+            return "bouton à crans";
         default:
-            return "bouton";
+            // A push button, or a kind made by no command: 2 and 5 are clicked during a run as
+            // push buttons are, 1 is not.
+            return IsClickedInRun(kind) ? "bouton" : "organe de signal";
     }
 }
 
