@@ -121,12 +121,14 @@ TEST(Cli, PicturesRefusedForUndrawableDiagrams) {
 
 TEST(Cli, CheckExitStatus) {
     TempDir dir;
-    auto doc = test::SampleDiagram();
-    doc->SignalDevices[2].Y = 120;  // the roller sensor under the rod's travel
+    auto doc = test::EmptyDocument();
+    ASSERT_TRUE(ReadDiagramJson(
+        ReadText(std::filesystem::path(ZARN_EXAMPLES_DIR "/cycle-aller-retour.json").string()),
+        *doc));
     WriteAll(dir.File("bon.zrw"), EncodeDiagram(*doc));
     doc->Cylinders[1].RodPosition = 12;
-    doc->PowerLines[2].End.EndIndex = 3;
-    doc->SignalDevices[2].Y = 60;  // above the cylinder: no rod reaches it
+    doc->PowerLines[2].End.EndIndex = 3;  // leaves the cylinder's port 1 open
+    doc->SignalDevices[3].Y = 60;         // above the cylinder: no rod reaches it
     WriteAll(dir.File("faux.zrw"), EncodeDiagram(*doc));
 
     CliRun sound = Cli({"check", dir.File("bon.zrw")});
@@ -139,10 +141,12 @@ TEST(Cli, CheckExitStatus) {
               "vérin 1 : position de tige 12 (attendu de 2 à 9)\n"
               "ligne de puissance 2 : extrémité : vérin 3 (inexistant) ne prend pas de ligne de "
               "puissance ici\n"
-              "organe de signal 2 : capteur à galet hors de portée : aucune tige de vérin ne "
-              "l'atteint (à placer le long de la course d'une tige, dessous pour un vérin "
+              "organe de signal 3 : capteur à galet « a1 » hors de portée : aucune tige de vérin "
+              "ne l'atteint (à placer le long de la course d'une tige, dessous pour un vérin "
               "horizontal, à droite pour un vérin vertical)\n"
-              "3 problèmes trouvés.\n");
+              "vérin 1 : vérin « A » sans ligne de puissance à l'orifice 1 : l'air n'y arrive "
+              "jamais\n"
+              "4 problèmes trouvés.\n");
 
     CliRun unreadable = Cli({"check", dir.File("absent.zrw")});
     EXPECT_EQ(unreadable.Status, 2);

@@ -20,6 +20,7 @@
 #include "export/phase_diagram.h"
 #include "export/surface_picture.h"
 #include "simulation/execution.h"
+#include "simulation/open_ports.h"
 #include "simulation/phase_history.h"
 #include "simulation/sensor_reach.h"
 
@@ -221,6 +222,8 @@ int Check(const std::string& path, const Streams& io) {
     // The records first, then what a run would meet: a roller sensor that no rod reaches.
     std::vector<Problem> problems = CheckDiagram(*doc);
     for (Problem& p : CheckSensorReach(*doc))
+        problems.push_back(std::move(p));
+    for (Problem& p : CheckOpenPorts(*doc))
         problems.push_back(std::move(p));
     for (const Problem& p : problems)
         Say(io.Out, p.Text());

@@ -241,6 +241,10 @@ RowNames NameRows(const Document& doc) {
     return rows;
 }
 
+std::string NamedElement(const std::string& kind, const std::string& name) {
+    return name.empty() ? kind : kind + " « " + name + " »";
+}
+
 std::optional<std::vector<StrokeGroup>> ExpectedSequence(const Document& doc) {
     for (const TextLabelRecord& t : doc.TextLabels)
         if (auto groups = LabelSequence(t)) return groups;

@@ -38,6 +38,9 @@ struct RowNames {
     std::vector<std::string> Cylinders, Valves, Devices, Memories, Sequencers;
 };
 RowNames NameRows(const Document& doc);
+// How a report names an element: its kind ("capteur à galet"), then its row name in French
+// quotes when it has one ("capteur à galet « a1 »").
+std::string NamedElement(const std::string& kind, const std::string& name);
 
 // A rod that reaches its far end ("+") coming from its home end, or its home end ("−") coming
 // from its far end; a run that begins with the rod between the ends counts as coming from the

@@ -11,8 +11,8 @@ namespace {
 
 // `name`: the label beside the sensor ("a1"), or empty.
 std::string OutOfReach(const std::string& name) {
-    return "capteur à galet " + (name.empty() ? std::string() : "« " + name + " » ") +
-           "hors de portée : aucune tige de vérin ne l'atteint (à placer le long de la course "
+    return NamedElement("capteur à galet", name) +
+           " hors de portée : aucune tige de vérin ne l'atteint (à placer le long de la course "
            "d'une tige, dessous pour un vérin horizontal, à droite pour un vérin vertical)";
 }
 
