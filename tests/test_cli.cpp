@@ -270,10 +270,15 @@ TEST(Cli, UsageNamesTheFormatsOfEachCommand) {
              "  code de retour de chaque commande : 0 fait ; 1 ",
          })
         EXPECT_NE(help.Out.find(line), std::string::npos) << line << "\n" << help.Out;
-    // A wrong command line gets the same text on standard error.
+    // No argument gets it on standard error; a wrong command line one line, the reason.
+    const CliRun none = Cli({});
+    EXPECT_EQ(none.Status, 2);
+    EXPECT_EQ(none.Err, help.Out);
     const CliRun wrong = Cli({"convertir"});
     EXPECT_EQ(wrong.Status, 2);
-    EXPECT_EQ(wrong.Err, help.Out);
+    EXPECT_EQ(wrong.Err,
+              "zarn-cli : commande inconnue : convertir (convert, check, list, run ou grade ; "
+              "zarn-cli --help pour l'utilisation)\n");
 }
 
 // Only a command that draws starts the toolkit: a grader running `check` or `run` over a folder,

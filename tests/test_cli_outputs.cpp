@@ -128,7 +128,7 @@ TEST(CliOutputs, TraceOnStandardOutput) {
     for (std::string line; std::getline(lines, line); ++count)
         EXPECT_EQ(line.rfind("{\"step\": " + std::to_string(count + 1) + ", ", 0), 0u) << line;
     EXPECT_EQ(count, 2);
-    EXPECT_EQ(r.Err.rfind("Pas 1 : vérin 1 sort (2 → 3)\nPas 2 : vérin 1 sort (3 → 4)\n", 0), 0u)
+    EXPECT_EQ(r.Err.rfind("Pas 1 : vérin A sort (2 → 3)\nPas 2 : vérin A sort (3 → 4)\n", 0), 0u)
         << r.Err;
     EXPECT_NE(r.Err.find("Séquence obtenue : "), std::string::npos);
 }

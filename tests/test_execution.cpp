@@ -558,8 +558,9 @@ TEST(ZarnCliRun, OneFrenchLinePerStepAndTheTraceOfEach) {
     ASSERT_EQ(r.Status, 0) << r.Err;
     EXPECT_EQ(r.Out,
               "Pas 1 : aucun vérin ne bouge.\n"
-              "Pas 2 : vérin 1 sort (2 → 3)\n"
-              "Pas 3 : vérin 1 sort (3 → 4)\n");
+              "Pas 2 : vérin A sort (2 → 3)\n"
+              "Pas 3 : vérin A sort (3 → 4)\n"
+              "Séquence obtenue : aucune course complète\n");
     EXPECT_TRUE(fs::exists(dir.File("after.zrw")));
 
     std::istringstream lines(test::ReadText(trace));
@@ -585,8 +586,9 @@ TEST(ZarnCliRun, WarningsOnTheStepLineAndInTheTrace) {
         {"run", (kCases / "warnings" / "circuit.json").string(), "--trace", dir.File("t.jsonl")});
     ASSERT_EQ(r.Status, 0) << r.Err;
     EXPECT_EQ(r.Out,
-              "Pas 1 : vérin 1 : Aucune chambre n'est alimentée ! ; vérin 2 : Les deux chambres "
-              "du vérin sont alimentées ! ; vérin 3 : Aucune chambre n'est alimentée !\n");
+              "Pas 1 : vérin A : Aucune chambre n'est alimentée ! ; vérin B : Les deux chambres "
+              "du vérin sont alimentées ! ; vérin C : Aucune chambre n'est alimentée !\n"
+              "Séquence obtenue : aucune course complète\n");
     EXPECT_EQ(test::ReadText(dir.File("t.jsonl"))
                   .find("\"warnings\": [{\"cylinder\": 1, \"text\": \"Aucune chambre n'est "
                         "alimentée !\"}, {\"cylinder\": 2, "),

@@ -435,14 +435,15 @@ TEST(ZarnCliRunExpect, ASequenceWrittenOnTheDiagramGradesTheRunUnlessExpectIsGiv
          "Pas 30 : aucun vérin ne bouge.\n" + got +
              "Séquence différente au mouvement 3 (pas 22) : B" + kMinus + " attendu, A" + kMinus +
              " obtenu.\n"},
-        // No sequence on this one: a run as any other.
+        // No sequence on this one: the run says what it wrote, and grades nothing.
         {kCycle,
          "17",
          {},
          0,
-         "Pas 15 : vérin 1 rentre (4 → 3)\n"
-         "Pas 16 : vérin 1 rentre (3 → 2)\n"
-         "Pas 17 : aucun vérin ne bouge.\n"},
+         "Pas 16 : vérin A rentre (3 → 2)\n"
+         "Pas 17 : aucun vérin ne bouge.\n"
+         "Séquence obtenue : A+ A" +
+             kMinus + "\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.File + " " + c.Steps + (c.Extra.empty() ? "" : " --expect"));

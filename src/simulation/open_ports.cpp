@@ -80,26 +80,6 @@ std::vector<NeededPort> DevicePorts(SignalKind kind) {
     }
 }
 
-const char* DeviceNoun(SignalKind kind) {
-    switch (kind) {
-        case SignalKind::RollerHorizontal:
-        case SignalKind::RollerVertical:
-            return "capteur à galet";
-        case SignalKind::And:
-            return "cellule ET";
-        case SignalKind::Or:
-            return "cellule OU";
-        case SignalKind::Inhibition:
-            return "cellule d'inhibition";
-        case SignalKind::PushButtonDetent:
-            return "bouton à crans";
-        default:
-            // A push button, or a kind made by no command: 2 and 5 are clicked during a run as
-            // push buttons are, 1 is not.
-            return IsClickedInRun(kind) ? "bouton" : "organe de signal";
-    }
-}
-
 class OpenPortFinder {
   public:
     explicit OpenPortFinder(const Document& doc)
@@ -118,7 +98,8 @@ class OpenPortFinder {
         }
         for (int i = 1; i <= doc_.SignalDevices.Count; ++i) {
             const SignalKind kind = doc_.SignalDevices[i].SignalKind;
-            Look(TableId::SignalDevices, i, DeviceNoun(kind), Circuit::Control, DevicePorts(kind));
+            Look(TableId::SignalDevices, i, SignalDeviceNoun(kind), Circuit::Control,
+                 DevicePorts(kind));
         }
         for (int i = 1; i <= doc_.Memories.Count; ++i)
             Look(TableId::Memories, i, "mémoire", Circuit::Control,
@@ -174,6 +155,26 @@ class OpenPortFinder {
 
 std::vector<Problem> CheckOpenPorts(const Document& doc) {
     return OpenPortFinder(doc).Run();
+}
+
+const char* SignalDeviceNoun(SignalKind kind) {
+    switch (kind) {
+        case SignalKind::RollerHorizontal:
+        case SignalKind::RollerVertical:
+            return "capteur à galet";
+        case SignalKind::And:
+            return "cellule ET";
+        case SignalKind::Or:
+            return "cellule OU";
+        case SignalKind::Inhibition:
+            return "cellule d'inhibition";
+        case SignalKind::PushButtonDetent:
+            return "bouton à crans";
+        default:
+            // A push button, or a kind made by no command: 2 and 5 are clicked during a run as
+            // push buttons are, 1 is not.
+            return IsClickedInRun(kind) ? "bouton" : "organe de signal";
+    }
 }
 
 }  // namespace zarn

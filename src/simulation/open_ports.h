@@ -25,4 +25,7 @@ namespace zarn {
 // line ends attached to nothing.
 std::vector<Problem> CheckOpenPorts(const Document& doc);
 
+// What a report calls a signal device of a kind: "bouton", "capteur à galet", "cellule ET"...
+const char* SignalDeviceNoun(SignalKind kind);
+
 }  // namespace zarn
