@@ -1,10 +1,10 @@
 // zarn-cli in the same process, on any diagram, with its outputs in a scratch folder: whatever the
 // exit status, a failure (status 2) leaves no output, nothing leaves a temporary file, and the
-// diagram read is never replaced but by --out. Some inputs run the program as a shell starts it,
-// its standard output closed or on a full device: what prints is then a failure, never a line in
-// one of its files.
-// The input: a byte choosing the command and its outputs, a byte of steps, clicks, holds and
-// standard output, then the diagram (JSON when it starts with "{", the file format otherwise).
+// diagram read is never replaced but by --out, and every SVG written is well formed. Some inputs
+// run the program as a shell starts it, its standard output closed or on a full device: what prints
+// is then a failure, never a line in one of its files. The input: a byte choosing the command and
+// its outputs, a byte of steps, clicks, holds and standard output, then the diagram (JSON when it
+// starts with "{", the file format otherwise).
 #ifndef _WIN32
 #include <fcntl.h>
 #include <stdio_ext.h>
@@ -23,6 +23,7 @@
 
 #include "cli/cli.h"
 #include "document/file_io.h"
+#include "export/xml_check.h"
 #include "files/fresh_folder.h"
 #include "fuzz_support.h"
 
@@ -172,6 +173,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (name.rfind(".zarn-", 0) == 0) zarn::fuzz::Broken();
         // A failed command leaves nothing but the diagram it read.
         if (status == 2 && fs::path(input).filename() != name) zarn::fuzz::Broken();
+    }
+    // Every SVG made, the drawing's or the phase diagram's, is one a reader opens.
+    if (status != 2) {
+        for (const char* name : {"a.svg", "p.svg"}) {
+            std::ifstream file(folder / name, std::ios::binary);
+            if (!file) continue;
+            const std::string svg{std::istreambuf_iterator<char>(file), {}};
+            if (!zarn::test::XmlFault(svg).empty()) zarn::fuzz::Broken();
+        }
     }
     // The diagram read is replaced only by --out, which names it in the run that asks for it.
     if (!(choice % 4 >= 2 && (choice & 0x80))) {
