@@ -27,6 +27,7 @@
 #include "drawing/recording_canvas.h"
 #include "drawing/redrawing_observer.h"
 #include "fixtures.h"
+#include "session/history.h"
 #include "simulation/execution.h"
 
 namespace zarn {
@@ -538,6 +539,26 @@ TEST(RodTipAtRoller, RoundsTheDistanceAndWantsTheSensorBesideTheRod) {
         EXPECT_EQ(RodTipAtRoller(c.Cylinder, c.X, c.Y), c.At) << c.X << ", " << c.Y;
 }
 
+// "Remise à zéro" after a run of the two-hand control: the diagram as resetting it before the
+// run gave, whatever the run moved.
+TEST(PutAtRest, AfterARunTheDiagramIsAsBeforeIt) {
+    auto ran = ReadCircuit(fs::path(ZARN_EXAMPLES_DIR) / "commande-bimanuelle.json");
+    Document rest = *ran;
+    PutAtRest(rest);
+    NoObserver none;
+    const HeldControls both = {{ElementKind::SignalDevice, 1}, {ElementKind::SignalDevice, 2}};
+    for (int step = 0; step < 4; ++step) {
+        StartClockStep(*ran, none, both);
+        ClockStep(*ran, none);
+    }
+    ASSERT_EQ(ran->Cylinders[1].RodPosition, 6);
+    PutAtRest(*ran);
+    EXPECT_TRUE(SameRecords(*ran, rest));
+    EXPECT_EQ(ran->Cylinders[1].RodPosition, kPlacedRodPosition);
+    EXPECT_EQ(ran->Valves[1].SpoolPosition, kPlacedSpoolPosition);
+    EXPECT_EQ(ran->SignalDevices[1].Actuated, kPlacedActuated);
+}
+
 }  // namespace
 }  // namespace zarn
 
@@ -591,6 +612,33 @@ TEST(ZarnCliRun, WarningsOnTheStepLineAndInTheTrace) {
                   .find("\"warnings\": [{\"cylinder\": 1, \"text\": \"Aucune chambre n'est "
                         "alimentée !\"}, {\"cylinder\": 2, "),
               std::string::size_type(12));
+}
+
+// --from-rest: before the first step, the diagram as "Remise à zéro" leaves it in the window.
+TEST(ZarnCliRun, FromRestPutsEveryStateAsPlacedBeforeTheFirstStep) {
+    test::TempDir dir;
+    auto stopped = ReadCircuit(kDoubleActing);
+    stopped->Cylinders[1].RodPosition = 7;
+    stopped->Valves[1].SpoolPosition = 2;
+    stopped->SignalDevices[1].Actuated = 2;
+    std::string json;
+    ASSERT_TRUE(WriteDiagramJson(*stopped, json));
+    test::WriteText(dir.File("stopped.json"), json);
+
+    Document expected = *stopped;
+    PutAtRest(expected);
+    NoObserver none;
+    StartClockStep(expected, none);
+    ClockStep(expected, none);
+    ASSERT_TRUE(WriteDiagramJson(expected, json));
+    for (const bool fromRest : {true, false}) {
+        std::vector<std::string> args = {"run", dir.File("stopped.json"), "--out",
+                                         dir.File("after.json")};
+        if (fromRest) args.insert(args.begin() + 2, "--from-rest");
+        const CliRun r = Cli(args);
+        ASSERT_EQ(r.Status, 0) << r.Err;
+        EXPECT_EQ(test::ReadText(dir.File("after.json")) == json, fromRest);
+    }
 }
 
 TEST(ZarnCliRun, BadOptionsAndUnreadableFilesWriteNothing) {

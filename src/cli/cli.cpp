@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "document/constructors.h"
 #include "document/diagram_check.h"
 #include "document/file_io.h"
 #include "document/json_codec.h"
@@ -93,6 +94,7 @@ std::string Usage() {
         RunOptionLine("--hold device:N@S-T", "bouton N maintenu appuyé du pas S au pas T") +
         RunOptionLine("--hold valve:N@S-T",
                       "distributeur N à bouton poussoir maintenu du pas S au pas T") +
+        RunOptionLine("--from-rest", "remise à zéro du circuit avant le premier pas") +
         RunOptionLine("--out SORTIE",
                       "le schéma après le dernier pas (" + ExtensionsText(kRunOutput) + ")") +
         RunOptionLine("--trace TRACE.jsonl", "une ligne JSON par pas : avertissements et schéma") +
@@ -274,6 +276,7 @@ struct RunOptions {
     std::string Phases;
     bool Expecting = false;
     std::vector<StrokeGroup> Expected;
+    bool FromRest = false;
 };
 
 constexpr int kMaxRunSteps = 1000000;
@@ -311,6 +314,10 @@ std::string ParseRunOptions(const std::vector<std::string>& args, RunOptions& o)
     std::vector<std::string> given;
     for (std::size_t i = 2; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (a == "--from-rest") {
+            o.FromRest = true;
+            continue;
+        }
         if (i + 1 >= args.size()) return "option inconnue ou incomplète : " + a;
         const std::string& v = args[++i];
         // Two files for one output, or two numbers of steps, cannot both be meant.
@@ -609,6 +616,7 @@ int Run(const std::vector<std::string>& args, const Streams& io) {
     if (!doc) return kNotReadOrWritten;
     const int steps = StepCount(o, *doc, io.Err);
     if (steps == 0) return kNotReadOrWritten;
+    if (o.FromRest) PutAtRest(*doc);
 
     // Without --expect, the sequence written on the diagram, if there is one, grades the run.
     const std::optional<std::vector<StrokeGroup>> written =
