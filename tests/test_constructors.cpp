@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "document/constructors.h"
 #include "fixtures.h"
+#include "session/history.h"
 
 namespace zarn {
 namespace {
@@ -278,6 +281,91 @@ TEST(Document, ClearGivesCleanSlots) {
             EXPECT_EQ(s, PressureState::Vented);
     for (const auto& s : doc->SignalDevices.Slots)
         EXPECT_EQ(s.Actuated, 0);
+}
+
+// One element of every kind that holds a state, placed as the palette places it, with a line of
+// each circuit between two of them.
+std::unique_ptr<Document> PlacedCircuit() {
+    auto doc = EmptyDocument();
+    AddCylinder(*doc, CylinderKind::DoubleActing, 300, 100);
+    AddValve(*doc, ValveType::V53, ActuatorKind::PilotLeft, ActuatorKind::PilotRight,
+             kPlacedSpoolPosition, 100, 300);
+    AddSignalDevice(*doc, SignalKind::PushButton, kPlacedActuated, 100, 500);
+    AddMemory(*doc, kPlacedMemoryState, 300, 500);
+    AddSequencer(*doc, 3, 400, 600);
+    AddPowerJunction(*doc, 200, 200);
+    AddControlJunction(*doc, 200, 400);
+    const LinePoint power[] = {{143.2f, 282}, {307.8f, 130.6f}};
+    AddPowerLine(*doc, power, AttachedTo(ElementKind::Valve, 1, 4),
+                 AttachedTo(ElementKind::Cylinder, 1, 1));
+    const LinePoint control[] = {{112, 542}, {264, 507.2f}};
+    AddControlLine(*doc, control, AttachedTo(ElementKind::SignalDevice, 1, 3),
+                   AttachedTo(ElementKind::Memory, 1, 1));
+    return doc;
+}
+
+// "Remise à zéro": whatever a run or "Manoeuvrer" left in any state, the diagram comes back as
+// placed, its layout untouched.
+TEST(PutAtRest, EveryStateBackAsPlacingLeavesIt) {
+    using PS = PressureState;
+    const struct {
+        const char* name;
+        void (*leave)(Document&);
+    } cases[] = {
+        {"rod out", [](Document& d) { d.Cylinders[1].RodPosition = 7; }},
+        {"cylinder ports", [](Document& d) { d.Cylinders[1].PortStateAt(2) = PS::Pressure; }},
+        {"spool and its actuators",
+         [](Document& d) {
+             d.Valves[1].SpoolPosition = 3;
+             d.ValveActuators[1].SpoolPosition = 3;
+             d.ValveActuators[2].SpoolPosition = 3;
+         }},
+        {"valve ports", [](Document& d) { d.Valves[1].PortStateAt(-1) = PS::Pressure; }},
+        {"button pressed", [](Document& d) { d.SignalDevices[1].Actuated = 2; }},
+        {"device ports", [](Document& d) { d.SignalDevices[1].PortStateAt(3) = PS::Undetermined; }},
+        {"memory set", [](Document& d) { d.Memories[1].MemoryState = 2; }},
+        {"memory ports", [](Document& d) { d.Memories[1].PortStateAt(4) = PS::Pressure; }},
+        {"sequencer step", [](Document& d) { d.Sequencers[1].CurrentStep = 2; }},
+        {"sequencer ports", [](Document& d) { d.Sequencers[1].PortStateAt(19) = PS::Pressure; }},
+        {"power line", [](Document& d) { d.PowerLines[1].LineState = PS::Blocked; }},
+        {"control line", [](Document& d) { d.ControlLines[1].LineState = PS::Undetermined; }},
+        {"power junction", [](Document& d) { d.PowerJunctions[1].JunctionState = PS::Pressure; }},
+        {"control junction", [](Document& d) { d.ControlJunctions[1].JunctionState = PS::Vented; }},
+    };
+    const auto placed = PlacedCircuit();
+    for (const auto& c : cases) {
+        auto doc = std::make_unique<Document>(*placed);
+        c.leave(*doc);
+        ASSERT_FALSE(SameRecords(*doc, *placed)) << c.name;
+        PutAtRest(*doc);
+        EXPECT_TRUE(SameRecords(*doc, *placed)) << c.name;
+    }
+}
+
+// A damaged diagram (actuator numbers outside the table, kinds and step counts no palette
+// makes) comes back at rest all the same: only the states of the records in use change, every
+// reference, kind and slot above a count stays as it was.
+TEST(PutAtRest, DamagedDiagramsChangeOnlyTheirStates) {
+    auto damage = [](Document& d) {
+        d.Valves[1].LeftActuator = 99;
+        d.Valves[1].RightActuator = -3;
+        d.Valves[1].ValveType = static_cast<ValveType>(77);
+        d.SignalDevices[1].SignalKind = static_cast<SignalKind>(50);
+        d.Sequencers[1].StepCount = 20;
+        d.Cylinders[2].RodPosition = 9;  // above the count: not in use
+        d.PowerLines[1].Origin.EndIndex = 300;
+    };
+    auto expected = PlacedCircuit();
+    damage(*expected);
+    auto doc = std::make_unique<Document>(*expected);
+    doc->Cylinders[1].RodPosition = -4;
+    doc->Valves[1].SpoolPosition = 200;
+    doc->ValveActuators[2].SpoolPosition = 3;
+    doc->SignalDevices[1].Actuated = 0;
+    doc->Sequencers[1].CurrentStep = 25;
+    PutAtRest(*doc);
+    EXPECT_TRUE(SameRecords(*doc, *expected));
+    EXPECT_EQ(std::memcmp(doc.get(), expected.get(), sizeof(Document)), 0);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "drawing/recording_canvas.h"
 #include "drawing/redrawing_observer.h"
 #include "fixtures.h"
+#include "session/history.h"
 #include "simulation/execution.h"
 
 namespace zarn {
@@ -538,6 +539,108 @@ TEST(RodTipAtRoller, RoundsTheDistanceAndWantsTheSensorBesideTheRod) {
         EXPECT_EQ(RodTipAtRoller(c.Cylinder, c.X, c.Y), c.At) << c.X << ", " << c.Y;
 }
 
+// A click of the window's run: a Shift+click holds or lets go what can be held, anything else is
+// a plain click.
+struct WaitClick {
+    HeldControl On;
+    bool Shift = false;
+};
+void Act(Document& d, HeldControls& held, const WaitClick& c) {
+    NoObserver none;
+    if (c.Shift && CanHold(d, c.On)) {
+        const auto it = std::find(held.begin(), held.end(), c.On);
+        if (it == held.end()) {
+            held.push_back(c.On);
+            PressHeld(d, none, c.On);
+        } else {
+            held.erase(it);
+            ReleaseHeld(d, none, c.On);
+        }
+    } else if (c.On.Kind == ElementKind::Valve) {
+        ClickValve(d, none, c.On.Index);
+    } else {
+        ClickSignalDevice(d, none, c.On.Index);
+    }
+}
+
+// The window leaves the springs' return until an element is touched or the clock is clicked,
+// and sets the sensors and the held controls right after a step: with random clicks, holds and
+// mechanical states on every run case, each clock step gets the very states that the start of
+// zarn-cli's steps and the same clicks give.
+TEST(StepStart, EveryStepStartsFromTheStatesOfStartClockStep) {
+    std::mt19937 random(20261218);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    for (const std::string& name : CaseNames()) {
+        const std::string circuit = ReadScript(kCases / name).Circuit.string();
+        for (int round = 0; round < 8; ++round) {
+            auto eager = ReadCircuit(circuit);
+            Document& e = *eager;
+            // Past the first round, kinds and states no sound diagram has too.
+            for (ValveRecord& v : e.Valves) {
+                if (round == 0) break;
+                v.SpoolPosition = static_cast<std::uint8_t>(pick(0, 3));
+                v.LeftActuatorKind = static_cast<ActuatorKind>(pick(0, 8));
+                v.RightActuatorKind = static_cast<ActuatorKind>(pick(0, 8));
+            }
+            for (SignalDeviceRecord& r : e.SignalDevices) {
+                if (round == 0) break;
+                r.SignalKind = static_cast<SignalKind>(pick(0, 12));
+                r.Actuated = static_cast<std::uint8_t>(pick(0, 3));
+            }
+            auto lazy = std::make_unique<Document>(e);
+            Document& l = *lazy;
+            NoObserver none;
+            HeldControls heldEager, heldLazy;
+            StepStart start;
+            start.Begin(l, none, heldLazy);
+            for (int step = 1; step <= 12; ++step) {
+                std::vector<WaitClick> clicks(static_cast<std::size_t>(pick(0, 3)));
+                for (WaitClick& c : clicks) {
+                    const bool valve = pick(0, 1) == 0;
+                    const int count = valve ? e.Valves.Count : e.SignalDevices.Count;
+                    c.On = {valve ? ElementKind::Valve : ElementKind::SignalDevice,
+                            pick(0, count + 1)};
+                    c.Shift = pick(0, 2) == 0;
+                }
+                StartClockStep(e, none, heldEager);
+                for (const WaitClick& c : clicks)
+                    Act(e, heldEager, c);
+                ClockStep(e, none);
+
+                for (const WaitClick& c : clicks) {
+                    start.Touch(l, none, c.On, heldLazy);
+                    Act(l, heldLazy, c);
+                }
+                start.Finish(l, none);
+                ClockStep(l, none);
+                ASSERT_TRUE(SameRecords(e, l)) << name << " round " << round << " step " << step;
+                ASSERT_EQ(heldEager, heldLazy);
+                start.Begin(l, none, heldLazy);
+            }
+        }
+    }
+}
+
+// "Remise à zéro" after a run of the two-hand control: the diagram as resetting it before the
+// run gave, whatever the run moved.
+TEST(PutAtRest, AfterARunTheDiagramIsAsBeforeIt) {
+    auto ran = ReadCircuit(fs::path(ZARN_EXAMPLES_DIR) / "commande-bimanuelle.json");
+    Document rest = *ran;
+    PutAtRest(rest);
+    NoObserver none;
+    const HeldControls both = {{ElementKind::SignalDevice, 1}, {ElementKind::SignalDevice, 2}};
+    for (int step = 0; step < 4; ++step) {
+        StartClockStep(*ran, none, both);
+        ClockStep(*ran, none);
+    }
+    ASSERT_EQ(ran->Cylinders[1].RodPosition, 6);
+    PutAtRest(*ran);
+    EXPECT_TRUE(SameRecords(*ran, rest));
+    EXPECT_EQ(ran->Cylinders[1].RodPosition, kPlacedRodPosition);
+    EXPECT_EQ(ran->Valves[1].SpoolPosition, kPlacedSpoolPosition);
+    EXPECT_EQ(ran->SignalDevices[1].Actuated, kPlacedActuated);
+}
+
 }  // namespace
 }  // namespace zarn
 
@@ -593,6 +696,33 @@ TEST(ZarnCliRun, WarningsOnTheStepLineAndInTheTrace) {
                   .find("\"warnings\": [{\"cylinder\": 1, \"text\": \"Aucune chambre n'est "
                         "alimentée !\"}, {\"cylinder\": 2, "),
               std::string::size_type(12));
+}
+
+// --from-rest: before the first step, the diagram as "Remise à zéro" leaves it in the window.
+TEST(ZarnCliRun, FromRestPutsEveryStateAsPlacedBeforeTheFirstStep) {
+    test::TempDir dir;
+    auto stopped = ReadCircuit(kDoubleActing);
+    stopped->Cylinders[1].RodPosition = 7;
+    stopped->Valves[1].SpoolPosition = 2;
+    stopped->SignalDevices[1].Actuated = 2;
+    std::string json;
+    ASSERT_TRUE(WriteDiagramJson(*stopped, json));
+    test::WriteText(dir.File("stopped.json"), json);
+
+    Document expected = *stopped;
+    PutAtRest(expected);
+    NoObserver none;
+    StartClockStep(expected, none);
+    ClockStep(expected, none);
+    ASSERT_TRUE(WriteDiagramJson(expected, json));
+    for (const bool fromRest : {true, false}) {
+        std::vector<std::string> args = {"run", dir.File("stopped.json"), "--out",
+                                         dir.File("after.json")};
+        if (fromRest) args.insert(args.begin() + 2, "--from-rest");
+        const CliRun r = Cli(args);
+        ASSERT_EQ(r.Status, 0) << r.Err;
+        EXPECT_EQ(test::ReadText(dir.File("after.json")) == json, fromRest);
+    }
 }
 
 TEST(ZarnCliRun, BadOptionsAndUnreadableFilesWriteNothing) {

@@ -72,7 +72,7 @@ TEST_F(MainWindowMenu, EveryItemInDisplayOrderWithItsCaption) {
         {"Déplacer", {}},
         {"Circuit de Puissance", {}},
         {"Circuit de Commande", {}},
-        {"Exécuter", {"Pas à pas", "Continu", "Manoeuvrer"}},
+        {"Exécuter", {"Pas à pas", "Continu", "Manoeuvrer", "Remise à zéro"}},
         {"Loupe + ", {}},
         {"Loupe -", {}},
         {"Gauche", {}},
@@ -108,7 +108,8 @@ TEST_F(MainWindowMenu, OnlyRetourAndThePhaseDiagramCanBeChosenWhileACommandRuns)
                                      "A propos"};
     // "Imprimer..." too, since its shortcut would reach it inside the locked menu. "Exécuter"
     // stays open for "Diagramme des phases", which only shows what the run records.
-    const QStringList lockedInside = {"Pas à pas", "Continu", "Manoeuvrer", "Imprimer..."};
+    const QStringList lockedInside = {"Pas à pas", "Continu", "Manoeuvrer", "Remise à zéro",
+                                      "Imprimer..."};
     const QStringList reachable = {"Exécuter", "Diagramme des phases"};
 
     auto idle = EnabledByCaption(*window->menuBar());

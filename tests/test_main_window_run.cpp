@@ -91,5 +91,37 @@ TEST_F(MainWindowRun, ManoeuvrerStepsTheRodAtEachClickAndLocksTheMenu) {
     EXPECT_TRUE(window->Menu().Composant1->isEnabled());
 }
 
+// "Remise à zéro" after a run: the rod home and the valve at rest, as one step that "Annuler"
+// takes back to where the run stopped and "Rétablir" brings again.
+TEST_F(MainWindowRun, RemiseAZeroIsOneStepThatAnnulerTakesBack) {
+    StartWindow();
+    auto stopped = ExtendingCylinder();
+    stopped->Cylinders[1].RodPosition = 6;
+    ShowDocument(*stopped);
+    Session& s = window->State();
+    s.Modified = false;
+    MainMenu& menu = window->Menu();
+    EXPECT_FALSE(menu.Annuler1->isEnabled());
+
+    menu.Remiseazero1->trigger();
+    EXPECT_EQ(s.Doc.Cylinders[1].RodPosition, 2);
+    EXPECT_EQ(s.Doc.Valves[1].SpoolPosition, 1);
+    EXPECT_TRUE(s.Modified);
+    EXPECT_TRUE(menu.Annuler1->isEnabled());
+
+    menu.Annuler1->trigger();
+    EXPECT_EQ(s.Doc.Cylinders[1].RodPosition, 6);
+    EXPECT_EQ(s.Doc.Valves[1].SpoolPosition, 2);
+    EXPECT_FALSE(menu.Annuler1->isEnabled());
+    EXPECT_TRUE(menu.Retablir1->isEnabled());
+
+    menu.Retablir1->trigger();
+    EXPECT_EQ(s.Doc.Cylinders[1].RodPosition, 2);
+    // At rest already: a second reset changes nothing and makes no step.
+    menu.Remiseazero1->trigger();
+    menu.Annuler1->trigger();
+    EXPECT_EQ(s.Doc.Cylinders[1].RodPosition, 6);
+}
+
 }  // namespace
 }  // namespace zarn::test

@@ -85,7 +85,8 @@ TEST_F(PhaseWindowTest, TheItemFollowsTheGivenOnesAndOpensOneToolWindowAboveTheM
     QStringList items;
     for (QAction* item : window->Menu().Excuter1->actions())
         items << item->text();
-    EXPECT_EQ(items, (QStringList{"Pas à pas", "Continu", "Manoeuvrer", "Diagramme des phases"}));
+    EXPECT_EQ(items, (QStringList{"Pas à pas", "Continu", "Manoeuvrer", "Remise à zéro",
+                                  "Diagramme des phases"}));
 
     window->Menu().Diagrammedesphases1->trigger();
     window->Menu().Diagrammedesphases1->trigger();

@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <sstream>
 
+#include <QImage>
+
 #include "document/json_codec.h"
+#include "drawing/redraw.h"
 #include "editing/run_command.h"
 #include "fixtures.h"
 #include "platform/input_handlers.h"
@@ -72,7 +75,7 @@ std::size_t BlueLinesNear(const RecordingCanvas& canvas, int x, int y) {
 
 // The two-hand control: Shift+click holds a push button down across steps, drawn with a blue
 // ring, until a second Shift+click lets it go; a plain click on a held button lets it spring
-// back for that step only.
+// back for that step only, without its ring until the next step presses it again.
 TEST(RunStepByStep, ShiftClickHoldsAPushButtonAcrossStepsUntilTheNextShiftClick) {
     ScriptedSession t;
     Load(t.Doc(), Examples("commande-bimanuelle.json"));
@@ -106,8 +109,11 @@ TEST(RunStepByStep, ShiftClickHoldsAPushButtonAcrossStepsUntilTheNextShiftClick)
     step();
     look();
     t.Host.ShiftClick(kLeftX, kButtonY);  // held again
-    t.Host.Click(kRightX, kButtonY);      // a plain click lets the held right button spring back
+    look();
+    t.Host.Click(kRightX, kButtonY);  // a plain click lets the held right button spring back
+    look();
     step();
+    look();
     step();
     t.Host.Escape();
     RunStepByStep(*t.S, t.Host);
@@ -124,13 +130,16 @@ TEST(RunStepByStep, ShiftClickHoldsAPushButtonAcrossStepsUntilTheNextShiftClick)
                                                          {1, 2},
                                                          {2, 2},
                                                          {2, 2}}));
-    ASSERT_EQ(rings.size(), 3u);
-    EXPECT_GT(rings[0].first, 0u);
-    EXPECT_EQ(rings[0].second, 0u);
-    EXPECT_GT(rings[1].first, 0u);
-    EXPECT_GT(rings[1].second, 0u);
-    EXPECT_EQ(rings[2].first, 0u);
-    EXPECT_GT(rings[2].second, 0u);
+    using Rings = std::pair<bool, bool>;  // left, right
+    std::vector<Rings> ringed;
+    for (const auto& [left, right] : rings)
+        ringed.emplace_back(left > 0, right > 0);
+    EXPECT_EQ(ringed, (std::vector<Rings>{{true, false},
+                                          {true, true},
+                                          {false, true},
+                                          {true, true},
+                                          {true, false},
+                                          {true, true}}));
 }
 
 // Shift+click on what cannot be held (a push button that stays put, a valve with a detent) is a
@@ -142,6 +151,89 @@ TEST(RunStepByStep, ShiftClickOnWhatCannotBeHeldIsAPlainClick) {
     RunStepByStep(*t.S, t.Host);
     EXPECT_EQ(t.Doc().Valves[1].SpoolPosition, 2);
     EXPECT_EQ(t.Doc().Cylinders[1].RodPosition, 4);
+}
+
+// Where the diagram drawn afresh has ink and the screen shows white: what a symbol erased and
+// drawn again leaves of the lines under it. The screen's own marks (anchors, rings) only add ink.
+int WhiteGaps(Session& s, ScriptedHost& host) {
+    constexpr QRgb kWhiteRgb = 0xFFFFFFFFu;
+    const QImage shown = s.Surface.Image().copy();
+    Redraw(s.Draw, s.Doc, false);
+    DrawClock(s.Draw, true, kClockX, kClockY, host.TimeOfDay());
+    const QImage& fresh = s.Surface.Image();
+    int gaps = 0;
+    for (int y = 0; y < fresh.height(); ++y)
+        for (int x = 0; x < fresh.width(); ++x)
+            if (fresh.pixel(x, y) != kWhiteRgb && shown.pixel(x, y) == kWhiteRgb) ++gaps;
+    return gaps;
+}
+
+// One click on the 3/2 push-button valve with a spring, then the clock: while the run waits
+// after that step the valve is still drawn in position 2, as the step ran with it, beside the
+// line under pressure and the rod one position out; the next clock click springs it back and the
+// rod comes in.
+TEST(RunStepByStep, WhileTheRunWaitsTheValveShowsThePositionTheLastStepRanWith) {
+    ScriptedSession t(ScriptedSession::Surface::Image);
+    Load(t.Doc(), Examples("commande-directe.json"));
+    struct Seen {
+        int Spool, Rod;
+        PressureState ToCylinder;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen;
+    auto look = [&] {
+        t.Host.Then([&](Session& s) {
+            seen.push_back({s.Doc.Valves[1].SpoolPosition, s.Doc.Cylinders[1].RodPosition,
+                            s.Doc.PowerLines[2].LineState});
+        });
+    };
+    look();
+    t.Host.Click(280, 300);
+    look();
+    t.Host.Click(kClockX, kClockY);
+    look();
+    t.Host.Click(kClockX, kClockY);
+    look();
+    t.Host.Escape();
+    RunStepByStep(*t.S, t.Host);
+
+    using PS = PressureState;
+    EXPECT_EQ(
+        seen,
+        (std::vector<Seen>{
+            {1, 2, PS::Vented}, {2, 2, PS::Vented}, {2, 3, PS::Pressure}, {1, 2, PS::Vented}}));
+}
+
+// Whatever a wait follows (the run's start, a click, a Shift+click, a plain click on a held
+// button, a step), the screen has ink wherever the diagram drawn afresh has.
+TEST(RunStepByStep, NoWaitLeavesWhiteWhereTheDiagramHasInk) {
+    struct Click {
+        int X, Y;
+        bool Shift = false;
+    };
+    const struct {
+        const char* example;
+        std::vector<Click> clicks;
+    } cases[] = {
+        {"commande-directe.json",
+         {{280, 300}, {kClockX, kClockY}, {280, 300, true}, {kClockX, kClockY}, {280, 300}}},
+        {"commande-bimanuelle.json",
+         {{60, 420, true}, {60, 420}, {kClockX, kClockY}, {220, 420}, {kClockX, kClockY}}},
+    };
+    for (const auto& c : cases) {
+        ScriptedSession t(ScriptedSession::Surface::Image);
+        Load(t.Doc(), Examples(c.example));
+        std::vector<int> gaps;
+        auto look = [&] { t.Host.Then([&](Session& s) { gaps.push_back(WhiteGaps(s, t.Host)); }); };
+        look();
+        for (const Click& click : c.clicks) {
+            click.Shift ? t.Host.ShiftClick(click.X, click.Y) : t.Host.Click(click.X, click.Y);
+            look();
+        }
+        t.Host.Escape();
+        RunStepByStep(*t.S, t.Host);
+        EXPECT_EQ(gaps, std::vector<int>(c.clicks.size() + 1, 0)) << c.example;
+    }
 }
 
 TEST(RunStepByStep, PromptTextKeepsItsRunsOfBlanks) {

@@ -101,6 +101,7 @@ std::span<const MenuRow> MainMenu::Rows() {
         {Place::Excuter, &MainMenu::Anime1, "Pas à pas", &MainWindow::Anime1Click},
         {Place::Excuter, &MainMenu::Continu1, "Continu", &MainWindow::Continu1Click},
         {Place::Excuter, &MainMenu::RAZ1, "Manoeuvrer", &MainWindow::RAZ1Click},
+        {Place::Excuter, &MainMenu::Remiseazero1, "Remise à zéro", &MainWindow::Remiseazero1Click},
         {Place::Excuter, &MainMenu::Diagrammedesphases1, "Diagramme des phases",
          &MainWindow::Diagrammedesphases1Click, WhileBusy::Reachable},
 

@@ -39,6 +39,7 @@ struct MainMenu {
     QAction* Anime1 = nullptr;
     QAction* Continu1 = nullptr;
     QAction* RAZ1 = nullptr;
+    QAction* Remiseazero1 = nullptr;
     QAction* Loupe1 = nullptr;
     QAction* Loupe2 = nullptr;
     QAction* Gauche1 = nullptr;

@@ -286,6 +286,9 @@ long MainWindow::InkUnder(const QRect& onScreen) {
 void MainWindow::RAZ1Click() {
     ManualOperation(*session_, host_);
 }
+void MainWindow::Remiseazero1Click() {
+    RunEditing(ResetToRest);
+}
 void MainWindow::Timer2Timer() {
     router_.Timer2Tick(session_->Draw.ZoomFactor);
 }

@@ -84,6 +84,7 @@ class MainWindow : public QMainWindow {
     void Anime1Click();
     void Continu1Click();
     void RAZ1Click();
+    void Remiseazero1Click();
     void Timer2Timer();
     // "Enregistrer", undo and redo, the editing commands as undo steps, the wheel.
     void Enregistrer1Click();

@@ -74,6 +74,7 @@ std::string Usage() {
         RunOptionLine("--hold valve:N@S-T",
                       "distributeur N à bouton poussoir maintenu du pas S au pas T") +
         RunOptionLine("--hold \"NOM\"@S-T", "le bouton ou distributeur NOM, de même") +
+        RunOptionLine("--from-rest", "remise à zéro du circuit avant le premier pas") +
         RunOptionLine("--out SORTIE",
                       "le schéma après le dernier pas (" + ExtensionsText(kRunOutput) + ")") +
         RunOptionLine("--trace TRACE.jsonl", "une ligne JSON par pas : avertissements et schéma") +
@@ -83,7 +84,7 @@ std::string Usage() {
         RunOptionLine("", "code 0 si elles concordent, 1 sinon") +
         RunOptionLine("", "sans --expect, la séquence écrite sur le schéma, s'il y en a une") +
         "  zarn-cli grade DOSSIER [--expect SÉQUENCE] [--act …] [--hold …] [--steps N]\n"
-        "                 [--csv NOTES.csv]\n"
+        "                 [--from-rest] [--csv NOTES.csv]\n"
         "      fait fonctionner et note chaque schéma (.zrw, .json) du dossier, par ordre de nom "
         ":\n"
         "      une ligne par copie, un bilan, et le tableau NOTES.csv (UTF-8, « ; »)\n" +

@@ -60,6 +60,7 @@ CopyGrade GradeCopy(const std::string& path, const RunScript& given, Document& d
         g.Detail = error;
         return g;
     }
+    PrepareRun(doc, script);
     RunHistory history;
     history.Start(doc);
     PlaySteps(doc, script, steps, &history, {});

@@ -222,6 +222,7 @@ int Run(const std::vector<std::string>& args, const Streams& io) {
         Complain(io.Err, error);
         return kNotReadOrWritten;
     }
+    PrepareRun(*doc, o.Script);
     // The history keeps what changes: a long run in which little moves takes little memory.
     RunHistory history;
     history.Start(*doc);

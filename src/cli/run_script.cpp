@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "cli/command_line.h"
+#include "document/constructors.h"
 #include "document/number_text.h"
 
 namespace zarn::cli {
@@ -130,6 +131,10 @@ std::string ParseOptions(const std::vector<std::string>& args, RunScript& s, con
     std::vector<std::string> given;
     for (std::size_t i = 2; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (a == "--from-rest") {
+            s.FromRest = true;
+            continue;
+        }
         if (i + 1 >= args.size()) return "option inconnue ou incomplète : " + a;
         const std::string& v = args[++i];
         // Two files for one output, or two numbers of steps, cannot both be meant; clicks and
@@ -246,6 +251,10 @@ bool ExpectationFor(const Document& doc, const RunScript& s, Expectation& e, std
         }
     }
     return true;
+}
+
+void PrepareRun(Document& doc, const RunScript& s) {
+    if (s.FromRest) PutAtRest(doc);
 }
 
 bool PlaySteps(Document& doc, const RunScript& s, int steps, RunHistory* history,

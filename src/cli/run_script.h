@@ -44,9 +44,11 @@ struct RunScript {
     std::vector<RunHold> Holds;
     bool Expecting = false;  // --expect given
     std::vector<StrokeGroup> Expected;
+    bool FromRest = false;  // every state as placement leaves it before the first step
 };
 
-// Reads one option of the script: --steps, --act, --hold or --expect. False when `option` is none
+// Reads one option of the script: --steps, --act, --hold or --expect (--from-rest, which takes no
+// value, is read by ParseOptions). False when `option` is none
 // of them; else true, with `error` set to the French message when its value is refused.
 bool ParseScriptOption(const std::string& option, const std::string& value, RunScript& s,
                        std::string& error);
@@ -76,6 +78,9 @@ bool ExpectationFor(const Document& doc, const RunScript& s, Expectation& e, std
 
 // Called after each clock step with its number and what it did; false stops the run.
 using AfterStep = std::function<bool(int step, const StepReport& report, const Document& doc)>;
+
+// Before the first step: the circuit put at rest when the script asks for it.
+void PrepareRun(Document& doc, const RunScript& s);
 
 // Plays `steps` clock steps: at each, what is held pressed, the clicks given for it in the order
 // given, then the clock. `history`, when given, records each step. False once `after` said so.

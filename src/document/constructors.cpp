@@ -134,7 +134,7 @@ int AddCylinder(Document& doc, CylinderKind kind, float x, float y) {
     int n;
     auto& r = Append(doc.Cylinders, n);
     r.X = x, r.Y = y;
-    r.RodPosition = 2;
+    r.RodPosition = kPlacedRodPosition;
     r.CylinderKind = kind;
     PlaceCylinderPorts(r);
     return n;
@@ -194,9 +194,44 @@ int AddSequencer(Document& doc, int steps, float x, float y) {
     auto& r = Append(doc.Sequencers, n);
     r.X = x, r.Y = y;
     r.StepCount = static_cast<std::uint8_t>(steps);
-    r.CurrentStep = 0;
+    r.CurrentStep = kPlacedSequencerStep;
     PlaceSequencerPorts(r);
     return n;
+}
+
+namespace {
+
+// Each record of the table given its placed mechanical state by `place`, its ports vented.
+template <typename TableT, typename Place>
+void RestWithPortsVented(TableT& table, Place place) {
+    for (auto& r : table) {
+        place(r);
+        std::fill(std::begin(r.PortState), std::end(r.PortState), PressureState::Vented);
+    }
+}
+
+}  // namespace
+
+void PutAtRest(Document& doc) {
+    RestWithPortsVented(doc.Cylinders,
+                        [](CylinderRecord& r) { r.RodPosition = kPlacedRodPosition; });
+    RestWithPortsVented(doc.Valves, [](ValveRecord& r) { r.SpoolPosition = kPlacedSpoolPosition; });
+    // Unowned actuator records too: a valve placed later may not reclaim them.
+    for (ValveActuatorRecord& r : doc.ValveActuators)
+        r.SpoolPosition = kPlacedSpoolPosition;
+    RestWithPortsVented(doc.SignalDevices,
+                        [](SignalDeviceRecord& r) { r.Actuated = kPlacedActuated; });
+    RestWithPortsVented(doc.Memories, [](MemoryRecord& r) { r.MemoryState = kPlacedMemoryState; });
+    RestWithPortsVented(doc.Sequencers,
+                        [](SequencerRecord& r) { r.CurrentStep = kPlacedSequencerStep; });
+    for (LineRecord& r : doc.PowerLines)
+        r.LineState = PressureState::Vented;
+    for (LineRecord& r : doc.ControlLines)
+        r.LineState = PressureState::Vented;
+    for (JunctionRecord& r : doc.PowerJunctions)
+        r.JunctionState = kPlacedPowerJunctionState;
+    for (JunctionRecord& r : doc.ControlJunctions)
+        r.JunctionState = kPlacedControlJunctionState;
 }
 
 int AddPowerSupply(Document& doc, float x, float y) {
@@ -217,7 +252,7 @@ int AddPowerJunction(Document& doc, float x, float y) {
     int n;
     auto& r = Append(doc.PowerJunctions, n);
     r.X = x, r.Y = y;
-    r.JunctionState = PressureState::Vented;
+    r.JunctionState = kPlacedPowerJunctionState;
     return n;
 }
 
@@ -225,7 +260,7 @@ int AddControlJunction(Document& doc, float x, float y) {
     int n;
     auto& r = Append(doc.ControlJunctions, n);
     r.X = x, r.Y = y;
-    r.JunctionState = PressureState::Undetermined;
+    r.JunctionState = kPlacedControlJunctionState;
     return n;
 }
 

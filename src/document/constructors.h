@@ -19,6 +19,17 @@ inline float StoreF32(long double value) {
     return static_cast<float>(value);
 }
 
+// The mechanical states a newly placed element starts in: the rod fully in, the spool in position
+// 1, the button or sensor released, the memory reset, the sequencer before its first step.
+inline constexpr std::int16_t kPlacedRodPosition = 2;
+inline constexpr std::uint8_t kPlacedSpoolPosition = 1;
+inline constexpr std::uint8_t kPlacedActuated = 1;
+inline constexpr std::uint8_t kPlacedMemoryState = 1;
+inline constexpr std::uint8_t kPlacedSequencerStep = 0;
+// A power junction starts vented, a control junction with nothing propagated to it yet.
+inline constexpr PressureState kPlacedPowerJunctionState = PressureState::Vented;
+inline constexpr PressureState kPlacedControlJunctionState = PressureState::Undetermined;
+
 int AddCylinder(Document& doc, CylinderKind kind, float x, float y);
 int AddValve(Document& doc, ValveType type, ActuatorKind leftKind, ActuatorKind rightKind,
              std::uint8_t position, float x, float y);
@@ -30,6 +41,11 @@ int AddPowerSupply(Document& doc, float x, float y);
 int AddControlSupply(Document& doc, float x, float y);
 int AddPowerJunction(Document& doc, float x, float y);
 int AddControlJunction(Document& doc, float x, float y);
+
+// "Remise à zéro": every element of the diagram back to the states placing it gives, the layout
+// untouched. Mechanical states as above (a valve's actuator records with it); every port and line
+// vented, as a cleared record holds them; junctions as their constructors set them.
+void PutAtRest(Document& doc);
 
 // Port points, as the constructors compute them from the reference point and the kind. Exposed
 // so that readers of hand-written diagrams can fill in what was left out.

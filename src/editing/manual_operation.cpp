@@ -1,10 +1,13 @@
 #include "editing/manual_operation.h"
 
 #include <algorithm>
+#include <memory>
 
+#include "document/constructors.h"
 #include "drawing/redraw.h"
 #include "editing/pick_element.h"
 #include "session/commands.h"
+#include "session/history.h"
 
 namespace zarn {
 
@@ -66,6 +69,13 @@ void OperateManually(Session& s, Host& host) {
     }
     Redraw(s.Draw, s.Doc, false);
     host.Repaint();
+}
+
+void ResetToRest(Session& s, Host& host) {
+    const auto before = std::make_unique<Document>(s.Doc);
+    PutAtRest(s.Doc);
+    if (!SameRecords(*before, s.Doc)) s.Modified = true;
+    RedrawColour(s, host);
 }
 
 void ManualOperation(Session& s, Host& host) {

@@ -28,4 +28,8 @@ void OperateManually(Session& s, Host& host);
 // The menu command: the lock around the loop.
 void ManualOperation(Session& s, Host& host);
 
+// "Remise à zéro": the diagram as placing its elements leaves it (PutAtRest), drawn again; Modified
+// when a state changed. The menu runs it as one undo step.
+void ResetToRest(Session& s, Host& host);
+
 }  // namespace zarn

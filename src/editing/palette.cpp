@@ -301,7 +301,7 @@ void CreateComponent(Session& s, Host& host, ElementKind kind, int sample, Promp
         case ElementKind::Valve:
             if (inRange(kValveSamples)) {
                 const ValveSample& v = kValveSamples[sample - 1];
-                AddValve(d, v.Type, v.Left, v.Right, 1, x, y);
+                AddValve(d, v.Type, v.Left, v.Right, kPlacedSpoolPosition, x, y);
             }
             return;
         case ElementKind::PowerSupply:
@@ -313,7 +313,7 @@ void CreateComponent(Session& s, Host& host, ElementKind kind, int sample, Promp
         case ElementKind::SignalDevice:
             if (inRange(kSignalSamples)) {
                 const SignalKind signal = kSignalSamples[sample - 1].Kind;
-                const int n = AddSignalDevice(d, signal, 1, x, y);
+                const int n = AddSignalDevice(d, signal, kPlacedActuated, x, y);
                 if (IsRollerSensor(signal)) FlagIfUnreachable(s, host, n);
             }
             return;
@@ -325,7 +325,7 @@ void CreateComponent(Session& s, Host& host, ElementKind kind, int sample, Promp
             return;
         case ElementKind::Memory:
             // A placed memory starts reset.
-            AddMemory(d, 1, x, y);
+            AddMemory(d, kPlacedMemoryState, x, y);
             return;
         case ElementKind::Sequencer:
             AddSequencer(d, AskStepCount(host), x, y);

@@ -37,8 +37,9 @@ class ScreenObserver final : public CircuitObserver {
     Host& host_;
 };
 
-// A held button or valve wears a blue ring around its anchor, drawn again before every wait:
-// the symbols redrawn by a step may have covered part of it.
+// A held button or valve wears a blue ring around its anchor while it is pressed: a plain click
+// lets it spring back for the rest of the step, and the ring comes back when the next step
+// presses it again.
 void DrawHeldMarks(DrawState& g, const Document& doc, const HeldControls& held) {
     SetInk(g, kBlue);
     SetPenStyle(g, PenStyle::Solid, 2);
@@ -46,28 +47,36 @@ void DrawHeldMarks(DrawState& g, const Document& doc, const HeldControls& held) 
         const bool valve = control.Kind == ElementKind::Valve;
         const float x = valve ? doc.Valves[control.Index].X : doc.SignalDevices[control.Index].X;
         const float y = valve ? doc.Valves[control.Index].Y : doc.SignalDevices[control.Index].Y;
-        DrawArc(g, x, y, 0, 360, 8);
+        const bool pressed = valve ? doc.Valves[control.Index].SpoolPosition == 2
+                                   : doc.SignalDevices[control.Index].Actuated == 2;
+        if (pressed) DrawArc(g, x, y, 0, 360, 8);
     }
     SetPenStyle(g, PenStyle::Solid, 1);
     SetInk(g, kBlack);
 }
 
+// The picture of the wait, drawn afresh: a symbol that a step or a click drew again in place was
+// first erased in white, taking with it the lines and neighbours under it. Then the clock and the
+// rings of the held controls.
+void DrawWaitingPicture(Session& s, Host& host, const HeldControls& held) {
+    Redraw(s.Draw, s.Doc, false);
+    DrawClock(s.Draw, true, kClockX, kClockY, host.TimeOfDay());
+    DrawHeldMarks(s.Draw, s.Doc, held);
+}
+
 // Shift+click on a push button or a push-button valve with a spring: held down from now on, or
 // let go when it was held. False for anything that cannot be held: the click is then a plain one.
-bool ToggleHold(Session& s, Host& host, CircuitObserver& observer, HeldControls& held,
+bool ToggleHold(Document& doc, CircuitObserver& observer, HeldControls& held,
                 const HeldControl& control) {
-    if (!CanHold(s.Doc, control)) return false;
+    if (!CanHold(doc, control)) return false;
     const auto it = std::find(held.begin(), held.end(), control);
     if (it == held.end()) {
         held.push_back(control);
-        PressHeld(s.Doc, observer, control);
-        return true;
+        PressHeld(doc, observer, control);
+    } else {
+        held.erase(it);
+        ReleaseHeld(doc, observer, control);
     }
-    held.erase(it);
-    ReleaseHeld(s.Doc, observer, control);
-    // The ring goes with a redraw of the whole surface; the wait marks the anchors again.
-    Redraw(s.Draw, s.Doc, false);
-    DrawClock(s.Draw, true, kClockX, kClockY, host.TimeOfDay());
     return true;
 }
 
@@ -84,15 +93,16 @@ void RunExecution(Session& s, Host& host) {
     DrawClock(s.Draw, true, kClockX, kClockY, host.TimeOfDay());
     // Held until a second Shift+click or the end of the run.
     HeldControls held;
+    // The springs return when the clock starts the step, not as the last one ends: until then
+    // the picture shows the states that step ran with.
+    StepStart start;
     for (;;) {
-        ReleaseManualSpringValves(doc, observer);
         host.ShowPrompt(kLime, kExecutionPrompt);
-        SetButtonsAndSensors(doc, observer);
-        PressHeldControls(doc, observer, held);
+        start.Begin(doc, observer, held);
         host.Repaint();
 
         for (;;) {
-            DrawHeldMarks(s.Draw, doc, held);
+            DrawWaitingPicture(s, host, held);
             in.ClockArmed = 1;
             if (in.StepByStep == 0) host.EnableClockTimer(true);
             const PickResult pick = PickElement(s, host, PickMode::Execution, kGreen);
@@ -105,8 +115,9 @@ void RunExecution(Session& s, Host& host) {
                 return;
             }
             if (pick.Kind == ElementKind::Clock) break;
+            start.Touch(doc, observer, {pick.Kind, pick.Index}, held);
             const bool plain =
-                !in.ShiftClick || !ToggleHold(s, host, observer, held, {pick.Kind, pick.Index});
+                !in.ShiftClick || !ToggleHold(doc, observer, held, {pick.Kind, pick.Index});
             if (plain && pick.Kind == ElementKind::Valve)
                 ClickValve(doc, observer, pick.Index);
             else if (plain && pick.Kind == ElementKind::SignalDevice)
@@ -114,6 +125,7 @@ void RunExecution(Session& s, Host& host) {
             host.Repaint();
         }
 
+        start.Finish(doc, observer);
         ClockStep(doc, observer);
         history->Record(doc);
         if (s.RunHistoryChanged) s.RunHistoryChanged();

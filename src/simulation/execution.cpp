@@ -1,5 +1,6 @@
 #include "simulation/execution.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -494,30 +495,32 @@ bool RodTipAtRoller(const CylinderRecord& c, float x, float y) {
     return std::nearbyint(std::fabs(LD(c.Y) - reach - y)) < 11 && side < 0 && std::fabs(side) < 40;
 }
 
-void ReleaseManualSpringValves(Document& doc, CircuitObserver& observer) {
-    for (int i = 1; i <= doc.Valves.Count; ++i) {
-        const ValveRecord& v = doc.Valves[i];
-        if (v.RightActuatorKind == ActuatorKind::Spring &&
-            v.LeftActuatorKind != ActuatorKind::PilotLeft)
-            SetSpoolPosition(doc, observer, i, 1);
+namespace {
+
+// A spring-return valve without a pilot on the left back to rest.
+void ReleaseValve(Document& doc, CircuitObserver& observer, int i) {
+    const ValveRecord& v = doc.Valves[i];
+    if (v.RightActuatorKind == ActuatorKind::Spring &&
+        v.LeftActuatorKind != ActuatorKind::PilotLeft)
+        SetSpoolPosition(doc, observer, i, 1);
+}
+
+void ReleaseButton(Document& doc, CircuitObserver& observer, int i) {
+    if (doc.SignalDevices[i].SignalKind == SignalKind::PushButton)
+        EnsureActuated(doc, observer, i, 1);
+}
+
+void SetRollerSensor(Document& doc, CircuitObserver& observer, int i) {
+    if (!IsRollerSensor(doc.SignalDevices[i].SignalKind)) return;
+    // Released first, so that a click during the last wait counts for one step only.
+    EnsureActuated(doc, observer, i, 1);
+    for (const CylinderRecord& c : doc.Cylinders) {
+        const SignalDeviceRecord& d = doc.SignalDevices[i];
+        if (RodTipAtRoller(c, d.X, d.Y)) EnsureActuated(doc, observer, i, 2);
     }
 }
 
-void SetButtonsAndSensors(Document& doc, CircuitObserver& observer) {
-    for (int i = 1; i <= doc.SignalDevices.Count; ++i) {
-        const SignalKind kind = doc.SignalDevices[i].SignalKind;
-        if (kind == SignalKind::PushButton) {
-            EnsureActuated(doc, observer, i, 1);
-        } else if (IsRollerSensor(kind)) {
-            // Released first, so that a click during the last wait counts for one step only.
-            EnsureActuated(doc, observer, i, 1);
-            for (const CylinderRecord& c : doc.Cylinders) {
-                const SignalDeviceRecord& d = doc.SignalDevices[i];
-                if (RodTipAtRoller(c, d.X, d.Y)) EnsureActuated(doc, observer, i, 2);
-            }
-        }
-    }
-}
+}  // namespace
 
 bool CanHold(const Document& doc, const HeldControl& control) {
     if (control.Kind == ElementKind::SignalDevice)
@@ -551,15 +554,47 @@ void ReleaseHeld(Document& doc, CircuitObserver& observer, const HeldControl& co
     PutHeld(doc, observer, control, false);
 }
 
-void PressHeldControls(Document& doc, CircuitObserver& observer, const HeldControls& held) {
+void StartClockStep(Document& doc, CircuitObserver& observer, const HeldControls& held) {
+    for (int i = 1; i <= doc.Valves.Count; ++i)
+        ReleaseValve(doc, observer, i);
+    for (int i = 1; i <= doc.SignalDevices.Count; ++i) {
+        ReleaseButton(doc, observer, i);
+        SetRollerSensor(doc, observer, i);
+    }
     for (const HeldControl& control : held)
         PressHeld(doc, observer, control);
 }
 
-void StartClockStep(Document& doc, CircuitObserver& observer, const HeldControls& held) {
-    ReleaseManualSpringValves(doc, observer);
-    SetButtonsAndSensors(doc, observer);
-    PressHeldControls(doc, observer, held);
+bool StepStart::Touched(const HeldControl& element) const {
+    return std::find(touched_.begin(), touched_.end(), element) != touched_.end();
+}
+
+void StepStart::Begin(Document& doc, CircuitObserver& observer, const HeldControls& held) {
+    touched_.clear();
+    for (int i = 1; i <= doc.SignalDevices.Count; ++i)
+        SetRollerSensor(doc, observer, i);
+    for (const HeldControl& control : held)
+        Touch(doc, observer, control, held);
+}
+
+void StepStart::Touch(Document& doc, CircuitObserver& observer, const HeldControl& element,
+                      const HeldControls& held) {
+    if (Touched(element)) return;
+    touched_.push_back(element);
+    if (element.Kind == ElementKind::Valve && doc.Valves.Has(element.Index))
+        ReleaseValve(doc, observer, element.Index);
+    else if (element.Kind == ElementKind::SignalDevice && doc.SignalDevices.Has(element.Index))
+        ReleaseButton(doc, observer, element.Index);
+    if (std::find(held.begin(), held.end(), element) != held.end())
+        PressHeld(doc, observer, element);
+}
+
+void StepStart::Finish(Document& doc, CircuitObserver& observer) {
+    for (int i = 1; i <= doc.Valves.Count; ++i)
+        if (!Touched({ElementKind::Valve, i})) ReleaseValve(doc, observer, i);
+    for (int i = 1; i <= doc.SignalDevices.Count; ++i)
+        if (!Touched({ElementKind::SignalDevice, i})) ReleaseButton(doc, observer, i);
+    touched_.clear();
 }
 
 bool ClickValve(Document& doc, CircuitObserver& observer, int valve) {

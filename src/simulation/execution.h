@@ -40,11 +40,30 @@ void ReleaseHeld(Document& doc, CircuitObserver& observer, const HeldControl& co
 
 // The start of a clock step: spring-return valves without a pilot on the left back to rest,
 // then spring push buttons released and every roller sensor set from the rod tips that reach it,
-// then the held controls pressed again. The window shows its prompt between the first two.
+// then the held controls pressed again.
 void StartClockStep(Document& doc, CircuitObserver& observer, const HeldControls& held = {});
-void ReleaseManualSpringValves(Document& doc, CircuitObserver& observer);
-void SetButtonsAndSensors(Document& doc, CircuitObserver& observer);
-void PressHeldControls(Document& doc, CircuitObserver& observer, const HeldControls& held);
+
+// The same start, made in the window's order, so that what is drawn while the run waits is what
+// the last step did and what the next will use: right after a step (and before the first) the
+// roller sensors are set from the rods and the held controls pressed again; a spring takes its
+// button or valve back only when the user touches that element, or when the clock is clicked.
+// Each element's share of the start changes that element alone, so the clock step gets the states
+// that StartClockStep and the same clicks give.
+class StepStart {
+  public:
+    // Before the run waits for the clock; `held` is what is held as the wait begins.
+    void Begin(Document& doc, CircuitObserver& observer, const HeldControls& held);
+    // Before a click, plain or Shift, on `element`: its own start made first, with `held` as it
+    // is before the click.
+    void Touch(Document& doc, CircuitObserver& observer, const HeldControl& element,
+               const HeldControls& held);
+    // The clock was clicked: the springs of every element left untouched.
+    void Finish(Document& doc, CircuitObserver& observer);
+
+  private:
+    bool Touched(const HeldControl& element) const;
+    HeldControls touched_;
+};
 
 // A click on valve `valve` during the wait: a manually operated valve (push button on the left,
 // spring or detent on the right) swaps positions 1 and 2. True when the valve was switched.
