@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Configures and builds one flavour of the project: "release" (build/) or "sanitize" (build-sanitize/).
+# Configures and builds one flavour of the project: "release" (build/) or "sanitize" (build-sanitize/),
+# whole or only the targets named after it.
+#   bash scripts/build.sh [release|sanitize] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 flavour=${1:-release}
@@ -10,4 +12,8 @@ case "$flavour" in
 esac
 # ZARN_WERROR=ON (set by scripts/test.sh, hence CI) makes every warning an error.
 cmake -S . -B "$dir" -G Ninja -DZARN_WERROR="${ZARN_WERROR:-OFF}" "${extra[@]}" >/dev/null
-cmake --build "$dir" --parallel "$(nproc)"
+# Targets may be named after the flavour ("zarn examples": what the window needs, no tests).
+shift || true
+targets=()
+[ $# -gt 0 ] && targets=(--target "$@")
+cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"

@@ -3,5 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh release
+# The window and the example diagrams only: the tests, benchmarks and fuzz replays are left to
+# scripts/test.sh.
+bash scripts/build.sh release zarn examples
 exec build/zarn "$@" build/examples/verin-double-effet.zrw

@@ -162,7 +162,7 @@ TEST(DocumentCommands, NothingToSaveAsksNothing) {
     OpenDocument(*openScene.T.S, openScene.T.Host);
     ASSERT_EQ(openScene.T.Host.Dialogs.size(), 1u);
     EXPECT_EQ(openScene.T.Host.Dialogs[0].Kind, "open");
-    EXPECT_EQ(openScene.T.Host.Dialogs[0].Filter, "fichier Zarn|*.zrw");
+    EXPECT_EQ(openScene.T.Host.Dialogs[0].Filter, "fichier Zarn|*.zrw|schéma JSON|*.json");
 
     EXPECT_TRUE(CloseQuery(*closeScene.T.S, closeScene.T.Host));
     EXPECT_TRUE(closeScene.T.Host.Dialogs.empty());

@@ -267,8 +267,9 @@ TEST_F(MainWindowMenu, PromptBarShowsTheModeColourAndTextAsGiven) {
     EXPECT_EQ(bar.textFormat(), Qt::PlainText);
     // The run's own prompt, with its hint on holding a button, is read whole in a window filling
     // a screen 1024 pixels wide, its frame (8 pixels a side on Windows) taken off.
-    const int needed = bar.fontMetrics().horizontalAdvance(QString::fromUtf8(kExecutionPrompt)) +
-                       2 * bar.margin() + bar.indent() + 2 * bar.frameWidth();
+    const int needed =
+        bar.fontMetrics().horizontalAdvance(QString::fromStdString(ExecutionPrompt(true))) +
+        2 * bar.margin() + bar.indent() + 2 * bar.frameWidth();
     EXPECT_LE(needed, 1024 - 2 * 8) << needed;
 
     { CommandScope command(window->State(), window->Host()); }
@@ -371,6 +372,28 @@ TEST_F(MainWindowMenu, StartUpArgumentOpensTheZrwFileAndNamesItInTheCaption) {
 
 // A name that is not UTF-8, as an older system wrote it on a USB stick, reaches its file as
 // zarn-cli's does; one that reaches nothing is named in the refusal, its bytes escaped.
+// An exercise written as JSON, named on the command line, opens when no diagram file answers to
+// its name; a diagram file of the same name still comes first.
+TEST_F(MainWindowMenu, AStartUpJsonExerciseOpens) {
+    TempDir dir;
+    const std::string cycle =
+        ReadText((std::filesystem::path(ZARN_EXAMPLES_DIR) / "cycle-aller-retour.json").string());
+    WriteText(dir.File("exercice.json"), cycle);
+    StartWindowWithPaths({"zarn", dir.File("exercice.json")});
+    EXPECT_EQ(window->windowTitle(), "ZARN exercice.json");
+    EXPECT_EQ(window->State().Doc.SignalDevices.Count, 4);
+    EXPECT_EQ(window->State().DiagramFile, "");
+    EXPECT_FALSE(window->State().Modified);
+
+    const std::vector<std::uint8_t> bytes = EncodeDiagram(*SampleDiagram());
+    WriteText(dir.File("exercice.ZRW"), std::string(bytes.begin(), bytes.end()));
+    window = std::make_unique<MainWindow>();
+    window->show();
+    StartWindowWithPaths({"zarn", dir.File("exercice.json")});
+    EXPECT_EQ(window->windowTitle(), "ZARN exercice.ZRW");
+    EXPECT_EQ(window->State().Doc.SignalDevices.Count, SampleDiagram()->SignalDevices.Count);
+}
+
 TEST_F(MainWindowMenu, AStartUpNameThatIsNotUtf8OpensItsFileOrIsNamedInTheRefusal) {
 #ifdef _WIN32
     GTEST_SKIP() << "Windows names are UTF-16: no file name there is anything but text";

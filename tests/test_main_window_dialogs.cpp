@@ -103,12 +103,42 @@ TEST_F(MainWindowDialogs, OuvrirLoadsTheChosenDiagramAndNamesItInTheCaption) {
         DialogScript script({ChooseFile(dir.File("circuit.zrw"))});
         window->Menu().Ouvrir1->trigger();
         ASSERT_EQ(script.Seen().size(), 1);
-        EXPECT_EQ(script.Seen()[0], "Ouvrir | fichier Zarn (*.zrw)");
+        EXPECT_EQ(script.Seen()[0], "Ouvrir | fichier Zarn (*.zrw);;schéma JSON (*.json)");
     }
     EXPECT_EQ(s.Doc.Cylinders.Count, 1);
     EXPECT_EQ(s.Draw.ZoomFactor, 1.0f);
     EXPECT_FALSE(s.Modified);
     EXPECT_EQ(window->windowTitle(), "ZARN circuit.zrw");
+}
+
+// An exercise written as JSON opens as a diagram file does; "Enregistrer" then asks where, and
+// proposes the same name as a diagram file, so the JSON is never written over in another form.
+TEST_F(MainWindowDialogs, OuvrirTakesAnExerciseWrittenAsJson) {
+    TempDir dir;
+    const std::string json = dir.File("exercice.json");
+    WriteAll(
+        json,
+        ReadAll((std::filesystem::path(ZARN_EXAMPLES_DIR) / "cycle-aller-retour.json").string()));
+    const auto before = ReadAll(json);
+    StartWindow();
+    Session& s = window->State();
+    {
+        DialogScript script({ChooseFile(json)});
+        window->Menu().Ouvrir1->trigger();
+    }
+    EXPECT_EQ(s.Doc.Cylinders.Count, 1);
+    EXPECT_EQ(s.Doc.SignalDevices.Count, 4);
+    EXPECT_FALSE(s.Modified);
+    EXPECT_EQ(window->windowTitle(), "ZARN exercice.json");
+    {
+        DialogScript script({ChooseFile(dir.File("exercice.zrw"))});
+        window->Menu().Enregistrer1->trigger();
+        ASSERT_EQ(script.Seen().size(), 1);
+        EXPECT_TRUE(script.Seen()[0].startsWith("Enregistrer sous"))
+            << script.Seen()[0].toStdString();
+    }
+    EXPECT_EQ(ReadAll(json), before);
+    EXPECT_TRUE(std::filesystem::exists(dir.File("exercice.zrw")));
 }
 
 TEST_F(MainWindowDialogs, OuvrirShowsWhyADamagedFileIsRefusedAndKeepsTheDiagram) {
@@ -335,13 +365,15 @@ TEST_F(MainWindowDialogs, ImprimerNamesTheDiagramsFileNotThePictureLastExported)
     GTEST_SKIP() << kSystemPrintDialog;
 #endif
     TempDir dir;
+    // A printed file goes beside the diagram, never to the home folder.
     const struct {
         const char* name;
         std::string diagramFile;
-        QString title;
+        QString title, file;
     } cases[] = {
-        {"a diagram with a file", dir.File("circuit.zrw"), "circuit.zrw"},
-        {"a diagram without one", "", "Zarn"},
+        {"a diagram with a file", dir.File("circuit.zrw"), "circuit.zrw",
+         QString::fromStdString(dir.File("circuit.pdf"))},
+        {"a diagram without one", "", "Zarn", QString::fromStdString(dir.File("Zarn.pdf"))},
     };
     StartWindow();
     Session& s = window->State();
@@ -349,16 +381,20 @@ TEST_F(MainWindowDialogs, ImprimerNamesTheDiagramsFileNotThePictureLastExported)
         SCOPED_TRACE(c.name);
         s.DiagramFile = c.diagramFile;
         s.DocumentPath = dir.File("Temporaire.bmp");
-        QString title;
+        QString title, file;
         {
-            DialogScript script({[&title](QDialog& dialog) {
-                if (auto* print = qobject_cast<QPrintDialog*>(&dialog))
+            DialogScript script({[&](QDialog& dialog) {
+                if (auto* print = qobject_cast<QPrintDialog*>(&dialog)) {
                     title = print->printer()->docName();
+                    if (auto* name = print->findChild<QLineEdit*>(QStringLiteral("filename")))
+                        file = name->text();
+                }
                 dialog.reject();
             }});
             window->Menu().Imprimer1->trigger();
         }
         EXPECT_EQ(title, c.title);
+        EXPECT_EQ(file, c.file);
     }
 }
 

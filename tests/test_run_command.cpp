@@ -54,7 +54,7 @@ TEST(RunStepByStep, ClockClicksRunStepsAndClicksOperateDevicesUntilCancelled) {
     EXPECT_EQ(t.Input().Busy, 0);
     EXPECT_EQ(t.Host.MenuLocks, (std::vector<bool>{true, false}));
     EXPECT_EQ(t.Host.Pauses, 0);
-    const std::pair<std::string, std::string> run{kLime.Hex(), kExecutionPrompt};
+    const std::pair<std::string, std::string> run{kLime.Hex(), ExecutionPrompt(false)};
     const std::pair<std::string, std::string> idle{kWhite.Hex(), "Zarn"};
     EXPECT_EQ(PromptsOf(t.Host), (Prompts{run, run, run, run, idle, idle}));
     EXPECT_EQ(t.Host.PendingEvents(), 0u);
@@ -140,6 +140,30 @@ TEST(RunStepByStep, ShiftClickHoldsAPushButtonAcrossStepsUntilTheNextShiftClick)
                                           {true, true},
                                           {true, false},
                                           {true, true}}));
+}
+
+// While something is held, the prompt says how to let it go; once nothing is, how to hold.
+TEST(RunStepByStep, ThePromptSaysHowToLetGoWhileAButtonIsHeld) {
+    ScriptedSession t;
+    Load(t.Doc(), Examples("commande-bimanuelle.json"));
+    std::vector<std::string> ends;
+    const auto look = [&] {
+        t.Host.Then([&](Session&) {
+            const std::string& text = t.Host.Prompts.back().Text;
+            ends.push_back(text.substr(text.rfind("Maj+clic")));
+        });
+    };
+    look();
+    t.Host.ShiftClick(60, 420);
+    look();
+    t.Host.Click(kClockX, kClockY);
+    look();
+    t.Host.ShiftClick(60, 420);
+    look();
+    t.Host.Escape();
+    RunStepByStep(*t.S, t.Host);
+    EXPECT_EQ(ends, (std::vector<std::string>{"Maj+clic : tenir", "Maj+clic : lâcher",
+                                              "Maj+clic : lâcher", "Maj+clic : tenir"}));
 }
 
 // Shift+click on what cannot be held (a push button that stays put, a valve with a detent) is a
@@ -237,7 +261,7 @@ TEST(RunStepByStep, NoWaitLeavesWhiteWhereTheDiagramHasInk) {
 }
 
 TEST(RunStepByStep, PromptTextKeepsItsRunsOfBlanks) {
-    EXPECT_EQ(std::string(kExecutionPrompt),
+    EXPECT_EQ(ExecutionPrompt(false),
               "<Exécuter>   Clic ou appui prolongé sur l'horloge pour faire écouler le temps" +
                   std::string(16, ' ') + "Bouton Gauche  :  Action" + std::string(11, ' ') +
                   "Bouton Droit : Retour " + "   Maj+clic : tenir");
@@ -249,7 +273,7 @@ TEST(RunStepByStep, EachWarningHoldsTheRedPromptForASecond) {
     t.Host.Click(kClockX, kClockY).RightClickAt(0, 0);
     RunStepByStep(*t.S, t.Host);
 
-    const std::pair<std::string, std::string> run{kLime.Hex(), kExecutionPrompt};
+    const std::pair<std::string, std::string> run{kLime.Hex(), ExecutionPrompt(false)};
     const std::pair<std::string, std::string> none{kRed.Hex(), "Aucune chambre n'est alimentée !"};
     const std::pair<std::string, std::string> both{kRed.Hex(),
                                                    "Les deux chambres du vérin sont alimentées !"};

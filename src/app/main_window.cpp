@@ -114,16 +114,18 @@ void MainWindow::Start(const std::vector<std::string>& arguments) {
 }
 
 void MainWindow::OpenStartupDiagram(const std::string& argument) {
-    const std::string name = StartupDiagramName(argument);
-    const std::string path = FindStartupDiagram(name);
+    std::string name = StartupDiagramName(argument);
+    std::string path = FindStartupDiagram(name);
+    // An exercise written as JSON, named as it is, when no diagram file answers to the name.
+    if (IsJsonDiagram(argument) && !PathExists(path) && PathExists(argument))
+        name = path = argument;
     Session& s = *session_;
     s.DocumentPath = name;
-    const Status status = LoadDiagram(s, path);
+    const Status status = OpenDiagramFile(s, path);
     if (!status) {
         ShowFileError(host_, kCannotOpen, path, status);
         return;
     }
-    s.DiagramFile = path;
     // The name as given, with ".ZRW", even when the file found has the dialogs' ".zrw".
     setWindowTitle(DocumentCaption(name));
 }

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPainter>
@@ -251,13 +252,19 @@ void QtHost::EnableClockTimer(bool enabled) {
         Timer2->stop();
 }
 
-PrintOutcome QtHost::PrintPage(const std::string& title, const QPageLayout& layout,
+PrintOutcome QtHost::PrintPage(const std::string& title, const std::string& pdfFile,
+                               const QPageLayout& layout,
                                const std::function<void(QPainter&, const QRectF&)>& drawPage) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(layout);
     printer.setDocName(QString::fromStdString(title));
     QPrintDialog dialog(&printer, &window_);
     dialog.setWindowTitle(QStringLiteral("Imprimer"));
+    // The toolkit's own dialog proposes a file in the home folder; the diagram's is where a class
+    // keeps its work. Only the proposal changes: the printer chosen stays the dialog's.
+    if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+        file != nullptr && !pdfFile.empty())
+        file->setText(PathName(pdfFile));
     if (dialog.exec() != QDialog::Accepted) return PrintOutcome::Cancelled;
     QPainter painter;
     if (!painter.begin(&printer)) return PrintOutcome::Failed;

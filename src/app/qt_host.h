@@ -50,7 +50,8 @@ class QtHost : public Host {
     QTimer* Timer2 = nullptr;
 
     // Printing.
-    PrintOutcome PrintPage(const std::string& title, const QPageLayout& layout,
+    PrintOutcome PrintPage(const std::string& title, const std::string& pdfFile,
+                           const QPageLayout& layout,
                            const std::function<void(QPainter&, const QRectF&)>& drawPage) override;
 
   private:

@@ -82,6 +82,14 @@ bool ToggleHold(Document& doc, CircuitObserver& observer, HeldControls& held,
 
 }  // namespace
 
+std::string ExecutionPrompt(bool holding) {
+    return std::string(
+               "<Exécuter>   Clic ou appui prolongé sur l'horloge pour faire écouler le "
+               "temps                Bouton Gauche  :  Action           Bouton Droit : "
+               "Retour ") +
+           (holding ? "   Maj+clic : lâcher" : "   Maj+clic : tenir");
+}
+
 void RunExecution(Session& s, Host& host) {
     Document& doc = s.Doc;
     InputState& in = s.Input;
@@ -96,8 +104,9 @@ void RunExecution(Session& s, Host& host) {
     // The springs return when the clock starts the step, not as the last one ends: until then
     // the picture shows the states that step ran with.
     StepStart start;
+    const auto prompt = [&] { host.ShowPrompt(kLime, ExecutionPrompt(!held.empty())); };
     for (;;) {
-        host.ShowPrompt(kLime, kExecutionPrompt);
+        prompt();
         start.Begin(doc, observer, held);
         host.Repaint();
 
@@ -118,6 +127,8 @@ void RunExecution(Session& s, Host& host) {
             start.Touch(doc, observer, {pick.Kind, pick.Index}, held);
             const bool plain =
                 !in.ShiftClick || !ToggleHold(doc, observer, held, {pick.Kind, pick.Index});
+            // The prompt says how to let go while something is held.
+            if (!plain) prompt();
             if (plain && pick.Kind == ElementKind::Valve)
                 ClickValve(doc, observer, pick.Index);
             else if (plain && pick.Kind == ElementKind::SignalDevice)

@@ -3,17 +3,16 @@
 // steps. The propagation itself lives in the simulation; this is the interactive loop around it.
 #pragma once
 
+#include <string>
+
 #include "platform/host.h"
 #include "session/session.h"
 
 namespace zarn {
 
 // The prompt of a running circuit; its runs of blanks are part of it. Its end tells how to hold
-// a push button down across steps.
-inline constexpr const char* kExecutionPrompt =
-    "<Exécuter>   Clic ou appui prolongé sur l'horloge pour faire écouler le temps"
-    "                Bouton Gauche  :  Action           Bouton Droit : Retour "
-    "   Maj+clic : tenir";
+// a push button down across steps or, while one is held (`holding`), how to let it go.
+std::string ExecutionPrompt(bool holding);
 
 // Runs until the user cancels (right click, Escape, "Retour", closing the window), reading
 // StepByStep to know whether Timer2 clicks the clock. The document keeps the last computed

@@ -68,11 +68,12 @@ class Host {
     // 500 ms interval.
     virtual void EnableClockTimer(bool enabled) { (void)enabled; }
 
-    // Printing: the print dialog over a printer set up with `layout`; once the user accepts,
+    // Printing: the print dialog over a printer set up with `layout`, proposing `pdfFile` (full
+    // name, empty for the dialog's own) where the user prints to a file; once the user accepts,
     // `drawPage` paints the one page, given a painter on the printer and the printable area in
     // the painter's coordinates.
     virtual PrintOutcome PrintPage(
-        const std::string& title, const QPageLayout& layout,
+        const std::string& title, const std::string& pdfFile, const QPageLayout& layout,
         const std::function<void(QPainter&, const QRectF&)>& drawPage) = 0;
 };
 

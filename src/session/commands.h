@@ -46,6 +46,14 @@ bool SaveDocument(Session& s, Host& host);
 bool CloseQuery(Session& s, Host& host);
 
 inline constexpr const char* kCannotOpen = "Impossible d'ouvrir le fichier";
+
+// Whether a name is a diagram's JSON form (".json"), which teachers write exercises in.
+bool IsJsonDiagram(const std::string& path);
+// Reads the diagram at `path`, its file format or, for a ".json" name, its JSON form: the
+// document is replaced only when the whole file is good. A diagram read from JSON has no diagram
+// file of its own: "Enregistrer" asks where to save it, proposing the same name in ".zrw", and
+// never writes the file format over the JSON.
+Status OpenDiagramFile(Session& s, const std::string& path);
 // The message of a read or a save that failed: what could not be done, the name shown escaped
 // (a name that is not UTF-8 reads "\xFF\xE9t\xE9.ZRW"), and why.
 void ShowFileError(Host& host, const std::string& what, const std::string& path,

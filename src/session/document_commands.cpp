@@ -12,7 +12,7 @@ namespace zarn {
 
 namespace {
 
-constexpr char kOpenFilter[] = "fichier Zarn|*.zrw";
+constexpr char kOpenFilter[] = "fichier Zarn|*.zrw|schéma JSON|*.json";
 constexpr char kDiagramExtension[] = ".zrw";
 
 bool HasExtension(const std::string& path) {
@@ -72,6 +72,26 @@ void ForgetLastRun(Session& s) {
 
 }  // namespace
 
+bool IsJsonDiagram(const std::string& path) {
+    return ExtensionOf(path) == ".json";
+}
+
+Status OpenDiagramFile(Session& s, const std::string& path) {
+    if (!IsJsonDiagram(path)) {
+        if (Status loaded = LoadDiagram(s, path); !loaded) return loaded;
+        s.DiagramFile = path;
+        return Status::Ok();
+    }
+    auto read = std::make_unique<Document>();
+    ClearDocument(*read);
+    if (Status loaded = FindOutputFormat(".json")->Read(path, *read); !loaded) return loaded;
+    s.Doc = *read;
+    s.DocumentPath = path;
+    s.DiagramFile.clear();
+    s.Modified = false;
+    return Status::Ok();
+}
+
 void ShowFileError(Host& host, const std::string& what, const std::string& path,
                    const Status& status) {
     host.ShowMessage("Zarn", what + " « " + PrintableText(path) + " ».\n" + status.Message(),
@@ -101,11 +121,10 @@ bool OpenDocument(Session& s, Host& host) {
     std::string path = *chosen;
     if (!HasExtension(path) && !PathExists(path)) path += kDiagramExtension;
     // The loader replaces the document only when the whole file is good.
-    if (const Status loaded = LoadDiagram(s, path); !loaded) {
+    if (const Status loaded = OpenDiagramFile(s, path); !loaded) {
         ShowFileError(host, kCannotOpen, path, loaded);
         return false;
     }
-    s.DiagramFile = path;
     s.Edits.Clear();
     ForgetLastRun(s);
     s.Draw.ZoomFactor = 1.0f;

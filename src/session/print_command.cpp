@@ -1,5 +1,6 @@
 #include "session/print_command.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -17,6 +18,16 @@ std::string PrintTitle(const Session& s) {
     return QFileInfo(PathName(s.DiagramFile)).fileName().toStdString();
 }
 
+std::string PrintFile(const Session& s) {
+    // The diagram's own file, else whatever was last opened or written, for its folder.
+    const std::string& known = s.DiagramFile.empty() ? s.DocumentPath : s.DiagramFile;
+    if (known.empty()) return {};
+    const QFileInfo file(PathName(known));
+    const QString base = s.DiagramFile.empty() ? QStringLiteral("Zarn") : file.completeBaseName();
+    if (!file.absoluteDir().exists()) return {};
+    return PathText(file.absoluteDir().filePath(base + QStringLiteral(".pdf")));
+}
+
 void PrintDiagram(Session& s, Host& host) {
     // A coordinate that is not a number has no place on a page; the first such record is named.
     for (const Problem& p : CheckDiagram(s.Doc)) {
@@ -28,7 +39,7 @@ void PrintDiagram(Session& s, Host& host) {
     }
     const Document& doc = s.Doc;
     const PrintOutcome outcome = host.PrintPage(
-        PrintTitle(s), DefaultPrintLayout(),
+        PrintTitle(s), PrintFile(s), DefaultPrintLayout(),
         [&doc](QPainter& painter, const QRectF& page) { DrawDiagramPage(doc, painter, page); });
     if (outcome == PrintOutcome::Failed)
         host.ShowMessage("Zarn",

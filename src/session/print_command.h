@@ -16,4 +16,9 @@ void PrintDiagram(Session& s, Host& host);
 // wrote since.
 std::string PrintTitle(const Session& s);
 
+// The PDF the print dialog proposes when printing to a file: beside the diagram's file, with its
+// name ("circuit.pdf"), else "Zarn.pdf" in the folder last opened or written; empty when none is
+// known, for the dialog's own proposal.
+std::string PrintFile(const Session& s);
+
 }  // namespace zarn

@@ -146,9 +146,9 @@ ScriptedHost& ScriptedHost::AnswerPrint(PrintOutcome outcome) {
 }
 
 PrintOutcome ScriptedHost::PrintPage(
-    const std::string& title, const QPageLayout& layout,
+    const std::string& title, const std::string& pdfFile, const QPageLayout& layout,
     const std::function<void(QPainter&, const QRectF&)>& drawPage) {
-    Dialogs.push_back({"print", title, ""});
+    Dialogs.push_back({"print", title, pdfFile});
     PrintLayouts.push_back(layout);
     const PrintOutcome outcome = Next(printAnswers_, "print \"" + title + "\"");
     if (outcome == PrintOutcome::Cancelled) return outcome;

@@ -126,7 +126,8 @@ class ScriptedHost : public Host {
     ScriptedHost& AnswerPrint(PrintOutcome outcome);
     std::vector<QPageLayout> PrintLayouts;
     QImage PrintedPage;
-    PrintOutcome PrintPage(const std::string& title, const QPageLayout& layout,
+    PrintOutcome PrintPage(const std::string& title, const std::string& pdfFile,
+                           const QPageLayout& layout,
                            const std::function<void(QPainter&, const QRectF&)>& drawPage) override;
 
   private:
