@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "app/drawing_surface.h"
 #include "app/input_router.h"
@@ -89,11 +91,17 @@ class MainWindow : public QMainWindow {
     void Retablir1Click();
     void RunEditing(void (*command)(Session&, zarn::Host&));
     void RefreshHistoryItems();
+    // The phase window, while open, shows the diagram's file and the sequence it expects as they
+    // are after an edit, an open or a save.
+    void RefreshPhases();
     void WheelTurned(WheelAction action, int notches);
     // The phase diagram's window, one at a time.
     void Diagrammedesphases1Click();
-    // The pixels of the drawing, other than white, that a rectangle of the screen covers.
-    long InkUnder(const QRect& onScreen);
+    // What the phase window must not hide, on the screen: every element shown on the surface, as
+    // the hit test sees it, with room around; the menu bar and the prompt.
+    std::vector<QRect> PhasesKeepClear() const;
+    // The frame the window manager adds around the main window, as a guess for a new window's.
+    QMargins FrameMargins() const;
 
     std::unique_ptr<Session> session_;
     InputRouter router_;
@@ -104,6 +112,8 @@ class MainWindow : public QMainWindow {
     QTimer timer1_;
     QTimer timer2_;
     QPointer<PhaseWindow> phases_;
+    // Where the user last put the phase window, for the next one.
+    std::optional<QRect> phasesPlace_;
 };
 
 }  // namespace zarn
