@@ -201,6 +201,14 @@ TEST_F(PhaseWindowTest, ItKeepsItsSizeFollowsTheLastStepAndStaysWhereTheUserPuts
     EXPECT_GT(phases->Diagram().Width, phases->width());
     EXPECT_GT(across->maximum(), 0);
     EXPECT_EQ(across->value(), across->maximum()) << "the last step in sight";
+    // Scrolled across, the view keeps the header and the rows' captions as the diagram has them.
+    const PhaseDiagram& shown = phases->Diagram();
+    const QImage view = phases->findChild<QScrollArea*>()->viewport()->grab().toImage();
+    const QImage whole = PhaseDiagramImage(shown).convertToFormat(view.format());
+    const QRect header(0, 0, view.width(), shown.GridTop);
+    const QRect captions(0, shown.GridTop, shown.GridLeft - 8, view.height() - shown.GridTop);
+    for (const QRect& kept : {header, captions})
+        EXPECT_EQ(view.copy(kept), whole.copy(kept));
 
     phases->findChild<QScrollArea*>()->horizontalScrollBar()->setValue(0);
     steps(1);

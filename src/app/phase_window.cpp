@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -21,6 +22,9 @@ namespace zarn {
 
 namespace {
 
+// Between the captions kept in sight and the first step's line.
+constexpr int kColumnGap = 5;
+
 class DiagramView final : public QWidget {
   public:
     DiagramView(const PhaseDiagram& diagram, QWidget* parent)
@@ -30,6 +34,22 @@ class DiagramView final : public QWidget {
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         PaintPhaseDiagram(painter, diagram_);
+        // Scrolled across, the header and the rows' captions stay at the left edge of the view,
+        // painted again over the steps that pass under them.
+        const QRect seen = visibleRegion().boundingRect();
+        const int offset = seen.left();
+        if (offset <= 0) return;
+        // The column stops short of the step numbers centred on the first step's line.
+        const int column = diagram_.GridLeft - kColumnGap;
+        QRegion pinned(offset, 0, seen.width(), diagram_.GridTop);
+        pinned += QRect(offset, diagram_.GridTop, column, height() - diagram_.GridTop);
+        painter.setClipRegion(pinned);
+        painter.translate(offset, 0);
+        PaintPhaseDiagram(painter, diagram_);
+        // The edge the steps pass under.
+        painter.setClipping(false);
+        painter.setPen(QColor(170, 170, 170));
+        painter.drawLine(column - 1, diagram_.GridTop, column - 1, height());
     }
 
   private:
@@ -82,8 +102,11 @@ PhaseWindow::PhaseWindow(Session& s, QWidget* main)
     connect(save_, &QPushButton::clicked, this, &PhaseWindow::SaveClicked);
     // A diagram that grows keeps its last step in sight while it was in sight before.
     QScrollBar* across = scroll_->horizontalScrollBar();
-    connect(across, &QScrollBar::valueChanged, this,
-            [this, across](int value) { followsLastStep_ = value == across->maximum(); });
+    connect(across, &QScrollBar::valueChanged, this, [this, across](int value) {
+        followsLastStep_ = value == across->maximum();
+        // What stays in sight is painted afresh, not moved with the rest.
+        canvas_->update();
+    });
     connect(across, &QScrollBar::rangeChanged, this, [this, across](int, int maximum) {
         if (followsLastStep_) across->setValue(maximum);
     });
@@ -144,6 +167,33 @@ std::optional<QRect> PhaseWindow::UserPlace() const {
     const QRect now(frameGeometry().topLeft(), size());
     if (now == placed_) return std::nullopt;
     return now;
+}
+
+void PhaseWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    Settle();
+}
+
+void PhaseWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Settle();
+}
+
+void PhaseWindow::Settle() {
+    if (settled_ || !isVisible()) return;
+    const QRect frame = frameGeometry();
+    // Without a window manager there is no frame, and the window stands where it was put.
+    if (frame.size() == size()) return;
+    settled_ = true;
+    // The frame the window manager gave may differ from the one expected: the window moves back
+    // inside the screen if it must, and where it now stands is the place it was given.
+    const QRect room = screen() != nullptr ? screen()->availableGeometry() : frame;
+    const QPoint at(std::clamp(frame.left(), room.left(),
+                               std::max(room.left(), room.right() + 1 - frame.width())),
+                    std::clamp(frame.top(), room.top(),
+                               std::max(room.top(), room.bottom() + 1 - frame.height())));
+    placed_ = QRect(at, size());
+    if (at != frame.topLeft()) move(at);
 }
 
 void PhaseWindow::closeEvent(QCloseEvent* event) {

@@ -60,9 +60,13 @@ class PhaseWindow : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void SaveClicked();
+    // Once the window manager has framed it: back inside the screen if the frame took it out.
+    void Settle();
     // Around the diagram: margins, the scroll area's frame and bars, the button.
     QSize Chrome() const;
 
@@ -71,8 +75,9 @@ class PhaseWindow : public QWidget {
     QWidget* canvas_;
     QScrollArea* scroll_;
     QPushButton* save_;
-    // Where it was put, as PutAt takes it.
+    // Where it was put, as PutAt takes it, and whether its frame has been met since.
     QRect placed_;
+    bool settled_ = false;
     // Whether the diagram's last step was in sight before it grew: then it stays in sight.
     bool followsLastStep_ = true;
 };

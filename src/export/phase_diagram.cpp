@@ -59,6 +59,7 @@ class Layout {
         left_ = kMargin + kCaptionWidth;
         right_ = left_ + column_ * float(std::max(h.LastStep(), 1));
         d_.Width = PhaseDiagramWidth(h.LastStep());
+        d_.GridLeft = int(left_);
     }
 
     PhaseDiagram Build() {
@@ -83,6 +84,7 @@ class Layout {
             WidenToLastText();
             y += kExpectedHeight;
         }
+        d_.GridTop = int(y);
         StepNumbers(y);
         const float gridTop = y + kNumbersHeight;
         y = gridTop;
