@@ -10,9 +10,9 @@ namespace zarn {
 
 // The frame rectangle, inside `room`, for a window that would be `wanted` and may be made as small
 // as `smallest`: of the sizes tried from the one to the other (the width gives way before the
-// height), the largest that overlaps none of `keepClear`. Where every size overlaps some, the
-// place that overlaps the fewest, at the largest size that does, then the least of their area.
-// Among equals, the place nearest the room's bottom right corner. Sizes are bounded by the room.
+// height), the largest that overlaps none of `keepClear`, at its place nearest the room's bottom
+// right corner. Where no size has a clear place: at the wanted or the smallest size, the place
+// that overlaps the fewest rectangles, then the least of their area. Sizes are bounded by the room.
 QRect PlaceClear(const QRect& room, QSize wanted, QSize smallest,
                  const std::vector<QRect>& keepClear);
 
