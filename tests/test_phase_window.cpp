@@ -32,7 +32,25 @@
 namespace zarn::test {
 namespace {
 
-using PhaseWindowTest = MainWindowTest;
+class PhaseWindowTest : public MainWindowTest {
+  protected:
+    // A fresh window filling the screen, showing the cycle example at half size, shifted by
+    // (dx, dy) diagram units; the screen's room.
+    QRect FullScreenCycle(float dx, float dy) {
+        window = std::make_unique<MainWindow>();
+        window->show();
+        StartWindow();
+        const QRect room = window->screen()->availableGeometry();
+        window->setGeometry(room);
+        QCoreApplication::processEvents();
+        window->State().Draw.ZoomFactor = 0.5f;
+        auto doc = ExampleDiagram("cycle-aller-retour.json");
+        ShiftDocument(*doc, Axis::X, dx);
+        ShiftDocument(*doc, Axis::Y, dy);
+        ShowDocument(*doc);
+        return room;
+    }
+};
 
 long RodSegments(const PhaseDiagram& d) {
     return std::count_if(d.Shapes.begin(), d.Shapes.end(), [](const PhaseShape& s) {
@@ -131,7 +149,6 @@ std::vector<QRect> BodiesOnScreen(MainWindow& window) {
 // prompt, whichever part of the screen the drawing leaves free; a click on "Départ cycle" reaches
 // the run. The cycle example, at half size, is shifted into a corner of the surface.
 TEST_F(PhaseWindowTest, ItOpensWhereItHidesNoElementOfTheDiagram) {
-    constexpr float kZoom = 0.5f;
     const struct {
         const char* name;
         float dx, dy;
@@ -142,17 +159,7 @@ TEST_F(PhaseWindowTest, ItOpensWhereItHidesNoElementOfTheDiagram) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        window = std::make_unique<MainWindow>();
-        window->show();
-        StartWindow();
-        const QRect room = window->screen()->availableGeometry();
-        window->setGeometry(room);
-        QCoreApplication::processEvents();
-        window->State().Draw.ZoomFactor = kZoom;
-        auto doc = ExampleDiagram("cycle-aller-retour.json");
-        ShiftDocument(*doc, Axis::X, c.dx);
-        ShiftDocument(*doc, Axis::Y, c.dy);
-        ShowDocument(*doc);
+        const QRect room = FullScreenCycle(c.dx, c.dy);
         PhaseWindow& phases = OpenPhases(*window);
         QCoreApplication::processEvents();
         const QRect frame = phases.frameGeometry();
@@ -167,10 +174,47 @@ TEST_F(PhaseWindowTest, ItOpensWhereItHidesNoElementOfTheDiagram) {
             EXPECT_FALSE(frame.intersects(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size())));
         // "Départ cycle", the first device, where a click in the run aims at it.
         const SignalDeviceRecord& start = window->State().Doc.SignalDevices[1];
-        const QPoint aim(int(start.X * kZoom), int(start.Y * kZoom));
+        const float zoom = window->State().Draw.ZoomFactor;
+        const QPoint aim(int(start.X * zoom), int(start.Y * zoom));
         EXPECT_EQ(HitTest(window->State(), PickMode::Execution, aim.x(), aim.y()).Kind,
                   ElementKind::SignalDevice);
         EXPECT_EQ(QApplication::widgetAt(window->Surface().mapToGlobal(aim)), &window->Surface());
+    }
+}
+
+// Another diagram opened moves the window clear of it, unless the user put it somewhere.
+TEST_F(PhaseWindowTest, AnotherDiagramOpenedMovesItClearUnlessTheUserPutIt) {
+    TempDir dir;
+    DocumentState small;
+    small.Doc = *ExtendingCylinder();
+    // Low on the surface, where the window stands for the first diagram.
+    ShiftDocument(small.Doc, Axis::Y, 300);
+    ASSERT_TRUE(SaveDiagram(small, dir.File("petit.zrw")));
+    for (const bool userPut : {false, true}) {
+        SCOPED_TRACE(userPut ? "put by the user" : "placed");
+        // First a diagram over the bottom right, which sends the window to the left.
+        const QRect room = FullScreenCycle(900, 500);
+        PhaseWindow& phases = OpenPhases(*window);
+        QCoreApplication::processEvents();
+        const QRect put(room.left() + 10, room.top() + 60, 300, 200);
+        if (userPut) {
+            phases.move(put.topLeft());
+            phases.resize(put.size());
+            QCoreApplication::processEvents();
+        }
+        {
+            DialogScript script({ChooseFile(dir.File("petit.zrw"))});
+            window->Menu().Ouvrir1->trigger();
+        }
+        QCoreApplication::processEvents();
+        ASSERT_EQ(window->State().DiagramFile, dir.File("petit.zrw"));
+        const QRect frame = phases.frameGeometry();
+        if (userPut) {
+            EXPECT_EQ(QRect(frame.topLeft(), phases.size()), put);
+        } else {
+            for (const QRect& body : BodiesOnScreen(*window))
+                EXPECT_FALSE(frame.intersects(body));
+        }
     }
 }
 

@@ -171,12 +171,19 @@ void MainWindow::RunDocumentCommand(const std::function<bool()>& command) {
 
 void MainWindow::Nouveau1Click() {
     // The empty page has no file yet: the caption reads as after a start-up without one.
-    if (NewDocument(*session_, host_)) setWindowTitle(NoFileCaption());
+    if (NewDocument(*session_, host_)) {
+        setWindowTitle(NoFileCaption());
+        ReplacePhases();
+    }
     RefreshHistoryItems();
 }
 
 void MainWindow::Ouvrir1Click() {
-    RunDocumentCommand([this] { return OpenDocument(*session_, host_); });
+    RunDocumentCommand([this] {
+        const bool opened = OpenDocument(*session_, host_);
+        if (opened) ReplacePhases();
+        return opened;
+    });
     RefreshHistoryItems();
 }
 
@@ -264,16 +271,22 @@ void MainWindow::Diagrammedesphases1Click() {
         connect(phases_, &PhaseWindow::Closing, this, [this] {
             if (const std::optional<QRect> place = phases_->UserPlace()) phasesPlace_ = place;
         });
-        if (phasesPlace_) {
+        if (phasesPlace_)
             phases_->PutAt(*phasesPlace_);
-        } else {
-            const QRect room =
-                screen() != nullptr ? screen()->availableGeometry() : frameGeometry();
-            phases_->Place(room, PhasesKeepClear(), FrameMargins());
-        }
+        else
+            PlacePhases();
     }
     phases_->show();
     phases_->raise();
+}
+
+void MainWindow::PlacePhases() {
+    const QRect room = screen() != nullptr ? screen()->availableGeometry() : frameGeometry();
+    phases_->Place(room, PhasesKeepClear(), FrameMargins());
+}
+
+void MainWindow::ReplacePhases() {
+    if (phases_ && !phasesPlace_ && !phases_->UserPlace()) PlacePhases();
 }
 
 std::vector<QRect> MainWindow::PhasesKeepClear() const {

@@ -102,6 +102,10 @@ class MainWindow : public QMainWindow {
     std::vector<QRect> PhasesKeepClear() const;
     // The frame the window manager adds around the main window, as a guess for a new window's.
     QMargins FrameMargins() const;
+    // Puts the phase window where it hides nothing of the diagram shown (PhaseWindow::Place).
+    void PlacePhases();
+    // Another diagram is shown: the phase window moves clear of it, unless the user placed it.
+    void ReplacePhases();
 
     std::unique_ptr<Session> session_;
     InputRouter router_;
