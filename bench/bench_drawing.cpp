@@ -24,12 +24,15 @@
 #include <string>
 #include <vector>
 
+#include "app/window_placement.h"
 #include "drawing/image_canvas.h"
 #include "drawing/redraw.h"
+#include "editing/pick_element.h"
 #include "export/output_formats.h"
 #include "export/svg_export.h"
 #include "full_diagram.h"
 #include "primitive_replay.h"
+#include "session/session.h"
 
 namespace {
 
@@ -134,6 +137,25 @@ void BM_DrawAll(benchmark::State& state) {
     SetCounts(state, r.Counts);
 }
 BENCHMARK(BM_DrawAll)->Unit(benchmark::kMicrosecond);
+
+// Where the phase window opens over the full diagram filling the screen: every element's body,
+// then the place that hides none (or the fewest) of them.
+void BM_PlacePhaseWindow(benchmark::State& state) {
+    zarn::Session s(kSurfaceWidth, kSurfaceHeight);
+    s.Doc = *Shared().Doc;
+    s.Draw.ZoomFactor = kFullDiagramZoom;
+    const QRect room(0, 0, kSurfaceWidth, kSurfaceHeight);
+    std::size_t bodies = 0;
+    for (auto _ : state) {
+        std::vector<QRect> keepClear = zarn::ElementBodies(s);
+        bodies = keepClear.size();
+        for (QRect& r : keepClear)
+            r = r.adjusted(-8, -8, 8, 8).intersected(room);
+        benchmark::DoNotOptimize(zarn::PlaceClear(room, room.size() / 2, {322, 255}, keepClear));
+    }
+    state.counters["bodies"] = double(bodies);
+}
+BENCHMARK(BM_PlacePhaseWindow)->Unit(benchmark::kMillisecond);
 
 void BM_RawReplay(benchmark::State& state) {
     const Recorded& r = Shared();

@@ -20,10 +20,15 @@
 namespace zarn::test {
 
 // The single-acting example with its valve switched: every clock step extends the rod.
-std::unique_ptr<Document> ExtendingCylinder() {
+std::unique_ptr<Document> ExampleDiagram(const char* name) {
     auto doc = EmptyDocument();
-    const auto path = std::filesystem::path(ZARN_EXAMPLES_DIR) / "verin-simple-effet.json";
+    const auto path = std::filesystem::path(ZARN_EXAMPLES_DIR) / name;
     EXPECT_TRUE(ReadDiagramJson(ReadText(path.string()), *doc));
+    return doc;
+}
+
+std::unique_ptr<Document> ExtendingCylinder() {
+    auto doc = ExampleDiagram("verin-simple-effet.json");
     doc->Valves[1].SpoolPosition = 2;
     return doc;
 }

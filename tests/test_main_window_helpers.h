@@ -66,6 +66,8 @@ inline constexpr const char* kSystemPrintDialog =
     "Windows' print dialog is the system's own, which a script of the toolkit's dialogs cannot "
     "see or answer";
 
+// One of the shipped examples, as its JSON file reads.
+std::unique_ptr<Document> ExampleDiagram(const char* name);
 // Script answers.
 // The single-acting example with its valve switched: every clock step extends the rod.
 std::unique_ptr<Document> ExtendingCylinder();

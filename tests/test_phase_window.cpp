@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollArea>
@@ -19,9 +20,11 @@
 
 #include "app/phase_window.h"
 #include "document/constructors.h"
+#include "document/coordinates.h"
 #include "document/diagram_file.h"
 #include "document/json_codec.h"
 #include "drawing/primitives.h"
+#include "editing/pick_element.h"
 #include "fixtures.h"
 #include "simulation/phase_history.h"
 #include "test_main_window_helpers.h"
@@ -29,7 +32,25 @@
 namespace zarn::test {
 namespace {
 
-using PhaseWindowTest = MainWindowTest;
+class PhaseWindowTest : public MainWindowTest {
+  protected:
+    // A fresh window filling the screen, showing the cycle example at half size, shifted by
+    // (dx, dy) diagram units; the screen's room.
+    QRect FullScreenCycle(float dx, float dy) {
+        window = std::make_unique<MainWindow>();
+        window->show();
+        StartWindow();
+        const QRect room = window->screen()->availableGeometry();
+        window->setGeometry(room);
+        QCoreApplication::processEvents();
+        window->State().Draw.ZoomFactor = 0.5f;
+        auto doc = ExampleDiagram("cycle-aller-retour.json");
+        ShiftDocument(*doc, Axis::X, dx);
+        ShiftDocument(*doc, Axis::Y, dy);
+        ShowDocument(*doc);
+        return room;
+    }
+};
 
 long RodSegments(const PhaseDiagram& d) {
     return std::count_if(d.Shapes.begin(), d.Shapes.end(), [](const PhaseShape& s) {
@@ -114,76 +135,94 @@ TEST_F(PhaseWindowTest, TheItemFollowsTheGivenOnesAndOpensOneToolWindowAboveTheM
     EXPECT_EQ(window->findChildren<PhaseWindow*>().size(), 1);
 }
 
-// With the main window filling the screen, as it starts, the diagram goes along the bottom of the
-// screen, as large as what it shows and no larger, and never over more than half the screen.
-TEST_F(PhaseWindowTest, OverAFullScreenWindowItCoversOnlyWhatItNeedsAtTheBottom) {
+// The elements the surface shows, on the screen, as the phase window has to keep clear of them.
+std::vector<QRect> BodiesOnScreen(MainWindow& window) {
+    const QRect surface(window.Surface().mapToGlobal(QPoint(0, 0)), window.Surface().size());
+    std::vector<QRect> bodies;
+    for (const QRect& body : ElementBodies(window.State())) {
+        const QRect shown = body.translated(surface.topLeft()).intersected(surface);
+        if (!shown.isEmpty()) bodies.push_back(shown);
+    }
+    return bodies;
+}
+
+// Over a main window that fills the screen, it opens where it hides no element, the menu or the
+// prompt, whichever part of the screen the drawing leaves free; a click on "Départ cycle" reaches
+// the run. The cycle example, at half size, is shifted into a corner of the surface.
+TEST_F(PhaseWindowTest, ItOpensWhereItHidesNoElementOfTheDiagram) {
     const struct {
         const char* name;
-        int runSteps;
-    } cases[] = {{"before any run", 0}, {"after a run of three steps", 3}};
+        float dx, dy;
+    } cases[] = {
+        {"the drawing at the top left", 0, 0},
+        {"the drawing at the top right", 900, 0},
+        {"the drawing at the bottom right", 900, 500},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        window = std::make_unique<MainWindow>();
-        window->show();
-        StartWindow();
-        const QRect room = window->screen()->availableGeometry();
-        window->setGeometry(room);
-        auto doc = ExtendingCylinder();
-        ShowDocument(*doc);
-        if (c.runSteps > 0) {
-            auto run = std::make_shared<RunHistory>();
-            run->Start(*doc);
-            for (int i = 0; i < c.runSteps; ++i)
-                run->Record(*doc);
-            window->State().LastRun = run;
-        }
+        const QRect room = FullScreenCycle(c.dx, c.dy);
         PhaseWindow& phases = OpenPhases(*window);
         QCoreApplication::processEvents();
         const QRect frame = phases.frameGeometry();
         EXPECT_TRUE(room.contains(frame));
-        EXPECT_LE(frame.height(), room.height() / 2);
-        EXPECT_LE(room.bottom() - frame.bottom(), 40) << "along the bottom of the screen";
-        // The whole diagram shows, without scroll bars and without room to spare.
-        const QScrollArea* scroll = phases.findChild<QScrollArea*>();
-        ASSERT_NE(scroll, nullptr);
-        EXPECT_EQ(scroll->viewport()->size(),
-                  QSize(phases.Diagram().Width, phases.Diagram().Height));
-        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
-        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+        const std::vector<QRect> bodies = BodiesOnScreen(*window);
+        ASSERT_GE(bodies.size(), 10u);
+        for (const QRect& body : bodies)
+            EXPECT_FALSE(frame.intersects(body)) << "hides " << body.x() << ", " << body.y() << " ("
+                                                 << body.width() << " x " << body.height() << ")";
+        for (const QWidget* bar :
+             {static_cast<QWidget*>(window->menuBar()), static_cast<QWidget*>(&window->Prompt())})
+            EXPECT_FALSE(frame.intersects(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size())));
+        // "Départ cycle", the first device, where a click in the run aims at it.
+        const SignalDeviceRecord& start = window->State().Doc.SignalDevices[1];
+        const float zoom = window->State().Draw.ZoomFactor;
+        const QPoint aim(int(start.X * zoom), int(start.Y * zoom));
+        EXPECT_EQ(HitTest(window->State(), PickMode::Execution, aim.x(), aim.y()).Kind,
+                  ElementKind::SignalDevice);
+        EXPECT_EQ(QApplication::widgetAt(window->Surface().mapToGlobal(aim)), &window->Surface());
     }
 }
 
-// Along the bottom it takes the side where the drawing leaves room.
-TEST_F(PhaseWindowTest, AlongTheBottomItKeepsClearOfTheDrawing) {
-    for (const bool inkOnTheLeft : {true, false}) {
-        SCOPED_TRACE(inkOnTheLeft ? "drawing on the left" : "drawing on the right");
-        window = std::make_unique<MainWindow>();
-        window->show();
-        StartWindow();
-        const QRect room = window->screen()->availableGeometry();
-        window->setGeometry(room);
-        QCoreApplication::processEvents();
-        Session& s = window->State();
-        s.Draw.ZoomFactor = 1.0f;
-        // The lower half of the drawing surface, on one side, inked line by line.
-        const QWidget& surface = window->Surface();
-        const int half = surface.width() / 2;
-        const QRect ink(inkOnTheLeft ? 0 : half, surface.height() / 2, half, surface.height() / 2);
-        SetInk(s.Draw, kBlack);
-        for (int y = ink.top(); y <= ink.bottom(); ++y)
-            DrawLine(s.Draw, float(ink.left()), float(y), float(ink.right()), float(y));
+// Another diagram opened moves the window clear of it, unless the user put it somewhere.
+TEST_F(PhaseWindowTest, AnotherDiagramOpenedMovesItClearUnlessTheUserPutIt) {
+    TempDir dir;
+    DocumentState small;
+    small.Doc = *ExtendingCylinder();
+    // Low on the surface, where the window stands for the first diagram.
+    ShiftDocument(small.Doc, Axis::Y, 300);
+    ASSERT_TRUE(SaveDiagram(small, dir.File("petit.zrw")));
+    for (const bool userPut : {false, true}) {
+        SCOPED_TRACE(userPut ? "put by the user" : "placed");
+        // First a diagram over the bottom right, which sends the window to the left.
+        const QRect room = FullScreenCycle(900, 500);
         PhaseWindow& phases = OpenPhases(*window);
         QCoreApplication::processEvents();
-        const QRect inkOnScreen(surface.mapToGlobal(ink.topLeft()), ink.size());
-        EXPECT_FALSE(phases.frameGeometry().intersects(inkOnScreen))
-            << "phases at " << phases.frameGeometry().x() << ", ink from " << inkOnScreen.x();
-        EXPECT_LE(room.bottom() - phases.frameGeometry().bottom(), 40);
+        const QRect put(room.left() + 10, room.top() + 60, 300, 200);
+        if (userPut) {
+            phases.move(put.topLeft());
+            phases.resize(put.size());
+            QCoreApplication::processEvents();
+        }
+        {
+            DialogScript script({ChooseFile(dir.File("petit.zrw"))});
+            window->Menu().Ouvrir1->trigger();
+        }
+        QCoreApplication::processEvents();
+        ASSERT_EQ(window->State().DiagramFile, dir.File("petit.zrw"));
+        const QRect frame = phases.frameGeometry();
+        if (userPut) {
+            EXPECT_EQ(QRect(frame.topLeft(), phases.size()), put);
+        } else {
+            for (const QRect& body : BodiesOnScreen(*window))
+                EXPECT_FALSE(frame.intersects(body));
+        }
     }
 }
 
-// A run that goes on widens the diagram: the window follows it along the bottom, unless the user
-// has sized it.
-TEST_F(PhaseWindowTest, ItGrowsWithTheRunUntilTheUserSizesIt) {
+// A run that goes on widens the diagram: the window keeps its width and shows the last step,
+// unless the user scrolled back; where the user puts it and sizes it, it stays, and so does the
+// next one opened.
+TEST_F(PhaseWindowTest, ItKeepsItsSizeFollowsTheLastStepAndStaysWhereTheUserPutsIt) {
     StartWindow();
     const QRect room = window->screen()->availableGeometry();
     window->setGeometry(room);
@@ -192,24 +231,47 @@ TEST_F(PhaseWindowTest, ItGrowsWithTheRunUntilTheUserSizesIt) {
     auto run = std::make_shared<RunHistory>();
     run->Start(*doc);
     window->State().LastRun = run;
-    PhaseWindow& phases = OpenPhases(*window);
-    const QRect before = phases.frameGeometry();
-    for (int i = 0; i < 4; ++i)
-        run->Record(*doc);
-    window->State().RunHistoryChanged();
+    PhaseWindow* phases = &OpenPhases(*window);
     QCoreApplication::processEvents();
-    const QRect after = phases.frameGeometry();
-    EXPECT_GT(after.width(), before.width());
-    EXPECT_EQ(after.left(), before.left());
-    EXPECT_EQ(after.bottom(), before.bottom());
-    const QScrollArea* scroll = phases.findChild<QScrollArea*>();
-    EXPECT_EQ(scroll->viewport()->size(), QSize(phases.Diagram().Width, phases.Diagram().Height));
+    const QRect before = phases->frameGeometry();
+    const QScrollBar* across = phases->findChild<QScrollArea*>()->horizontalScrollBar();
+    const auto steps = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            run->Record(*doc);
+        window->State().RunHistoryChanged();
+        QCoreApplication::processEvents();
+    };
+    steps(40);
+    EXPECT_EQ(phases->frameGeometry(), before);
+    EXPECT_GT(phases->Diagram().Width, phases->width());
+    EXPECT_GT(across->maximum(), 0);
+    EXPECT_EQ(across->value(), across->maximum()) << "the last step in sight";
+    // Scrolled across, the view keeps the header and the rows' captions as the diagram has them.
+    const PhaseDiagram& shown = phases->Diagram();
+    const QImage view = phases->findChild<QScrollArea*>()->viewport()->grab().toImage();
+    const QImage whole = PhaseDiagramImage(shown).convertToFormat(view.format());
+    const QRect header(0, 0, view.width(), shown.GridTop);
+    const QRect captions(0, shown.GridTop, shown.GridLeft - 8, view.height() - shown.GridTop);
+    for (const QRect& kept : {header, captions})
+        EXPECT_EQ(view.copy(kept), whole.copy(kept));
 
-    phases.resize(300, 200);
-    run->Record(*doc);
-    window->State().RunHistoryChanged();
+    phases->findChild<QScrollArea*>()->horizontalScrollBar()->setValue(0);
+    steps(1);
+    EXPECT_EQ(across->value(), 0) << "where the user scrolled";
+
+    const QRect put(room.left() + 30, room.top() + 40, 320, 220);
+    phases->move(put.topLeft());
+    phases->resize(put.size());
     QCoreApplication::processEvents();
-    EXPECT_EQ(phases.size(), QSize(300, 200)) << "the size the user gave stays";
+    steps(3);
+    EXPECT_EQ(QRect(phases->frameGeometry().topLeft(), phases->size()), put);
+
+    phases->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    phases = &OpenPhases(*window);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QRect(phases->frameGeometry().topLeft(), phases->size()), put)
+        << "the next one where the user put the last";
 }
 
 // "Nouveau" and "Ouvrir..." replace the diagram, and with it the run it showed; an open that
@@ -225,14 +287,24 @@ TEST_F(PhaseWindowTest, ANewOrOpenedDiagramClearsItAndAFailedOpenKeepsIt) {
         QAction* MainMenu::*item;
         std::vector<DialogScript::Answer> answers;
         bool cleared;
+        QString title;
     } cases[] = {
-        {"Nouveau", &MainMenu::Nouveau1, {}, true},
-        {"Ouvrir...", &MainMenu::Ouvrir1, {ChooseFile(dir.File("autre.zrw"))}, true},
+        {"Nouveau", &MainMenu::Nouveau1, {}, true, "Diagramme des phases"},
+        {"Ouvrir...",
+         &MainMenu::Ouvrir1,
+         {ChooseFile(dir.File("autre.zrw"))},
+         true,
+         "Diagramme des phases \u2014 autre.zrw"},
         {"Ouvrir... a damaged file",
          &MainMenu::Ouvrir1,
          {ChooseFile(dir.File("abime.zrw")), Dismiss()},
-         false},
-        {"Ouvrir... cancelled", &MainMenu::Ouvrir1, {Dismiss()}, false},
+         false,
+         "Diagramme des phases \u2014 autre.zrw"},
+        {"Ouvrir... cancelled",
+         &MainMenu::Ouvrir1,
+         {Dismiss()},
+         false,
+         "Diagramme des phases \u2014 autre.zrw"},
     };
     StartWindow();
     for (const auto& c : cases) {
@@ -254,6 +326,7 @@ TEST_F(PhaseWindowTest, ANewOrOpenedDiagramClearsItAndAFailedOpenKeepsIt) {
         }
         EXPECT_EQ(s.LastRun == nullptr, c.cleared);
         EXPECT_EQ(ShowsNoRun(phases.Diagram()), c.cleared);
+        EXPECT_EQ(phases.windowTitle(), c.title);
         if (!c.cleared) {
             EXPECT_EQ(phases.Diagram().Height, shownHeight);
         }
@@ -290,31 +363,38 @@ TEST_F(PhaseWindowTest, ItOpensWhileARunWaitsAndChangesNothing) {
     EXPECT_EQ(segments, 1) << "the run's first step";
 }
 
-// A sequence written on the diagram is shown under the title while the run goes on, in a window
-// sized to the diagram that holds it.
-TEST_F(PhaseWindowTest, ARunShowsTheSequenceWrittenOnTheDiagramAsItGoes) {
+// A sequence written on the diagram is shown under the title as soon as the window opens, before
+// any run, and while the run goes on; only a run recorded can be saved.
+TEST_F(PhaseWindowTest, ItShowsTheSequenceWrittenOnTheDiagramBeforeAndDuringARun) {
     StartWindow();
-    const QRect room = window->screen()->availableGeometry();
-    window->setGeometry(room);
     auto doc = ExtendingCylinder();
     AddTextLabel(*doc, 600, 500, "A+ A-", 1);
     ShowDocument(*doc);
     PhaseWindow& phases = OpenPhases(*window);
     QCoreApplication::processEvents();
-    std::vector<std::string> texts;
-    QSize viewport, shown;
+    const auto texts = [&phases] {
+        std::vector<std::string> shown;
+        for (const PhaseShape& s : phases.Diagram().Shapes)
+            if (s.Kind == PhaseShapeKind::Text) shown.push_back(s.Text);
+        return shown;
+    };
+    const std::vector<std::string> before = texts();
+    const bool savableBefore = phases.SaveButton().isEnabled();
+    std::vector<std::string> during;
+    bool savableDuring = false;
     RunOneStepThen(*window, [&] {
         QCoreApplication::processEvents();
-        for (const PhaseShape& s : phases.Diagram().Shapes)
-            if (s.Kind == PhaseShapeKind::Text) texts.push_back(s.Text);
-        viewport = phases.findChild<QScrollArea*>()->viewport()->size();
-        shown = QSize(phases.Diagram().Width, phases.Diagram().Height);
+        during = texts();
+        savableDuring = phases.SaveButton().isEnabled();
         return true;
     });
-    ASSERT_GE(texts.size(), 3u);
-    EXPECT_EQ(texts[1], "Séquence attendue : A+ A\u2212");
-    EXPECT_EQ(texts[2], "En attente du premier mouvement (2 attendus).");
-    EXPECT_EQ(viewport, shown);
+    for (const auto& shown : {before, during}) {
+        ASSERT_GE(shown.size(), 3u);
+        EXPECT_EQ(shown[1], "Séquence attendue : A+ A\u2212");
+        EXPECT_EQ(shown[2], "En attente du premier mouvement (2 attendus).");
+    }
+    EXPECT_FALSE(savableBefore);
+    EXPECT_TRUE(savableDuring);
 }
 
 // Presses on the phase window's scroll bar and its "Enregistrer..." button, each held long enough
@@ -376,34 +456,65 @@ TEST_F(PhaseWindowTest, PressesInItNeverReachTheRun) {
 }
 
 // "Enregistrer..." opens beside the diagram's file, or where the dialog would anyway while the
-// diagram has none.
-TEST_F(PhaseWindowTest, ItsSaveDialogOpensInTheDiagramsFolder) {
+// diagram has none, and proposes a name after the diagram's; the title names its file.
+TEST_F(PhaseWindowTest, ItsSaveDialogOpensInTheDiagramsFolderWithANameAfterIt) {
     TempDir dir;
     const QString folder = QFile::decodeName(dir.Path().string().c_str());
     const struct {
         const char* name;
         std::string diagramFile;
-        QString opensIn;
+        QString opensIn, proposed, title;
     } cases[] = {
-        {"a diagram with a file", dir.File("circuit.zrw"), QDir(folder).absolutePath()},
-        {"a diagram without one", "", QDir::currentPath()},
+        {"a diagram with a file", dir.File("cycle-aller-retour.zrw"), QDir(folder).absolutePath(),
+         "cycle-aller-retour-phases.svg", "Diagramme des phases \u2014 cycle-aller-retour.zrw"},
+        {"a diagram without one", "", QDir::currentPath(), "phases.svg", "Diagramme des phases"},
     };
     StartWindow();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        window->State().DiagramFile = c.diagramFile;
-        window->State().DocumentPath = dir.File("ailleurs/Temporaire.bmp");
+        Session& s = window->State();
+        s.DiagramFile = c.diagramFile;
+        s.DocumentPath = dir.File("ailleurs/Temporaire.bmp");
+        s.LastRun = std::make_shared<RunHistory>();
+        s.LastRun->Start(s.Doc);
         PhaseWindow& phases = OpenPhases(*window);
-        QString shown;
+        phases.Refresh();
+        EXPECT_EQ(phases.windowTitle(), c.title);
+        QString shown, name;
         {
-            DialogScript script({[&shown](QDialog& dialog) {
-                if (auto* files = qobject_cast<QFileDialog*>(&dialog))
+            DialogScript script({[&](QDialog& dialog) {
+                if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
                     shown = files->directory().absolutePath();
+                    name = QFileInfo(files->selectedFiles().value(0)).fileName();
+                }
                 dialog.reject();
             }});
             phases.SaveButton().click();
         }
         EXPECT_EQ(shown, c.opensIn);
+        EXPECT_EQ(name, c.proposed);
+    }
+}
+
+// The title and the proposed name as the diagram's file gives them.
+TEST(PhaseWindowNames, TheTitleAndTheProposedNameComeFromTheDiagramsFile) {
+    const struct {
+        std::string diagramFile;
+        QString title, proposed;
+    } cases[] = {
+        {"", "Diagramme des phases", "phases.svg"},
+        {"classe/eleve-1/cycle.zrw", "Diagramme des phases \u2014 cycle.zrw", "cycle-phases.svg"},
+        {"tp.2.zrw", "Diagramme des phases \u2014 tp.2.zrw", "tp.2-phases.svg"},
+        {"sans-extension", "Diagramme des phases \u2014 sans-extension",
+         "sans-extension-phases.svg"},
+        {".zrw", "Diagramme des phases \u2014 .zrw", "phases.svg"},
+        // Qt would take "[*]" for the place of its modified mark; a terminal's escape is shown.
+        {"a[*]\x1b.zrw", "Diagramme des phases \u2014 a[*][*]\\u001B.zrw", "a[*]\x1b-phases.svg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.diagramFile);
+        EXPECT_EQ(PhaseWindowTitle(c.diagramFile), c.title);
+        EXPECT_EQ(PhaseFileName(c.diagramFile), c.proposed);
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "document/constructors.h"
 #include "editing/anchor_table.h"
 #include "editing/pick_element.h"
@@ -185,6 +187,43 @@ TEST(PickElement, HitRadiiAreSurfacePixelsAtEveryZoom) {
         t.Host.Click(c.ClickX, y).RightClickAt(0, 0);
         const PickResult r = PickElement(*t.S, t.Host, c.Mode, kBlue);
         EXPECT_EQ(r.Kind, c.Hit ? ElementKind::Valve : ElementKind::Nothing);
+    }
+}
+
+// Each element's body holds every point where a click reaches it, at every zoom, and what its
+// symbol draws: a cylinder's barrel reaches far right of the point it stands at. Lines have none;
+// the clock has one.
+TEST(PickElement, EachBodyHoldsWhereAClickReachesTheElementAndItsSymbol) {
+    for (const float zoom : {0.5f, 1.0f, 2.0f}) {
+        SCOPED_TRACE(zoom);
+        ScriptedSession t;
+        t.S->Draw.ZoomFactor = zoom;
+        OneOfEach(t.Doc());
+        const std::vector<QRect> bodies = ElementBodies(*t.S);
+        const Document& d = t.Doc();
+        ASSERT_EQ(bodies.size(),
+                  std::size_t(d.PowerSupplies.Count + d.ControlSupplies.Count + d.Cylinders.Count +
+                              d.Memories.Count + d.Sequencers.Count + d.PowerJunctions.Count +
+                              d.ControlJunctions.Count + d.TextLabels.Count + d.Valves.Count +
+                              d.SignalDevices.Count + 1));
+        // Every click the hit test takes lies in a body; the clock's too.
+        for (int y = 0; y < int(300 * zoom); y += 2) {
+            for (int x = 0; x < int(600 * zoom); x += 2) {
+                if (HitTest(*t.S, PickMode::Components, float(x), float(y)).Kind ==
+                        ElementKind::Nothing &&
+                    HitTest(*t.S, PickMode::Execution, float(x), float(y)).Kind ==
+                        ElementKind::Nothing)
+                    continue;
+                EXPECT_TRUE(std::any_of(bodies.begin(), bodies.end(),
+                                        [&](const QRect& b) { return b.contains(x, y); }))
+                    << x << ", " << y;
+            }
+        }
+        EXPECT_TRUE(std::any_of(bodies.begin(), bodies.end(), [&](const QRect& b) {
+            return b.contains(int(kClockX * zoom), int(kClockY * zoom));
+        }));
+        // The cylinder first in drawing order.
+        EXPECT_GT(bodies.front().right(), int((100 + 100) * zoom));
     }
 }
 

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "app/about_box.h"
@@ -19,6 +21,7 @@
 #include "editing/manual_operation.h"
 #include "editing/move_tool.h"
 #include "editing/palette.h"
+#include "editing/pick_element.h"
 #include "editing/run_command.h"
 #include "editing/text_tool.h"
 #include "session/commands.h"
@@ -169,16 +172,24 @@ void MainWindow::RunDocumentCommand(const std::function<bool()>& command) {
     const bool named = command();
     if (named || session_->DocumentPath != before)
         setWindowTitle(DocumentCaption(session_->DocumentPath));
+    RefreshPhases();
 }
 
 void MainWindow::Nouveau1Click() {
     // The empty page has no file yet: the caption reads as after a start-up without one.
-    if (NewDocument(*session_, host_)) setWindowTitle(NoFileCaption());
+    if (NewDocument(*session_, host_)) {
+        setWindowTitle(NoFileCaption());
+        ReplacePhases();
+    }
     RefreshHistoryItems();
 }
 
 void MainWindow::Ouvrir1Click() {
-    RunDocumentCommand([this] { return OpenDocument(*session_, host_); });
+    RunDocumentCommand([this] {
+        const bool opened = OpenDocument(*session_, host_);
+        if (opened) ReplacePhases();
+        return opened;
+    });
     RefreshHistoryItems();
 }
 
@@ -262,27 +273,59 @@ MainWindow::~MainWindow() {
 void MainWindow::Diagrammedesphases1Click() {
     if (!phases_) {
         phases_ = new PhaseWindow(*session_, this);
-        phases_->Place(*this, [this](const QRect& onScreen) { return InkUnder(onScreen); });
+        // Where the user puts it, the next one goes too.
+        connect(phases_, &PhaseWindow::Closing, this, [this] {
+            if (const std::optional<QRect> place = phases_->UserPlace()) phasesPlace_ = place;
+        });
+        if (phasesPlace_)
+            phases_->PutAt(*phasesPlace_);
+        else
+            PlacePhases();
     }
     phases_->show();
     phases_->raise();
 }
 
-long MainWindow::InkUnder(const QRect& onScreen) {
-    const QImage& shown = session_->Surface.Image();
-    const QImage picture = shown.format() == QImage::Format_RGB32
-                               ? shown
-                               : shown.convertToFormat(QImage::Format_RGB32);
-    const QRect area = QRect(image1_->mapFromGlobal(onScreen.topLeft()), onScreen.size())
-                           .intersected(image1_->rect())
-                           .intersected(picture.rect());
-    long ink = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        for (int x = area.left(); x <= area.right(); ++x)
-            if ((line[x] & 0xFFFFFFu) != 0xFFFFFFu) ++ink;
+void MainWindow::PlacePhases() {
+    const QRect room = screen() != nullptr ? screen()->availableGeometry() : frameGeometry();
+    phases_->Place(room, PhasesKeepClear(), FrameMargins());
+}
+
+void MainWindow::ReplacePhases() {
+    if (phases_ && !phasesPlace_ && !phases_->UserPlace()) PlacePhases();
+}
+
+std::vector<QRect> MainWindow::PhasesKeepClear() const {
+    // Room around each element for the pointer that aims at it.
+    constexpr int kMargin = 8;
+    const auto onScreen = [](const QWidget& widget) {
+        return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+    };
+    const QRect surface = onScreen(*image1_);
+    std::vector<QRect> keepClear;
+    for (const QRect& body : ElementBodies(*session_)) {
+        // What lies beyond the surface's edges is out of sight anyway.
+        const QRect shown = body.translated(surface.topLeft())
+                                .adjusted(-kMargin, -kMargin, kMargin, kMargin)
+                                .intersected(surface);
+        if (!shown.isEmpty()) keepClear.push_back(shown);
     }
-    return ink;
+    // The menu ("Retour" ends a run) and the prompt of the run.
+    keepClear.push_back(onScreen(*menuBar()));
+    keepClear.push_back(onScreen(*panel1_));
+    return keepClear;
+}
+
+QMargins MainWindow::FrameMargins() const {
+    const QRect frame = frameGeometry(), inside = geometry();
+    QMargins margins(inside.left() - frame.left(), inside.top() - frame.top(),
+                     frame.right() - inside.right(), frame.bottom() - inside.bottom());
+    // A maximised window may have lost its borders, which a tool window keeps.
+    constexpr int kBorder = 4;
+    if (margins.top() > 0)
+        margins = QMargins(std::max(margins.left(), kBorder), margins.top(),
+                           std::max(margins.right(), kBorder), std::max(margins.bottom(), kBorder));
+    return margins;
 }
 
 void MainWindow::RAZ1Click() {
@@ -328,6 +371,11 @@ void MainWindow::RunEditing(void (*command)(Session&, zarn::Host&)) {
 
 void MainWindow::RefreshHistoryItems() {
     menu_.UpdateHistoryItems(session_->Input.Busy != 0);
+    RefreshPhases();
+}
+
+void MainWindow::RefreshPhases() {
+    if (phases_) phases_->Refresh();
 }
 
 void MainWindow::WheelTurned(WheelAction action, int notches) {

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,11 +93,21 @@ class MainWindow : public QMainWindow {
     void Retablir1Click();
     void RunEditing(void (*command)(Session&, zarn::Host&));
     void RefreshHistoryItems();
+    // The phase window, while open, shows the diagram's file and the sequence it expects as they
+    // are after an edit, an open or a save.
+    void RefreshPhases();
     void WheelTurned(WheelAction action, int notches);
     // The phase diagram's window, one at a time.
     void Diagrammedesphases1Click();
-    // The pixels of the drawing, other than white, that a rectangle of the screen covers.
-    long InkUnder(const QRect& onScreen);
+    // What the phase window must not hide, on the screen: every element shown on the surface, as
+    // the hit test sees it, with room around; the menu bar and the prompt.
+    std::vector<QRect> PhasesKeepClear() const;
+    // The frame the window manager adds around the main window, as a guess for a new window's.
+    QMargins FrameMargins() const;
+    // Puts the phase window where it hides nothing of the diagram shown (PhaseWindow::Place).
+    void PlacePhases();
+    // Another diagram is shown: the phase window moves clear of it, unless the user placed it.
+    void ReplacePhases();
 
     std::unique_ptr<Session> session_;
     InputRouter router_;
@@ -107,6 +118,8 @@ class MainWindow : public QMainWindow {
     QTimer timer1_;
     QTimer timer2_;
     QPointer<PhaseWindow> phases_;
+    // Where the user last put the phase window, for the next one.
+    std::optional<QRect> phasesPlace_;
 };
 
 }  // namespace zarn

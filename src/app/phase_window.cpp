@@ -8,16 +8,22 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/window_placement.h"
 #include "document/file_io.h"
+#include "document/printable_text.h"
 #include "simulation/phase_history.h"
 
 namespace zarn {
 
 namespace {
+
+// Between the captions kept in sight and the first step's line.
+constexpr int kColumnGap = 5;
 
 class DiagramView final : public QWidget {
   public:
@@ -28,16 +34,55 @@ class DiagramView final : public QWidget {
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         PaintPhaseDiagram(painter, diagram_);
+        // Scrolled across, the header and the rows' captions stay at the left edge of the view,
+        // painted again over the steps that pass under them.
+        const QRect seen = visibleRegion().boundingRect();
+        const int offset = seen.left();
+        if (offset <= 0) return;
+        // The column stops short of the step numbers centred on the first step's line.
+        const int column = diagram_.GridLeft - kColumnGap;
+        QRegion pinned(offset, 0, seen.width(), diagram_.GridTop);
+        pinned += QRect(offset, diagram_.GridTop, column, height() - diagram_.GridTop);
+        painter.setClipRegion(pinned);
+        painter.translate(offset, 0);
+        PaintPhaseDiagram(painter, diagram_);
+        // The edge the steps pass under.
+        painter.setClipping(false);
+        painter.setPen(QColor(170, 170, 170));
+        painter.drawLine(column - 1, diagram_.GridTop, column - 1, height());
     }
 
   private:
     const PhaseDiagram& diagram_;
 };
 
-// The places along the bottom of the screen that are tried, this far apart.
-constexpr int kPlaceStep = 8;
+// The steps a window placed for a run shows before it scrolls.
+constexpr int kStepsInSight = 12;
+// The smallest window a placement may fall back to, inside the frame.
+constexpr int kSmallestWidth = 300, kSmallestHeight = 180;
+
+// The diagram's file name without its folder, as a title may show it: control characters escaped,
+// and Qt's "[*]" (the place of the modified mark) doubled so that it shows as written.
+QString ShownFileName(const std::string& diagramFile) {
+    const QString name = QFileInfo(PathName(diagramFile)).fileName();
+    return QString::fromStdString(PrintableText(name.toStdString()))
+        .replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}
 
 }  // namespace
+
+QString PhaseWindowTitle(const std::string& diagramFile) {
+    const QString title = QStringLiteral("Diagramme des phases");
+    if (diagramFile.empty()) return title;
+    return title + QStringLiteral(" \u2014 ") + ShownFileName(diagramFile);
+}
+
+QString PhaseFileName(const std::string& diagramFile) {
+    const QString suffix = QStringLiteral("phases.svg");
+    if (diagramFile.empty()) return suffix;
+    const QString base = QFileInfo(PathName(diagramFile)).completeBaseName();
+    return base.isEmpty() ? suffix : base + QLatin1Char('-') + suffix;
+}
 
 PhaseWindow::PhaseWindow(Session& s, QWidget* main)
     : QWidget(main, Qt::Tool),
@@ -45,7 +90,6 @@ PhaseWindow::PhaseWindow(Session& s, QWidget* main)
       canvas_(new DiagramView(diagram_, this)),
       scroll_(new QScrollArea(this)),
       save_(new QPushButton(QStringLiteral("Enregistrer..."), this)) {
-    setWindowTitle(QStringLiteral("Diagramme des phases"));
     setAttribute(Qt::WA_DeleteOnClose);
     scroll_->setWidget(canvas_);
     scroll_->setBackgroundRole(QPalette::Base);
@@ -56,6 +100,16 @@ PhaseWindow::PhaseWindow(Session& s, QWidget* main)
     layout->addWidget(scroll_);
     layout->addLayout(buttons);
     connect(save_, &QPushButton::clicked, this, &PhaseWindow::SaveClicked);
+    // A diagram that grows keeps its last step in sight while it was in sight before.
+    QScrollBar* across = scroll_->horizontalScrollBar();
+    connect(across, &QScrollBar::valueChanged, this, [this, across](int value) {
+        followsLastStep_ = value == across->maximum();
+        // What stays in sight is painted afresh, not moved with the rest.
+        canvas_->update();
+    });
+    connect(across, &QScrollBar::rangeChanged, this, [this, across](int, int maximum) {
+        if (followsLastStep_) across->setValue(maximum);
+    });
     s_.RunHistoryChanged = [this] { Refresh(); };
     Refresh();
 }
@@ -65,104 +119,86 @@ PhaseWindow::~PhaseWindow() {
 }
 
 void PhaseWindow::Refresh() {
-    diagram_ = LayOutPhaseDiagram(s_.LastRun ? *s_.LastRun : RunHistory());
+    setWindowTitle(PhaseWindowTitle(s_.DiagramFile));
+    // Before any run, a diagram that carries the sequence it expects shows it already, with its
+    // rows as they stand: the run to come, at its step 0. Only a run recorded can be saved.
+    RunHistory coming;
+    if (!s_.LastRun && ExpectedSequence(s_.Doc)) coming.Start(s_.Doc);
+    diagram_ = LayOutPhaseDiagram(s_.LastRun ? *s_.LastRun : coming);
+    save_->setEnabled(s_.LastRun != nullptr);
     canvas_->setFixedSize(diagram_.Width, diagram_.Height);
     canvas_->update();
-    if (!isVisible() || !fitting_) return;
-    // A size other than the one given last is the user's: from then on it is theirs to keep.
-    if (size() != fittedSize_)
-        fitting_ = false;
-    else
-        Fit();
 }
 
-QSize PhaseWindow::FittedSize(QSize limit) const {
+QSize PhaseWindow::Chrome() const {
     const QMargins margins = layout()->contentsMargins();
     const int frame = 2 * scroll_->frameWidth();
-    const QSize chrome(margins.left() + margins.right() + frame,
-                       margins.top() + margins.bottom() + frame + std::max(layout()->spacing(), 0) +
-                           save_->sizeHint().height());
-    QSize size = QSize(diagram_.Width, diagram_.Height) + chrome;
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
-    bool across = false, down = false;
-    // A scroll bar across takes height, which may in turn call for one down the side.
-    for (int pass = 0; pass < 2; ++pass) {
-        if (!across && size.width() > limit.width()) {
-            across = true;
-            size.rheight() += bar;
-        }
-        if (!down && size.height() > limit.height()) {
-            down = true;
-            size.rwidth() += bar;
-        }
-    }
-    return size.boundedTo(limit);
+    // The bar across is counted in: a run soon outgrows the width.
+    return {margins.left() + margins.right() + frame, margins.top() + margins.bottom() + frame +
+                                                          bar + std::max(layout()->spacing(), 0) +
+                                                          save_->sizeHint().height()};
 }
 
-QRect PhaseWindow::Room() const {
-    return screen() != nullptr ? screen()->availableGeometry() : geometry();
+void PhaseWindow::Place(const QRect& room, const std::vector<QRect>& keepClear,
+                        const QMargins& decorations) {
+    // The rows of the run to come, or of the one shown, and a dozen steps.
+    RunHistory coming;
+    coming.Start(s_.Doc);
+    const PhaseDiagram next = LayOutPhaseDiagram(s_.LastRun ? *s_.LastRun : coming);
+    const QSize decor(decorations.left() + decorations.right(),
+                      decorations.top() + decorations.bottom());
+    const QSize frame = decor + Chrome();
+    const QSize diagram(std::max({diagram_.Width, next.Width, PhaseDiagramWidth(kStepsInSight)}),
+                        std::max(diagram_.Height, next.Height));
+    const QSize wanted = (diagram + frame).boundedTo(room.size() / 2);
+    const QSize smallest = QSize(kSmallestWidth, kSmallestHeight) + frame;
+    const QRect place = PlaceClear(room, wanted, smallest, keepClear);
+    PutAt(QRect(place.topLeft(), (place.size() - decor).expandedTo(QSize(1, 1))));
 }
 
-void PhaseWindow::Place(const QWidget& main, const std::function<long(const QRect&)>& hidden) {
-    if (main.screen() != nullptr) setScreen(main.screen());
-    const QRect room = Room();
-    const QRect frame = main.frameGeometry();
-    // The frame the window manager adds is not known before the window shows: room is left for
-    // a usual one.
-    const QSize decorations(16, 40);
-    const QSize whole = FittedSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)) + decorations;
-    const QPoint beside(frame.right() + 9, std::max(frame.top(), room.top()));
-    atBottom_ = beside.x() + whole.width() - 1 > room.right() ||
-                beside.y() + whole.height() - 1 > room.bottom();
-    const int tallest = atBottom_ ? room.height() / 2 : room.bottom() + 1 - beside.y();
-    const int left = atBottom_ ? room.left() : beside.x();
-    fittedSize_ =
-        FittedSize(QSize(room.right() + 1 - left, tallest) - decorations).expandedTo(QSize(1, 1));
-    fitting_ = true;
-    resize(fittedSize_);
-    if (!atBottom_) {
-        move(beside);
-        return;
-    }
-    // Along the bottom, the place that hides least of the drawing; the leftmost of equals.
-    const QSize frameSize = fittedSize_ + decorations;
-    const int top = room.bottom() + 1 - frameSize.height();
-    const int last = std::max(room.right() + 1 - frameSize.width(), left);
-    int bestX = left;
-    long least = -1;
-    for (int x = left;; x = std::min(x + kPlaceStep, last)) {
-        const long covered = hidden ? hidden(QRect(QPoint(x, top), frameSize)) : 0;
-        if (least < 0 || covered < least) {
-            least = covered;
-            bestX = x;
-        }
-        if (x >= last) break;
-    }
-    move(bestX, top);
+void PhaseWindow::PutAt(const QRect& place) {
+    placed_ = place;
+    resize(place.size());
+    move(place.topLeft());
 }
 
-void PhaseWindow::Fit() {
-    const QRect room = Room();
+std::optional<QRect> PhaseWindow::UserPlace() const {
+    const QRect now(frameGeometry().topLeft(), size());
+    if (now == placed_) return std::nullopt;
+    return now;
+}
+
+void PhaseWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    Settle();
+}
+
+void PhaseWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Settle();
+}
+
+void PhaseWindow::Settle() {
+    if (settled_ || !isVisible()) return;
     const QRect frame = frameGeometry();
-    const QSize decorations = frame.size() - size();
-    if (!atBottom_) {
-        // Beside the main window it grows to the right and down, up to the screen's edges.
-        fittedSize_ =
-            FittedSize(QSize(room.right() + 1 - frame.left(), room.bottom() + 1 - frame.top()) -
-                       decorations)
-                .expandedTo(QSize(1, 1));
-        resize(fittedSize_);
-        return;
-    }
-    // Along the bottom the bottom edge stays and so does the left one, unless the right one
-    // would leave the screen.
-    fittedSize_ =
-        FittedSize(QSize(room.width(), room.height() / 2) - decorations).expandedTo(QSize(1, 1));
-    const QSize frameSize = fittedSize_ + decorations;
-    const int left =
-        std::max(std::min(frame.left(), room.right() + 1 - frameSize.width()), room.left());
-    resize(fittedSize_);
-    move(left, frame.bottom() + 1 - frameSize.height());
+    // Without a window manager there is no frame, and the window stands where it was put.
+    if (frame.size() == size()) return;
+    settled_ = true;
+    // The frame the window manager gave may differ from the one expected: the window moves back
+    // inside the screen if it must, and where it now stands is the place it was given.
+    const QRect room = screen() != nullptr ? screen()->availableGeometry() : frame;
+    const QPoint at(std::clamp(frame.left(), room.left(),
+                               std::max(room.left(), room.right() + 1 - frame.width())),
+                    std::clamp(frame.top(), room.top(),
+                               std::max(room.top(), room.bottom() + 1 - frame.height())));
+    placed_ = QRect(at, size());
+    if (at != frame.topLeft()) move(at);
+}
+
+void PhaseWindow::closeEvent(QCloseEvent* event) {
+    emit Closing();
+    QWidget::closeEvent(event);
 }
 
 QString PhaseWindow::SaveFolder() const {
@@ -185,8 +221,8 @@ void PhaseWindow::SaveClicked() {
     const QString svg = QStringLiteral("Image SVG (*.svg)"),
                   png = QStringLiteral("Image PNG (*.png)");
     QString filter = svg;
-    // Beside the diagram's file, where there is one.
-    const QString name = QStringLiteral("diagramme-des-phases.svg");
+    // Beside the diagram's file, where there is one, named after it.
+    const QString name = PhaseFileName(s_.DiagramFile);
     const QString folder = SaveFolder();
     QString path =
         QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer le diagramme des phases"),

@@ -7,12 +7,20 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QWidget>
-#include <functional>
+#include <optional>
+#include <vector>
 
 #include "export/phase_diagram.h"
 #include "session/session.h"
 
 namespace zarn {
+
+// "Diagramme des phases", followed by the name of the diagram's file when it has one.
+QString PhaseWindowTitle(const std::string& diagramFile);
+// The name "Enregistrer..." proposes: the diagram's file name without its extension and
+// "-phases.svg", so that each diagram's phases have a name of their own; "phases.svg" for a
+// diagram never saved.
+QString PhaseFileName(const std::string& diagramFile);
 
 class PhaseWindow : public QWidget {
     Q_OBJECT
@@ -22,16 +30,21 @@ class PhaseWindow : public QWidget {
     PhaseWindow(Session& s, QWidget* main);
     ~PhaseWindow() override;
 
-    // Lays the diagram out again from the session's last run, and sizes the window to it as long
-    // as the user has not sized it.
+    // Lays the diagram out again from the session's last run (or the run to come, where the
+    // diagram expects a sequence), and names the diagram's file in the title. The window keeps
+    // its size: a diagram wider than it scrolls to show the last step, unless the user scrolled
+    // away from it.
     void Refresh();
-    // Where it hides least of the drawing in `main`: beside it where the screen has room for the
-    // whole diagram, else along the bottom of the screen, never taller than half of it, where
-    // `hidden` (how much of the drawing a rectangle of the screen covers) is least.
-    void Place(const QWidget& main, const std::function<long(const QRect&)>& hidden = {});
-    // The size that shows the whole diagram and its button, within `limit`; a side that the limit
-    // cuts gets a scroll bar.
-    QSize FittedSize(QSize limit) const;
+    // Sizes the window for the run to come (its rows, a dozen steps, at most half the screen each
+    // way) and puts it, within `room`, where it hides none of `keepClear` (rectangles of the
+    // screen), else the fewest (PlaceClear). `decorations` is the frame the window manager is
+    // expected to add around it.
+    void Place(const QRect& room, const std::vector<QRect>& keepClear, const QMargins& decorations);
+    // Puts it where the user had put an earlier one: a frame's top left corner and the size
+    // inside the frame.
+    void PutAt(const QRect& place);
+    // Where the user moved or sized it, if they did, as PutAt takes it.
+    std::optional<QRect> UserPlace() const;
 
     const PhaseDiagram& Diagram() const { return diagram_; }
     QPushButton& SaveButton() { return *save_; }
@@ -41,22 +54,32 @@ class PhaseWindow : public QWidget {
     // The folder the save dialog opens in: that of the diagram's file, if it has one.
     QString SaveFolder() const;
 
+  signals:
+    // About to close: the last moment its place can be read.
+    void Closing();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
     void SaveClicked();
-    // The fitted size for the diagram now shown, from where the window stands.
-    void Fit();
-    QRect Room() const;
+    // Once the window manager has framed it: back inside the screen if the frame took it out.
+    void Settle();
+    // Around the diagram: margins, the scroll area's frame and bars, the button.
+    QSize Chrome() const;
 
     Session& s_;
     PhaseDiagram diagram_;
     QWidget* canvas_;
     QScrollArea* scroll_;
     QPushButton* save_;
-    // Sized to the diagram until the user sizes the window.
-    bool fitting_ = true;
-    // Along the bottom of the screen, where it grows upwards.
-    bool atBottom_ = false;
-    QSize fittedSize_;
+    // Where it was put, as PutAt takes it, and whether its frame has been met since.
+    QRect placed_;
+    bool settled_ = false;
+    // Whether the diagram's last step was in sight before it grew: then it stays in sight.
+    bool followsLastStep_ = true;
 };
 
 }  // namespace zarn

@@ -28,17 +28,25 @@ void DrawAll(DrawState& g, const Document& doc, bool mono) {
     // Lines first, so that every symbol is painted over the lines reaching it; texts last.
     Each(doc.PowerLines, [&](int i) { DrawPowerLine(g, doc, i, mono); });
     Each(doc.ControlLines, [&](int i) { DrawControlLine(g, doc, i, mono); });
-    Each(doc.Cylinders, [&](int i) { DrawCylinder(g, doc, i, kBlack, mono); });
-    Each(doc.Valves, [&](int i) { DrawValve(g, doc, i, kBlack, mono); });
-    Each(doc.SignalDevices, [&](int i) { DrawSignalDevice(g, doc, i, kBlack, mono); });
-    Each(doc.PowerSupplies, [&](int i) { DrawPowerSupply(g, doc, i, kRed, mono); });
-    Each(doc.ControlSupplies, [&](int i) { DrawControlSupply(g, doc, i, kPurple, mono); });
-    Each(doc.ControlJunctions, [&](int i) { DrawControlJunction(g, doc, i, mono); });
-    Each(doc.PowerJunctions, [&](int i) { DrawPowerJunction(g, doc, i, mono); });
-    Each(doc.Memories, [&](int i) { DrawMemory(g, doc, i, kBlack, mono); });
-    Each(doc.Sequencers, [&](int i) { DrawSequencer(g, doc, i, mono); });
-    Each(doc.TextLabels, [&](int i) { DrawTextLabel(g, doc, i, kBlack); });
+    ForEachSymbol(g, doc, mono, [](float, float, const std::function<void()>& draw) { draw(); });
     g.ActiveCanvas->SetFontHeight(kDefaultFontHeight);
+}
+
+void ForEachSymbol(DrawState& g, const Document& doc, bool mono, const SymbolVisitor& each) {
+    const auto symbols = [&](const auto& table, const auto& draw) {
+        for (int i = 1; i <= table.Count; ++i)
+            each(table[i].X, table[i].Y, [&] { draw(i); });
+    };
+    symbols(doc.Cylinders, [&](int i) { DrawCylinder(g, doc, i, kBlack, mono); });
+    symbols(doc.Valves, [&](int i) { DrawValve(g, doc, i, kBlack, mono); });
+    symbols(doc.SignalDevices, [&](int i) { DrawSignalDevice(g, doc, i, kBlack, mono); });
+    symbols(doc.PowerSupplies, [&](int i) { DrawPowerSupply(g, doc, i, kRed, mono); });
+    symbols(doc.ControlSupplies, [&](int i) { DrawControlSupply(g, doc, i, kPurple, mono); });
+    symbols(doc.ControlJunctions, [&](int i) { DrawControlJunction(g, doc, i, mono); });
+    symbols(doc.PowerJunctions, [&](int i) { DrawPowerJunction(g, doc, i, mono); });
+    symbols(doc.Memories, [&](int i) { DrawMemory(g, doc, i, kBlack, mono); });
+    symbols(doc.Sequencers, [&](int i) { DrawSequencer(g, doc, i, mono); });
+    symbols(doc.TextLabels, [&](int i) { DrawTextLabel(g, doc, i, kBlack); });
 }
 
 void Redraw(DrawState& g, const Document& doc, bool monochrome) {

@@ -1,11 +1,17 @@
 // The whole picture: every table drawn in one fixed order, and the clock face.
 #pragma once
 
+#include <functional>
+
 #include "document/document.h"
 #include "drawing/draw_state.h"
 
 namespace zarn {
 
+// Every element but the lines, in the order they are drawn: `each` gets the point the element
+// stands at (diagram coordinates) and what draws it.
+using SymbolVisitor = std::function<void(float x, float y, const std::function<void()>& draw)>;
+void ForEachSymbol(DrawState& g, const Document& doc, bool monochrome, const SymbolVisitor& each);
 // Draws every record of every table, without clearing, starting with black ink.
 void DrawAll(DrawState& g, const Document& doc, bool monochrome);
 // Wipes the surface, then draws everything.

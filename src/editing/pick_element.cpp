@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "drawing/bounds_canvas.h"
 #include "drawing/primitives.h"
 #include "drawing/redraw.h"
 #include "editing/anchor_table.h"
@@ -166,6 +167,31 @@ PickResult HitTest(const Session& s, PickMode mode, float x, float y) {
         if (int i = probe.FirstLineHit(d.ControlLines)) return found(ElementKind::ControlLine, i);
     }
     return {};
+}
+
+std::vector<QRect> ElementBodies(const Session& s) {
+    BoundsCanvas bounds;
+    DrawState g;
+    g.ActiveCanvas = &bounds;
+    g.ZoomFactor = s.Draw.ZoomFactor;
+    std::vector<QRect> bodies;
+    // What `draw` paints for the element whose hit test centres on the diagram point (x, y).
+    const auto body = [&](float x, float y, const std::function<void()>& draw) {
+        bounds.Clear();
+        bounds.SetFontHeight(10);
+        draw();
+        const LD r = kExecutionHitRadius, cx = LD(x) * g.ZoomFactor, cy = LD(y) * g.ZoomFactor;
+        // A damaged file's coordinate may be anything, NaN too.
+        const auto pixel = [](LD v) {
+            return std::isnan(v) ? 0 : static_cast<int>(std::clamp<LD>(v, -1e9L, 1e9L));
+        };
+        const QRect disc(QPoint(pixel(std::floor(cx - r)), pixel(std::floor(cy - r))),
+                         QPoint(pixel(std::ceil(cx + r)), pixel(std::ceil(cy + r))));
+        bodies.push_back(bounds.Reached().isNull() ? disc : bounds.Reached().united(disc));
+    };
+    ForEachSymbol(g, s.Doc, false, body);
+    body(kClockX, kClockY, [&] { DrawClock(g, true, kClockX, kClockY, 0); });
+    return bodies;
 }
 
 PickResult PickElement(Session& s, Host& host, PickMode mode, Color marker) {

@@ -3,7 +3,9 @@
 // the element under it. It never changes the document.
 #pragma once
 
+#include <QRect>
 #include <cstdint>
+#include <vector>
 
 #include "document/records.h"
 #include "drawing/color.h"
@@ -39,5 +41,10 @@ PickResult PickElement(Session& s, Host& host, PickMode mode, Color marker);
 // The element a click at surface point (x, y) designates, in the order that settles ties; Kind
 // Nothing when the click is on no element.
 PickResult HitTest(const Session& s, PickMode mode, float x, float y);
+
+// Where on the surface each element lies that a click can reach, in surface pixels: the box of what
+// its symbol draws joined to the disc in which the hit test takes a click on it, and the same for
+// the execution clock. Lines, which run between the elements, are left out.
+std::vector<QRect> ElementBodies(const Session& s);
 
 }  // namespace zarn

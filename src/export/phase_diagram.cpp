@@ -79,6 +79,10 @@ class Layout {
     }
 
     int Width() const { return width_; }
+    // Where the step numbers begin (the lines above them are the header), and where the step
+    // columns begin (the rows' captions are left of it).
+    int GridTop() const { return int(numbersTop_); }
+    int GridLeft() const { return int(left_); }
     int Height() const { return int(bottom_ + kMargin); }
 
     // The shapes go to `sink` in painting order, after the picture's size: none of them need be
@@ -556,6 +560,8 @@ PhaseDiagram LayOutPhaseDiagram(const RunHistory& history) {
     Collector collector(d);
     layout.Build(collector);
     d.Sequence = layout.Sequence();
+    d.GridTop = layout.GridTop();
+    d.GridLeft = layout.GridLeft();
     return d;
 }
 

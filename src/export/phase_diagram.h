@@ -37,6 +37,10 @@ struct PhaseShape {
 
 struct PhaseDiagram {
     int Width = 0, Height = 0;
+    // Where the step numbers and the rows begin (the lines above them are the header), and where
+    // the step columns begin (the rows' captions are left of it): a window that scrolls across
+    // keeps these in sight.
+    int GridTop = 0, GridLeft = 0;
     std::string Sequence;  // the written sequence shown above
     std::vector<PhaseShape> Shapes;
 };
