@@ -19,6 +19,7 @@
 #include "document/json_codec.h"
 #include "drawing/qt_paint.h"
 #include "export/phase_diagram.h"
+#include "export/xml_check.h"
 #include "fixtures.h"
 #include "random_diagram.h"
 #include "simulation/execution.h"
@@ -486,7 +487,9 @@ TEST(ZarnCliRunPhases, WritesTheDiagramAsSvgOrPng) {
     const CliRun svg = Cli(
         {"run", kSequencer, "--act", "device:4@2", "--steps", "30", "--phases", dir.File("d.svg")});
     ASSERT_EQ(svg.Status, 0) << svg.Err;
-    const PhaseDiagram d = LayOutPhaseDiagram(SequencerRun(30));
+    PhaseDiagram d = LayOutPhaseDiagram(SequencerRun(30));
+    // Its title names the diagram read.
+    d.Title = PhaseDiagramTitle(kSequencer);
     EXPECT_EQ(test::ReadText(dir.File("d.svg")), PhaseDiagramSvg(d));
 
     const CliRun png = Cli({"run", kSequencer, "--act", "device:4@2", "--steps", "30", "--phases",
@@ -508,13 +511,14 @@ TEST(ZarnCliRunPhases, WritesTheDiagramAsSvgOrPng) {
 // in pieces; a piece that cannot be written ends the writing with its message.
 TEST(PhaseDiagram, WrittenAsItIsLaidOutInPieces) {
     const RunHistory h = SequencerRun(3000);
-    const PhaseDiagram d = LayOutPhaseDiagram(h);
+    PhaseDiagram d = LayOutPhaseDiagram(h);
+    d.Title = PhaseDiagramTitle("classe/copie 1.zrw");
     for (const std::string extension : {".svg", ".png"}) {
         SCOPED_TRACE(extension);
         std::string whole, pieces;
         ASSERT_TRUE(EncodePhaseDiagram(d, extension, whole));
         int count = 0;
-        ASSERT_TRUE(WritePhaseDiagram(h, extension, [&](std::string_view piece) {
+        ASSERT_TRUE(WritePhaseDiagram(h, extension, d.Title, [&](std::string_view piece) {
             pieces += piece, ++count;
             return Status::Ok();
         }));
@@ -522,12 +526,32 @@ TEST(PhaseDiagram, WrittenAsItIsLaidOutInPieces) {
         EXPECT_TRUE(extension == ".png" || count > 1) << count;
     }
     int calls = 0;
-    const Status failed = WritePhaseDiagram(h, ".svg", [&](std::string_view) {
+    const Status failed = WritePhaseDiagram(h, ".svg", "", [&](std::string_view) {
         ++calls;
         return Status::Fail("Disque plein");
     });
     EXPECT_EQ(failed.Message(), "Disque plein");
     EXPECT_EQ(calls, 1);
+}
+
+// The SVG's title names the diagram's file, as the window's title does, whatever its name holds.
+TEST(PhaseDiagram, TheSvgTitleNamesTheDiagramsFile) {
+    const struct {
+        std::string File, Title;
+    } cases[] = {
+        {"", "<title>Diagramme des phases</title>"},
+        {"classe/copie 1.zrw", "<title>Diagramme des phases \u2014 copie 1.zrw</title>"},
+        {"a<b>&\x1b.zrw", "<title>Diagramme des phases \u2014 a&lt;b&gt;&amp;\\u001B.zrw</title>"},
+        {"\xff\xe9t\xe9.zrw", "<title>Diagramme des phases \u2014 \\xFF\\xE9t\\xE9.zrw</title>"},
+    };
+    PhaseDiagram d = LayOutPhaseDiagram(SequencerRun(3));
+    for (const auto& c : cases) {
+        d.Title = PhaseDiagramTitle(c.File);
+        std::string svg;
+        ASSERT_TRUE(EncodePhaseDiagram(d, ".svg", svg));
+        EXPECT_NE(svg.find(c.Title), std::string::npos) << svg.substr(0, 300);
+        EXPECT_EQ(test::XmlFault(svg), "");
+    }
 }
 
 std::string WriteJson(const test::TempDir& dir, const std::string& name, const Document& doc) {

@@ -61,20 +61,12 @@ constexpr int kStepsInSight = 12;
 // The smallest window a placement may fall back to, inside the frame.
 constexpr int kSmallestWidth = 300, kSmallestHeight = 180;
 
-// The diagram's file name without its folder, as a title may show it: control characters escaped,
-// and Qt's "[*]" (the place of the modified mark) doubled so that it shows as written.
-QString ShownFileName(const std::string& diagramFile) {
-    const QString name = QFileInfo(PathName(diagramFile)).fileName();
-    return QString::fromStdString(PrintableText(name.toStdString()))
-        .replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-}
-
 }  // namespace
 
 QString PhaseWindowTitle(const std::string& diagramFile) {
-    const QString title = QStringLiteral("Diagramme des phases");
-    if (diagramFile.empty()) return title;
-    return title + QStringLiteral(" \u2014 ") + ShownFileName(diagramFile);
+    // Qt's "[*]" (the place of the modified mark) doubled, so that it shows as written.
+    return QString::fromStdString(PhaseDiagramTitle(diagramFile))
+        .replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
 }
 
 QString PhaseFileName(const std::string& diagramFile) {
@@ -125,6 +117,7 @@ void PhaseWindow::Refresh() {
     RunHistory coming;
     if (!s_.LastRun && ExpectedSequence(s_.Doc)) coming.Start(s_.Doc);
     diagram_ = LayOutPhaseDiagram(s_.LastRun ? *s_.LastRun : coming);
+    diagram_.Title = PhaseDiagramTitle(s_.DiagramFile);
     save_->setEnabled(s_.LastRun != nullptr);
     canvas_->setFixedSize(diagram_.Width, diagram_.Height);
     canvas_->update();

@@ -102,6 +102,7 @@ class RunFiles {
 
     // `input` is the diagram read: nothing but `--out` may replace it.
     bool Open(const std::string& input) {
+        input_ = input;
         for (const std::string* path : {&o_.Trace, &o_.Phases}) {
             if (!path->empty() && *path != "-" && NamesSameFile(*path, input)) {
                 Complain(err_,
@@ -146,7 +147,8 @@ class RunFiles {
         }
         if (!o_.Phases.empty()) {
             if (!Check(
-                    WritePhaseDiagram(history, ExtensionOf(o_.Phases),
+                    WritePhaseDiagram(history, ExtensionOf(o_.Phases), PhaseDiagramTitle(input_),
+
                                       [&](std::string_view piece) { return phases_.Write(piece); }),
                     o_.Phases))
                 return false;
@@ -186,6 +188,7 @@ class RunFiles {
     std::ostream& out_stream_;
     std::ostream& err_;
     AtomicFile trace_, out_, phases_;
+    std::string input_;
     std::string pending_;
 };
 

@@ -10,6 +10,7 @@
 
 #include "document/file_io.h"
 #include "document/number_text.h"
+#include "document/printable_text.h"
 #include "drawing/qt_paint.h"
 #include "export/surface_picture.h"
 #include "export/svg_export.h"
@@ -354,12 +355,12 @@ std::string Escaped(const std::string& text) {
     return carried;
 }
 
-std::string SvgHead(int width, int height) {
+std::string SvgHead(int width, int height, const std::string& title = {}) {
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     const std::string w = IntegerText(width), h = IntegerText(height);
     svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h +
            "\" viewBox=\"0 0 " + w + " " + h + "\">\n";
-    svg += "<title>Diagramme des phases</title>\n";
+    svg += "<title>" + Escaped(title.empty() ? PhaseDiagramTitle({}) : title) + "</title>\n";
     svg += "<rect x=\"0\" y=\"0\" width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
     svg += "<g font-family=\"Arial, Liberation Sans, sans-serif\" stroke-linecap=\"round\">\n";
     return svg;
@@ -399,8 +400,9 @@ void AppendSvgShape(std::string& svg, const PhaseShape& s) {
 // the rest is dropped.
 class SvgWriter final : public PhaseShapeSink {
   public:
-    explicit SvgWriter(const PhaseDiagramWrite& write) : write_(write) {}
-    void Begin(int width, int height) override { text_ = SvgHead(width, height); }
+    SvgWriter(const PhaseDiagramWrite& write, const std::string& title)
+        : write_(write), title_(title) {}
+    void Begin(int width, int height) override { text_ = SvgHead(width, height, title_); }
     void Add(const PhaseShape& s) override {
         AppendSvgShape(text_, s);
         if (text_.size() >= (256u << 10)) Flush();
@@ -417,6 +419,7 @@ class SvgWriter final : public PhaseShapeSink {
         text_.clear();
     }
     const PhaseDiagramWrite& write_;
+    const std::string& title_;
     std::string text_;
     Status status_ = Status::Ok();
 };
@@ -514,7 +517,7 @@ void Replay(const PhaseDiagram& d, PhaseShapeSink& sink) {
 
 // The picture `layOut` makes, in the format of `extension`.
 Status Encode(const std::function<void(PhaseShapeSink&)>& layOut, const std::string& extension,
-              const PhaseDiagramWrite& write) {
+              const std::string& title, const PhaseDiagramWrite& write) {
     if (extension == ".png") {
         ImagePainter painter(true);
         layOut(painter);
@@ -526,7 +529,7 @@ Status Encode(const std::function<void(PhaseShapeSink&)>& layOut, const std::str
     }
     if (extension != ".svg")
         return Status::Fail("format du diagramme inconnu : .svg ou .png attendu");
-    SvgWriter svg(write);
+    SvgWriter svg(write, title);
     layOut(svg);
     return svg.Finish();
 }
@@ -587,7 +590,7 @@ std::string PhaseDiagramSvg(const PhaseDiagram& d) {
 
 Status EncodePhaseDiagram(const PhaseDiagram& d, const std::string& extension, std::string& bytes) {
     bytes.clear();
-    return Encode([&](PhaseShapeSink& sink) { Replay(d, sink); }, extension,
+    return Encode([&](PhaseShapeSink& sink) { Replay(d, sink); }, extension, d.Title,
                   [&](std::string_view piece) {
                       bytes += piece;
                       return Status::Ok();
@@ -595,8 +598,17 @@ Status EncodePhaseDiagram(const PhaseDiagram& d, const std::string& extension, s
 }
 
 Status WritePhaseDiagram(const RunHistory& history, const std::string& extension,
-                         const PhaseDiagramWrite& write) {
-    return Encode([&](PhaseShapeSink& sink) { Layout(history).Build(sink); }, extension, write);
+                         const std::string& title, const PhaseDiagramWrite& write) {
+    return Encode([&](PhaseShapeSink& sink) { Layout(history).Build(sink); }, extension, title,
+                  write);
+}
+
+std::string PhaseDiagramTitle(const std::string& diagramFile) {
+    const std::string title = "Diagramme des phases";
+    const std::size_t slash = diagramFile.find_last_of(kPathSeparators);
+    const std::string name =
+        slash == std::string::npos ? diagramFile : diagramFile.substr(slash + 1);
+    return name.empty() ? title : title + " \u2014 " + PrintableText(name);
 }
 
 Status PhaseDiagramFits(const RunHistory& started, int lastStep, const std::string& extension,

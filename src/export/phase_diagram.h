@@ -43,7 +43,14 @@ struct PhaseDiagram {
     int GridTop = 0, GridLeft = 0;
     std::string Sequence;  // the written sequence shown above
     std::vector<PhaseShape> Shapes;
+    // The SVG's title (PhaseDiagramTitle); empty for the plain "Diagramme des phases".
+    std::string Title;
 };
+
+// "Diagramme des phases — cycle.zrw": the diagram's file name without its folder, shown as on a
+// terminal (controls escaped, bytes that are not UTF-8 as "\xFF"); the plain title for a diagram
+// without a file.
+std::string PhaseDiagramTitle(const std::string& diagramFile);
 
 // Where the shapes of a diagram go as they are laid out: first the picture's size, then every
 // shape in painting order.
@@ -89,7 +96,7 @@ Status EncodePhaseDiagram(const PhaseDiagram& diagram, const std::string& extens
 // handed to `write` in pieces: an SVG is never held whole, nor its shapes, a PNG only as its
 // picture. The same bytes as EncodePhaseDiagram(LayOutPhaseDiagram(history), ...).
 Status WritePhaseDiagram(const RunHistory& history, const std::string& extension,
-                         const PhaseDiagramWrite& write);
+                         const std::string& title, const PhaseDiagramWrite& write);
 
 // .svg or .png by the name's extension, written atomically.
 Status WritePhaseDiagram(const PhaseDiagram& diagram, const std::string& path);
