@@ -172,10 +172,13 @@ TEST(CliOutputs, ClosedStandardStreamsNeverBecomeFiles) {
         const char* Options;
         const char* Redirections;
         int Status;
-        bool OutWritten;  // else d.json as it was and no o.json
+        bool OutWritten;     // else d.json as it was and no o.json
+        bool Small = false;  // an empty diagram, whose trace fits in the output's buffer
     } cases[] = {
         {"output closed, diagram over itself", "--out d.json", ">&-", 2, false},
         {"output closed, trace on it", "--trace - --out o.json", ">&-", 2, false},
+        // A trace shorter than the output's buffer, which takes it without a word until flushed.
+        {"output closed, a short trace on it", "--trace - --out o.json", ">&-", 2, false, true},
         {"error closed, trace on output", "--trace - --out d.json", "2>&- >trace.jsonl", 0, true},
         {"input closed", "--out o.json", "<&- >lignes.txt", 0, true},
     };
@@ -184,12 +187,14 @@ TEST(CliOutputs, ClosedStandardStreamsNeverBecomeFiles) {
         test::TempDir dir;
         const std::string diagram = dir.File("d.json");
         const auto original =
-            test::ReadAll((fs::path(ZARN_EXAMPLES_DIR) / "verin-double-effet.json").string());
+            c.Small
+                ? std::vector<std::uint8_t>{'{', '}'}
+                : test::ReadAll((fs::path(ZARN_EXAMPLES_DIR) / "verin-double-effet.json").string());
         test::WriteAll(diagram, original);
-        const std::string command = "cd \"" + dir.Path().string() +
-                                    "\" && ASAN_OPTIONS=detect_leaks=0 \"" + ZARN_CLI_BINARY +
-                                    "\" run d.json --act device:1@1 --steps 3 " + c.Options + " " +
-                                    c.Redirections + " 2>>err.txt";
+        const std::string command =
+            "cd \"" + dir.Path().string() + "\" && ASAN_OPTIONS=detect_leaks=0 \"" +
+            ZARN_CLI_BINARY + "\" run d.json --steps 3 " + (c.Small ? "" : "--act device:1@1 ") +
+            c.Options + " " + c.Redirections + " 2>>err.txt";
         EXPECT_EQ(Shell(command), c.Status) << test::ReadText(dir.File("err.txt"));
         if (c.Status == 2) {
             EXPECT_NE(test::ReadText(dir.File("err.txt")).find("sortie standard : Sortie fermée"),

@@ -64,6 +64,10 @@ TEST(PrintPage, FitKeepsProportionsAndCentresTheSpareRoom) {
         EXPECT_NEAR(placed.height(), c.placed.height(), 1e-9);
     }
     EXPECT_TRUE(FitToPage(QRect(), QRectF(0, 0, 800, 600)).isIdentity());
+    // A damaged diagram wider than an int counts: fitted all the same.
+    const QTransform wide =
+        FitToPage(QRect(QPoint(-(1 << 30), 0), QPoint(1 << 30, 99)), QRectF(0, 0, 800, 600));
+    EXPECT_DOUBLE_EQ(wide.m11(), 800 / (2.0 * (1 << 30) + 1));
 }
 
 TEST(PrintPage, BoundsHoldEverythingTheScreenPaints) {

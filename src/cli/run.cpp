@@ -142,6 +142,9 @@ class RunFiles {
     // Writes the diagram and the phase diagram, then puts every file in place.
     bool Finish(const Document& doc, const RunHistory& history) {
         if (!FlushTrace()) return false;
+        // A trace on standard output must have reached it, not only its buffer, before any file
+        // is put in place.
+        if (TraceToStandardOutput() && !StreamWritten(out_stream_, err_)) return false;
         if (!o_.Out.empty()) {
             if (!Check(FormatOf(o_.Out, kRunOutput)->WriteInto(doc, out_), o_.Out)) return false;
         }

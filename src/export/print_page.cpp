@@ -93,7 +93,9 @@ QRect DiagramBounds(const Document& doc) {
 
 QTransform FitToPage(const QRect& bounds, const QRectF& page) {
     if (bounds.isEmpty() || page.isEmpty()) return {};
-    const qreal w = bounds.width(), h = bounds.height();
+    // Taken as real numbers: a damaged diagram may span more than an int holds.
+    const qreal w = qreal(bounds.right()) - qreal(bounds.left()) + 1;
+    const qreal h = qreal(bounds.bottom()) - qreal(bounds.top()) + 1;
     const qreal scale = std::min(page.width() / w, page.height() / h);
     const qreal dx = page.left() + (page.width() - w * scale) / 2 - bounds.left() * scale;
     const qreal dy = page.top() + (page.height() - h * scale) / 2 - bounds.top() * scale;
