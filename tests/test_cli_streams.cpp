@@ -232,8 +232,9 @@ TEST(CliOutputs, AReaderThatGoesAwayIsAFailedWrite) {
         "exit ${PIPESTATUS[0]}";
     EXPECT_EQ(Shell(command), 2);
     const std::string err = test::ReadText(dir.File("err.txt"));
-    EXPECT_NE(err.find("zarn-cli : sortie standard : Sortie fermée par le programme qui la lisait"),
-              std::string::npos)
+    // Said once, as the last line.
+    EXPECT_EQ(err.substr(err.rfind('\n', err.size() - 2) + 1),
+              "zarn-cli : sortie standard : Sortie fermée par le programme qui la lisait\n")
         << err.substr(err.size() > 400 ? err.size() - 400 : 0);
     EXPECT_FALSE(fs::exists(dir.File("o.json")));
 }

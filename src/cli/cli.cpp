@@ -147,8 +147,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         err << "zarn-cli : mémoire insuffisante pour terminer ; aucun fichier n'a été écrit\n";
         return cli::kNotReadOrWritten;
     }
-    // Exit status 0 or 1 stands for what was printed: it must have been written.
-    if (!cli::StreamWritten(out, err)) return cli::kNotReadOrWritten;
+    // Exit status 0 or 1 stands for what was printed: it must have been written. A command that
+    // failed has said why already, standard output's failure included.
+    if (status != cli::kNotReadOrWritten && !cli::StreamWritten(out, err))
+        return cli::kNotReadOrWritten;
     return status;
 }
 
