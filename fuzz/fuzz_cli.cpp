@@ -127,7 +127,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             static const char* const kOutputs[] = {"a.svg", "a.png", "a.json", "a.zrw",
                                                    "a.emf", "a.bmp", "a.jpg",  "a.pdf"};
             args = {"convert", input, out(kOutputs[(choice >> 2) % 8])};
-            if (choice & 0x20) args.insert(args.end(), {"--size", "64x48"});
+            // Small pictures mostly: coding a full surface's pixels costs a hundred times more
+            // under the sanitizers, for paths that the small ones take too.
+            if ((choice & 0x20) || !(script & 0x80))
+                args.insert(args.end(), {"--size", (choice & 0x20) ? "64x48" : "160x120"});
             break;
         }
         default:
