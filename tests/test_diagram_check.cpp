@@ -142,7 +142,7 @@ TEST(SensorReach, ReportsTheRollerSensorNoRodReaches) {
         // A push button far from every rod is no sensor to reach.
         AddSignalDevice(*doc, SignalKind::PushButton, 1, 900, 900);
         AddSignalDevice(*doc, c.sensor, 1, c.x, c.y);
-        EXPECT_EQ(AllText(CheckSensorReach(*doc)), c.reached ? "" : outOfReach);
+        EXPECT_EQ(AllText(ReportUnreachableSensors(*doc)), c.reached ? "" : outOfReach);
     }
 }
 
@@ -163,7 +163,7 @@ TEST(SensorReach, RodsThatDoNotMoveAndDamagedRecords) {
     AddSignalDevice(d, SignalKind::RollerHorizontal, 1, 350, 520);       // beside the NaN cylinder
     AddSignalDevice(d, SignalKind::RollerHorizontal, 1, INFINITY, 120);  // left to CheckDiagram
     std::vector<int> reported;
-    for (const Problem& p : CheckSensorReach(d)) {
+    for (const Problem& p : ReportUnreachableSensors(d)) {
         EXPECT_EQ(p.Table, TableId::SignalDevices);
         reported.push_back(p.Record);
     }
@@ -176,7 +176,7 @@ TEST(SensorReach, NamesTheSensorByItsLabel) {
     AddCylinder(*doc, CylinderKind::DoubleActing, 100, 100);
     AddSignalDevice(*doc, SignalKind::RollerHorizontal, 1, 350, 80);  // above the rod
     AddTextLabel(*doc, 365, 70, "a1", 1);
-    const std::vector<Problem> problems = CheckSensorReach(*doc);
+    const std::vector<Problem> problems = ReportUnreachableSensors(*doc);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].Message.rfind("capteur à galet « a1 » hors de portée : ", 0), 0u)
         << problems[0].Message;

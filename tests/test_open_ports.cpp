@@ -33,7 +33,7 @@ std::string AllText(const std::vector<Problem>& problems) {
 
 // What `zarn-cli check` lists, in its order.
 std::string Report(const Document& doc) {
-    return AllText(CheckDiagram(doc)) + AllText(CheckSensorReach(doc)) +
+    return AllText(CheckDiagram(doc)) + AllText(ReportUnreachableSensors(doc)) +
            AllText(CheckOpenPorts(doc));
 }
 

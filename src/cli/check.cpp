@@ -14,7 +14,7 @@ int Check(const std::vector<std::string>& args, const Streams& io) {
     // The records first, then what a run would meet: a roller sensor that no rod reaches, a
     // port left open that the circuit needs joined.
     std::vector<Problem> problems = CheckDiagram(*doc);
-    for (Problem& p : CheckSensorReach(*doc))
+    for (Problem& p : ReportUnreachableSensors(*doc))
         problems.push_back(std::move(p));
     for (Problem& p : CheckOpenPorts(*doc))
         problems.push_back(std::move(p));

@@ -24,9 +24,10 @@ void PlaceNewComponent(Session& s, Host& host);
 // cancelled or not, until it holds a single digit from 2 to 8.
 int AskStepCount(Host& host);
 
-// Whether the rod of some cylinder of the diagram can reach roller sensor `device`: the sensor
-// for horizontal cylinders must sit in the band the rod tip sweeps, the one for vertical
-// cylinders above the rod. False for any other kind of device.
+// Whether the rod of some cylinder of the diagram can reach roller sensor `device`, as placing it
+// judges (the band a rod tip sweeps, or above a vertical rod), before any run: the warning of a
+// new sensor. What a run reaches, under the running circuit's own rule, is
+// ReportUnreachableSensors's question. False for any other kind of device.
 bool CheckSensorReach(const Document& doc, int device);
 
 }  // namespace zarn

@@ -49,7 +49,7 @@ bool SomeRodReaches(const Document& doc, float x, float y) {
 
 }  // namespace
 
-std::vector<Problem> CheckSensorReach(const Document& doc) {
+std::vector<Problem> ReportUnreachableSensors(const Document& doc) {
     std::vector<Problem> problems;
     std::vector<std::string> names;  // the sensors' labels, found once one is out of reach
     for (int i = 1; i <= doc.SignalDevices.Count; ++i) {
