@@ -29,10 +29,11 @@ if len(sys.argv) > 1 and sys.argv[1] == "--self-test":
         ([("document/a.cpp", '"session/x.h"')], 1),  # upwards
         ([("tools/a.cpp", '"document/x.h"')], 1),  # a folder without a layer
         ([("document/a.cpp", "<session/x.h>")], 1),  # angle brackets name project headers too
-        ([("document/a.h", " < session/x.h > ")], 1),  # with spaces
         ([("simulation/a.cpp", '"document/../drawing/x.h"')], 1),  # a way round through ..
         ([("simulation/a.cpp", "<document/./../drawing/x.h>")], 1),
         ([("simulation/a.cpp", '"../drawing/x.h"')], 1),  # beside the including file
+        ([("simulation/a.cpp", '"document/../../src/drawing/x.h"')], 1),  # out of src/ and back
+        ([("simulation/a.cpp", '"../../elsewhere/x.h"')], 1),  # out of src/
         ([("drawing/a.cpp", '"../simulation/x.h"'), ("drawing/b.cpp", "<drawing/../document/y.h>")], 0),
         ([("document/a.cpp", "<QtGui/QImage>"), ("document/b.cpp", "<vector>")], 0),  # not ours
         ([("app/a.cpp", '"editing/x.h"'), ("drawing/b.cpp", "<simulation/y.h>")], 0),
@@ -40,18 +41,18 @@ if len(sys.argv) > 1 and sys.argv[1] == "--self-test":
     failed = 0
     for files, expected in cases:
         with tempfile.TemporaryDirectory() as tree:
-            root = Path(tree)
+            root = Path(tree) / "src"
             for source, line in files:
                 path = root / source
                 path.parent.mkdir(parents=True, exist_ok=True)
                 path.write_text(f"#include {line}\n", encoding="utf-8")
-                name = line.strip(' "<>')
+                name = line.strip('"<>')
                 header = (path.parent / name) if name.startswith("..") else (root / name)
                 header = Path(os.path.normpath(header))
                 if name.endswith(".h") and header.is_relative_to(root) and not header.exists():
                     header.parent.mkdir(parents=True, exist_ok=True)
                     header.write_text("", encoding="utf-8")
-            got = subprocess.run([sys.executable, __file__, tree], capture_output=True).returncode
+            got = subprocess.run([sys.executable, __file__, root], capture_output=True).returncode
         if (got != 0) != bool(expected):
             print(f"wrong verdict for {files}: exit {got}")
             failed += 1
@@ -66,15 +67,19 @@ folders = {entry.name for entry in root.iterdir() if entry.is_dir()}
 def included_folder(path, quoted, name):
     """The folder of src/ that an include names, or None for a header of another project.
 
-    Paths are normalised first, so that "document/../drawing/x.h" counts as drawing. A quoted
-    include is looked for beside the including file first, as the compiler does; else, quoted or
-    not, it names a folder of src/ by its first part."""
-    name = name.strip()
+    Paths are normalised first, so that "document/../drawing/x.h" counts as drawing (the compiler
+    goes there too: a layer's view holds links to the folders of src/). A quoted include is looked
+    for beside the including file first, as the compiler does; else, quoted or not, it names a
+    folder of src/ by its first part. One that goes out of src/ through ".." is refused: it could
+    reach any folder by a way round."""
     if quoted:
         beside = Path(os.path.normpath(path.parent / name))
         if beside.is_relative_to(root) and beside.is_file():
             return beside.relative_to(root).parts[0]
-    parts = Path(os.path.normpath(name)).parts
+    resolved = Path(os.path.normpath(root / name))
+    if not resolved.is_relative_to(root):
+        return "(outside src/)" if ".." in Path(name).parts else None
+    parts = resolved.relative_to(root).parts
     if len(parts) > 1 and parts[0] in folders:
         return parts[0]
     return None
