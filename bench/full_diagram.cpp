@@ -47,7 +47,8 @@ void AddCylinders(Document& doc, Shelves& shelves) {
     // Three upright cylinders (kind 7) stand in a column at the right; the horizontal ones fill
     // rows beside them, the double-rod kinds 4 and 6 reaching 156 units left of their anchor.
     for (int i = 0; i < 3; ++i)
-        AddCylinder(doc, CylinderKind::Vertical, kWidth - kMargin - 32 - 55.0f * i, kMargin + 312);
+        AddCylinder(doc, CylinderKind::Vertical,
+                    kWidth - kMargin - 32 - 55.0f * static_cast<float>(i), kMargin + 312);
     shelves.SetRight(kWidth - kMargin - 3 * 55);
     constexpr std::array<std::uint8_t, 27> kKinds = {4, 6, 0, 1, 6, 4, 2, 3, 5, 0, 1, 2, 3, 5,
                                                      0, 1, 2, 3, 5, 0, 1, 2, 3, 5, 0, 1, 2};
@@ -88,7 +89,7 @@ void AddValves(Document& doc, Shelves& shelves) {
 void AddSequencersAndMemories(Document& doc, Shelves& shelves) {
     constexpr std::array<int, 5> kSteps = {2, 4, 5, 6, 8};
     for (const int steps : kSteps) {
-        const auto at = shelves.Place({-11, -32, (steps + 0.75f) * 43.2f, 32});
+        const auto at = shelves.Place({-11, -32, (static_cast<float>(steps) + 0.75f) * 43.2f, 32});
         AddSequencer(doc, steps, at[0], at[1]);
     }
     for (int i = 0; i < 20; ++i) {

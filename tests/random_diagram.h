@@ -64,7 +64,7 @@ class RandomFields {
     // Any bit pattern but the non-finite ones, which JSON cannot carry.
     float Finite() {
         for (;;) {
-            const std::uint32_t bits = random_();
+            const auto bits = static_cast<std::uint32_t>(random_());
             float f;
             std::memcpy(&f, &bits, sizeof f);
             if (std::isfinite(f)) return f;

@@ -92,7 +92,8 @@ TEST(CircuitSymbols, PointCountBoundsThePolyline) {
             auto doc = EmptyDocument();
             std::vector<std::pair<float, float>> points;
             for (int k = 0; k < 11; ++k)
-                points.emplace_back(10.0f * k, 5.0f * (k % 2));
+                points.emplace_back(10.0f * static_cast<float>(k),
+                                    5.0f * static_cast<float>(k % 2));
             const int n = AddLine(*doc, power, points, {}, {});
             (power ? doc->PowerLines[n] : doc->ControlLines[n]).PointCount = c.count;
             RecordingCanvas canvas;

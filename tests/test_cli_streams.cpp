@@ -99,10 +99,10 @@ TEST(CliOutputs, GradingLinesShowLabelsAndExpectedSequenceEscaped) {
 // yet), a linked folder or a second name of the file, are refused before the first step; nothing
 // is written.
 TEST(CliOutputs, TwoOutputsThatAreOneFileAreRefused) {
-    using Setup = void (*)(const fs::path&);
+    using MakeFiles = void (*)(const fs::path&);
     const struct {
         const char* Case;
-        Setup Make;
+        MakeFiles Make;
         std::vector<std::string> Options;
         const char* Message;
     } cases[] = {

@@ -197,7 +197,8 @@ TEST(Constructors, LabelTextIsLengthPrefixed) {
 TEST(ValveActuatorTable, ReclaimsRecordsOfErasedValves) {
     auto doc = EmptyDocument();
     for (int i = 0; i < 35; ++i)
-        AddValve(*doc, ValveType::V32, ActuatorKind::PushButton, ActuatorKind::Detent, 1, i, 0);
+        AddValve(*doc, ValveType::V32, ActuatorKind::PushButton, ActuatorKind::Detent, 1,
+                 static_cast<float>(i), 0);
     EXPECT_EQ(doc->ValveActuators.Count, 70);
     EXPECT_FALSE(ValveFits(*doc));  // valve table full
 
@@ -229,7 +230,8 @@ TEST(ValveActuatorTable, RoomCountsWhatReclaimingWouldFree) {
     auto doc = EmptyDocument();
     EXPECT_EQ(ValveRoom(*doc), 35);
     for (int i = 0; i < 30; ++i)
-        AddValve(*doc, ValveType::V32, ActuatorKind::PushButton, ActuatorKind::Detent, 1, i, 0);
+        AddValve(*doc, ValveType::V32, ActuatorKind::PushButton, ActuatorKind::Detent, 1,
+                 static_cast<float>(i), 0);
     for (int i = 0; i < 10; ++i)
         AddValveActuator(*doc, ActuatorKind::Spring, 0, 0);  // left by erased valves
     EXPECT_EQ(doc->ValveActuators.Room(), 0);

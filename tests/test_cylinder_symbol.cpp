@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <vector>
@@ -224,7 +225,7 @@ TEST(CylinderSymbol, MarksArePaintedWhileRecordingButNotWritten) {
 }
 
 TEST(CylinderSymbol, KindAboveSevenDrawsOnlyThePortOneMark) {
-    for (const std::uint8_t kind : {8, 9, 100, 255}) {
+    for (const std::uint8_t kind : std::initializer_list<std::uint8_t>{8, 9, 100, 255}) {
         SCOPED_TRACE("kind " + std::to_string(kind));
         auto doc = EmptyDocument();
         const int n = AddCylinder(*doc, CylinderKind{kind}, 300, 400);
@@ -267,7 +268,8 @@ TEST(CylinderSymbol, DamagedValuesStillDraw) {
     // coordinates. The drawer must not fault (the sanitizer build checks) and keeps its shape.
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (const std::uint8_t kind : {0, 1, 2, 3, 4, 5, 6, 7, 200}) {
+    for (const std::uint8_t kind :
+         std::initializer_list<std::uint8_t>{0, 1, 2, 3, 4, 5, 6, 7, 200}) {
         for (const std::int16_t p : {std::int16_t{-32768}, std::int16_t{0}, std::int16_t{32767}}) {
             for (const float x : {0.0f, 3.0e38f, -inf, nan}) {
                 auto doc = EmptyDocument();

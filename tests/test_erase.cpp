@@ -89,10 +89,10 @@ LineEnd On(ElementKind kind, int n, int port) {
 // first segment: (tag, 530). The tag, the x of its first point (kept in the record's X even when a
 // move stretches the line), tells the lines apart.
 float PowerTag(int k) {
-    return 20.0f * k;
+    return 20.0f * static_cast<float>(k);
 }
 float ControlTag(int k) {
-    return 20.0f * (k + 12);
+    return 20.0f * static_cast<float>(k + 12);
 }
 void Line(Document& d, bool power, float tag, LineEnd origin, LineEnd end) {
     test::AddLine(d, power, {{tag, 500}, {tag, 560}, {tag + 10, 560}}, origin, end);
@@ -259,7 +259,7 @@ TEST(RemoveRecord, ClosesTheGapAndKeepsTheStaleSlot) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Removed);
         auto d = test::EmptyDocument();
-        for (float x : {10, 20, 30, 40})
+        for (float x : {10.0f, 20.0f, 30.0f, 40.0f})
             AddPowerJunction(*d, x, 7);
         RemoveRecord(d->PowerJunctions, c.Removed);
         std::vector<float> left;
@@ -463,7 +463,7 @@ TEST(RemoveElement, DamagedReferencesNeitherCrashNorMisleadTheSoundEnds) {
 TEST(EraseCommand, ThreeValvesErasingTheMiddleOne) {
     ScriptedSession t;
     Document& d = t.Doc();
-    for (float x : {100, 300, 500})
+    for (float x : {100.0f, 300.0f, 500.0f})
         AddValve(d, ValveType::V52, ActuatorKind::PilotLeft, ActuatorKind::PilotRight, 1, x, 100);
     AddPowerSupply(d, 100, 300);
     AddControlSupply(d, 300, 300);
@@ -498,8 +498,8 @@ TEST(EraseCommand, ErasesOneElementAfterAnotherUntilACancel) {
     d = *TwoOfEach();
     // Power junction 2, then the power line that was 8 and is 6 once junction 2 took two lines
     // with it, then text label 1.
-    t.Host.Click(300, RowY(ElementKind::PowerJunction))
-        .Click(PowerTag(8), 530)
+    t.Host.Click(300, static_cast<int>(RowY(ElementKind::PowerJunction)))
+        .Click(static_cast<int>(PowerTag(8)), 530)
         .Click(500, 40)
         .Escape();
     EraseCommand(*t.S, t.Host);
@@ -530,7 +530,7 @@ TEST(EraseCommand, ErasesOneElementAfterAnotherUntilACancel) {
 
 TEST(EraseCommand, CancelAtOnceRemovesNothingButMarksTheDocumentModified) {
     const std::function<void(ScriptedHost&)> cancels[] = {
-        [](ScriptedHost& h) { h.RightClickAt(100, RowY(ElementKind::Valve)); },
+        [](ScriptedHost& h) { h.RightClickAt(100, static_cast<int>(RowY(ElementKind::Valve))); },
         [](ScriptedHost& h) { h.Escape(); },
         [](ScriptedHost& h) { h.Then([](Session& s) { RequestCancel(s.Input); }); },
     };

@@ -72,7 +72,7 @@ TEST(DiagramJson, EveryFloatSurvivesExactly) {
                                  3.4028235e38f, -3.4028235e38f, 0.1f,   7.8f,    532.0f,
                                  16777217.0f,   1.0f / 3};
     for (int i = 0; i < 20000; ++i) {
-        std::uint32_t bits = random();
+        auto bits = static_cast<std::uint32_t>(random());
         float f;
         std::memcpy(&f, &bits, 4);
         if (std::isfinite(f)) values.push_back(f);

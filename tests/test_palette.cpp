@@ -939,7 +939,7 @@ TEST(Palette, ReclaimsActuatorRecordsOfErasedValvesForTheValveSamples) {
     EXPECT_EQ(d.ValveActuators.Count, 20);
     for (int k = 1; k <= 10; ++k) {
         const ValveRecord& v = d.Valves[k];
-        EXPECT_EQ(v.X, 10.0f * (k + 24));
+        EXPECT_EQ(v.X, 10.0f * static_cast<float>(k + 24));
         EXPECT_EQ(v.LeftActuator, 2 * k - 1);
         EXPECT_EQ(v.RightActuator, 2 * k);
         EXPECT_EQ(d.ValveActuators[v.LeftActuator].X, v.X);

@@ -177,8 +177,9 @@ TEST_F(PhaseWindowTest, ItOpensWhereItHidesNoElementOfTheDiagram) {
         const SignalDeviceRecord& start = window->State().Doc.SignalDevices[1];
         const float zoom = window->State().Draw.ZoomFactor;
         const QPoint aim(int(start.X * zoom), int(start.Y * zoom));
-        EXPECT_EQ(HitTest(window->State(), PickMode::Execution, aim.x(), aim.y()).Kind,
-                  ElementKind::SignalDevice);
+        EXPECT_EQ(
+            HitTest(window->State(), PickMode::Execution, float(aim.x()), float(aim.y())).Kind,
+            ElementKind::SignalDevice);
         EXPECT_EQ(QApplication::widgetAt(window->Surface().mapToGlobal(aim)), &window->Surface());
     }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "document/constructors.h"
 #include "editing/anchor_table.h"
@@ -242,7 +243,7 @@ TEST(PickElement, ExecutionStillHitsUnmarkedValvesAndSensors) {
 }
 
 TEST(PickElement, ArmedClockIsTriedBeforeEverything) {
-    for (const std::uint8_t armed : {1, 0}) {
+    for (const std::uint8_t armed : std::initializer_list<std::uint8_t>{1, 0}) {
         ScriptedSession t;
         AddValve(t.Doc(), ValveType::V32, ActuatorKind::PushButton, ActuatorKind::Spring, 1, 24,
                  30);
@@ -330,7 +331,7 @@ TEST(PickElement, BeyondTwoHundredAnchorsTheLastOneTakesEntry200) {
     ScriptedSession t;
     Document& d = t.Doc();
     for (int i = 0; i < 200; ++i) {
-        const float x = 20.0f * (i % 40), y = 20.0f * (i / 40);
+        const float x = 20.0f * static_cast<float>(i % 40), y = 20.0f * static_cast<float>(i / 40);
         test::AddLine(d, false, {{x, y}, {x, y + 4}}, Loose(), Loose());  // anchor (x, y + 2)
     }
     AddPowerSupply(d, 0, 400);  // marked first

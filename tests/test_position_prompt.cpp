@@ -3,6 +3,7 @@
 #include <QImage>
 #include <algorithm>
 #include <climits>
+#include <initializer_list>
 #include <sstream>
 
 #include "drawing/primitives.h"
@@ -93,7 +94,7 @@ TEST(DrawPlacementPreview, OutlineOfEachKind) {
 }
 
 TEST(DrawPlacementPreview, SuppliesShowASmallCircle) {
-    for (const std::uint8_t kind : {3, 4}) {
+    for (const std::uint8_t kind : std::initializer_list<std::uint8_t>{3, 4}) {
         ScriptedSession t;
         DrawPlacementPreview(*t.S, 200, 300, PreviewKind{kind});
         EXPECT_TRUE(t.Recording.Lines().empty());
@@ -156,7 +157,7 @@ TEST(PromptPosition, BothButtonsTogetherAccept) {
 
 TEST(PromptPosition, PositionIsInSurfacePixelsAndThePreviewIsZoomed) {
     ScriptedSession t;
-    t.S->Draw.ZoomFactor = 1.1f * 1.1L;
+    t.S->Draw.ZoomFactor = static_cast<float>(1.1f * 1.1L);
     t.Input().MouseX = 100, t.Input().MouseY = 100;
     t.Host.Click(100, 100);
     EXPECT_EQ(PromptPosition(*t.S, t.Host, PreviewKind::TextLabel), (PromptedPosition{100, 100}));
@@ -167,7 +168,8 @@ TEST(PromptPosition, PositionIsInSurfacePixelsAndThePreviewIsZoomed) {
 // The preview is drawn over the picture with the pixels inverted, so the picture must come back
 // exactly, whatever the outline and however the mouse went.
 TEST(PromptPosition, PictureIsExactlyRestored) {
-    for (const std::uint8_t kind : {0, 1, 3, 7, 15, int(CodeOf(PreviewKind::LogicCell)), 16}) {
+    for (const std::uint8_t kind :
+         std::initializer_list<std::uint8_t>{0, 1, 3, 7, 15, CodeOf(PreviewKind::LogicCell), 16}) {
         SCOPED_TRACE(int(kind));
         ScriptedSession t(ScriptedSession::Surface::Image);
         DrawState& g = t.S->Draw;
@@ -175,7 +177,7 @@ TEST(PromptPosition, PictureIsExactlyRestored) {
         // Something under the preview: colour, text, filled squares and a circle.
         SetInk(g, kRed);
         for (int i = 0; i < 30; ++i)
-            DrawLine(g, 10.0f * i, 20, 300 - 7.0f * i, 400);
+            DrawLine(g, 10.0f * static_cast<float>(i), 20, 300 - 7.0f * static_cast<float>(i), 400);
         FillSquare(g, kPurple, 150, 200);
         SetInk(g, kGreen);
         DrawCircle(g, 180, 220, 30);

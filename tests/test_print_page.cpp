@@ -201,7 +201,7 @@ double UnmatchedInk(const QImage& a, const QRect& boxA, const QImage& b, const Q
                     found = b.valid(bx + dx, by + dy) && IsInk(b.pixel(bx + dx, by + dy));
             if (!found) ++unmatched;
         }
-    return ink == 0 ? 1.0 : double(unmatched) / ink;
+    return ink == 0 ? 1.0 : double(unmatched) / double(ink);
 }
 
 TEST(PdfOutput, APdfReaderShowsTheSameDrawingAsTheBlackAndWhitePicture) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <vector>
@@ -359,7 +360,7 @@ TEST(ValveSymbol, ThreeTwoInPositionTwoHasPatternCUnderThePorts) {
 }
 
 TEST(ValveSymbol, ActuatorKindsThatDrawNothing) {
-    for (const std::uint8_t kind : {1, 3, 7, 8, 100, 255}) {
+    for (const std::uint8_t kind : std::initializer_list<std::uint8_t>{1, 3, 7, 8, 100, 255}) {
         SCOPED_TRACE("kind " + std::to_string(kind));
         auto doc = EmptyDocument();
         const int a = AddValveActuator(*doc, ActuatorKind{kind}, 100, 50);
@@ -371,7 +372,7 @@ TEST(ValveSymbol, ActuatorKindsThatDrawNothing) {
 }
 
 TEST(ValveSymbol, ActuatorInkAndMonochrome) {
-    for (const std::uint8_t kind : {0, 2, 4, 5, 6}) {
+    for (const std::uint8_t kind : std::initializer_list<std::uint8_t>{0, 2, 4, 5, 6}) {
         SCOPED_TRACE("kind " + std::to_string(kind));
         auto doc = EmptyDocument();
         const int a = AddValveActuator(*doc, ActuatorKind{kind}, 100, 50);
@@ -407,7 +408,8 @@ TEST(ValveSymbol, DamagedRecordsStillDraw) {
     // huge and non-finite coordinates. The drawer must not fault (the sanitizer build checks).
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (int type = 0; type <= 255; ++type) {
-        for (const std::uint8_t position : {0, 1, 2, 3, 4, 255}) {
+        for (const std::uint8_t position :
+             std::initializer_list<std::uint8_t>{0, 1, 2, 3, 4, 255}) {
             auto doc = EmptyDocument();
             const int n =
                 AddValve(*doc, static_cast<ValveType>(type), static_cast<ActuatorKind>(type % 8),

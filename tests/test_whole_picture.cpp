@@ -23,19 +23,19 @@ std::unique_ptr<Document> EveryKind() {
     auto doc = test::SampleDiagram();
     Document& d = *doc;
     for (int kind = 0; kind <= 8; ++kind)
-        AddCylinder(d, static_cast<CylinderKind>(kind), 40.0f * kind, 700);
+        AddCylinder(d, static_cast<CylinderKind>(kind), 40.0f * static_cast<float>(kind), 700);
     for (int type = 0; type <= 6; ++type) {
         const int positions = IsThreePosition(static_cast<ValveType>(type)) ? 3 : 2;
         for (int pos = 1; pos <= positions; ++pos)
             AddValve(d, static_cast<ValveType>(type), ActuatorKind::PushButton,
-                     ActuatorKind::Spring, static_cast<std::uint8_t>(pos), 150.0f * pos,
-                     100.0f * type);
+                     ActuatorKind::Spring, static_cast<std::uint8_t>(pos),
+                     150.0f * static_cast<float>(pos), 100.0f * static_cast<float>(type));
     }
     AddValve(d, ValveType::V42, ActuatorKind::None1, ActuatorKind::Detent, 1, 900, 50);
     AddValve(d, ValveType::V42, ActuatorKind::None3, ActuatorKind::PilotRight, 2, 900, 150);
     for (int kind = 0; kind <= 10; ++kind)
         AddSignalDevice(d, static_cast<SignalKind>(kind), static_cast<std::uint8_t>(1 + kind % 2),
-                        60.0f * kind + 30, 800);
+                        60.0f * static_cast<float>(kind) + 30, 800);
     AddSequencer(d, 8, 100, 950);
     AddMemory(d, 1, 700, 950);
     for (const char* text : {"<&>'\"", "\x80 \x9c \x8d", "tab\tcr\rlf\n\x01"})

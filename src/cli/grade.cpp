@@ -162,10 +162,10 @@ std::string Summary(const std::vector<CopyGrade>& grades) {
 bool BeforeInClassOrder(const std::string& a, const std::string& b) {
     const auto key = [](const std::string& name) {
         const QString decomposed = PathName(name).normalized(QString::NormalizationForm_D);
-        QString key;
+        QString folded;
         for (const QChar c : decomposed)
-            if (c.category() != QChar::Mark_NonSpacing) key += c.toCaseFolded();
-        return key;
+            if (c.category() != QChar::Mark_NonSpacing) folded += c.toCaseFolded();
+        return folded;
     };
     const int order = QString::compare(key(a), key(b));
     return order != 0 ? order < 0 : a < b;
