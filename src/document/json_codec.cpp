@@ -144,6 +144,45 @@ void AppendJsonText(std::string& out, std::string_view cp1252) {
     out += '"';
 }
 
+// A line's text gathered in a buffer of its own and handed to the line in large pieces: a line
+// is tens of thousands of small pieces, which appended one by one to a string cost more than
+// writing them.
+class LineText {
+  public:
+    explicit LineText(std::string& line) : line_(line) {}
+
+    // Room for `n` more bytes (at most kSize) at the returned place; Advance says how far they go.
+    char* Room(std::size_t n) {
+        if (used_ + n > kSize) Flush();
+        return buffer_ + used_;
+    }
+    void Advance(const char* end) { used_ = static_cast<std::size_t>(end - buffer_); }
+    void Put(char c) {
+        *Room(1) = c;
+        ++used_;
+    }
+    void Put(std::string_view text) {
+        if (text.size() > kSize) {
+            Flush();
+            line_ += text;
+            return;
+        }
+        std::memcpy(Room(text.size()), text.data(), text.size());
+        used_ += text.size();
+    }
+    void PutInteger(long long v) { Advance(WriteInteger(Room(kIntegerRoom), v)); }
+    void Flush() {
+        line_.append(buffer_, used_);
+        used_ = 0;
+    }
+
+  private:
+    static constexpr std::size_t kSize = 8192;
+    std::string& line_;
+    std::size_t used_ = 0;
+    char buffer_[kSize];
+};
+
 // The text of each number already written into a line, by the number's bits: a diagram repeats
 // its coordinates (the ports of a row share their y, a line starts at a port), and the routine
 // that writes a number as the tree does is the costliest part of a line. A number that finds no
@@ -152,13 +191,13 @@ class NumberMemo {
   public:
     NumberMemo() : slots_(kSlots) {}
 
-    // The text kept for `bits`, appended to `line`; false when there is none.
-    bool Repeat(std::uint32_t bits, std::string& line) const {
+    // The text kept for `bits`, put into `line`; false when there is none.
+    bool Repeat(std::uint32_t bits, LineText& line) const {
         for (std::size_t i = First(bits), n = 0; n < kProbes; ++n, i = (i + 1) % kSlots) {
             const Slot& s = slots_[i];
             if (s.Length == 0) return false;
             if (s.Bits == bits) {
-                line.append(s.Text, s.Length);
+                line.Put(std::string_view(s.Text, s.Length));
                 return true;
             }
         }
@@ -195,8 +234,7 @@ class NumberMemo {
 // std::to_chars would not give the same text).
 class JsonLineWriter {
   public:
-    JsonLineWriter(std::string& out, NumberMemo& memo, Place at)
-        : out_(out), memo_(memo), at_(at) {}
+    JsonLineWriter(LineText& out, NumberMemo& memo, Place at) : out_(out), memo_(memo), at_(at) {}
 
     void Real(const char* key, float value, bool = false) {
         Key(key);
@@ -205,7 +243,7 @@ class JsonLineWriter {
     template <typename T>
     void Int(const char* key, const char*, T value, ValueRange, ValueRange, bool = false) {
         Key(key);
-        AppendInteger(out_, static_cast<long>(value));
+        out_.PutInteger(static_cast<long>(value));
     }
     template <std::size_t N>
     void Ports(const char* key, const float (&values)[N]) {
@@ -217,25 +255,27 @@ class JsonLineWriter {
     }
     template <std::size_t N>
     void States(const char* key, const PressureState (&values)[N]) {
-        Array(key, values, [&](PressureState b) { AppendInteger(out_, static_cast<int>(b)); });
+        Array(key, values, [&](PressureState b) { out_.PutInteger(static_cast<int>(b)); });
     }
     void End(const char* key, const LineEnd& end) {
         Key(key);
-        out_ += "{\"EndKind\":";
-        AppendInteger(out_, static_cast<int>(end.EndKind));
-        out_ += ",\"EndIndex\":";
-        AppendInteger(out_, end.EndIndex);
-        out_ += ",\"EndPort\":";
-        AppendInteger(out_, end.EndPort);
-        out_ += '}';
+        out_.Put("{\"EndKind\":");
+        out_.PutInteger(static_cast<int>(end.EndKind));
+        out_.Put(",\"EndIndex\":");
+        out_.PutInteger(end.EndIndex);
+        out_.Put(",\"EndPort\":");
+        out_.PutInteger(end.EndPort);
+        out_.Put('}');
     }
     void Text(const char* key, const TextLabelRecord& r, bool) {
         Key(key);
-        AppendJsonText(out_, LabelText(r));
+        std::string text;
+        AppendJsonText(text, LabelText(r));
+        out_.Put(text);
     }
 
     // Closes the object: "{}" when no field was written.
-    void Close() { out_ += first_ ? "{}" : "}"; }
+    void Close() { out_.Put(first_ ? "{}" : "}"); }
 
   private:
     template <typename T, std::size_t N, typename WriteOne>
@@ -243,51 +283,41 @@ class JsonLineWriter {
         Key(key);
         char separator = '[';
         for (const T& v : values) {
-            out_ += separator;
+            out_.Put(separator);
             separator = ',';
             writeOne(v);
         }
-        out_ += ']';
+        out_.Put(']');
     }
-    // The key with what comes before it and its colon, in one piece.
     void Key(const char* key) {
-        const std::size_t length = std::strlen(key);
-        char piece[64];
-        if (length + 4 > sizeof piece) {
-            out_ += first_ ? "{\"" : ",\"";
-            out_.append(key, length);
-            out_ += "\":";
-        } else {
-            piece[0] = first_ ? '{' : ',';
-            piece[1] = '"';
-            std::memcpy(piece + 2, key, length);
-            piece[length + 2] = '"';
-            piece[length + 3] = ':';
-            out_.append(piece, length + 4);
-        }
+        out_.Put(first_ ? "{\"" : ",\"");
+        out_.Put(std::string_view(key));
+        out_.Put("\":");
         first_ = false;
     }
     void Number(const char* key, float f) {
         // A whole number below 2^24 is its own shortest decimal, which the tree writes with ".0"
         // after it ("-0.0" for negative zero): most coordinates, and every unused point.
         if (std::fabs(f) < 0x1p24f && f == std::trunc(f)) {
-            if (std::signbit(f)) out_ += '-';
-            AppendInteger(out_, static_cast<long long>(std::fabs(f)));
-            out_ += ".0";
+            if (std::signbit(f)) out_.Put('-');
+            out_.PutInteger(static_cast<long long>(std::fabs(f)));
+            out_.Put(".0");
             return;
         }
         std::uint32_t bits;
         std::memcpy(&bits, &f, sizeof bits);
         if (memo_.Repeat(bits, out_)) return;
-        char digits[64];
-        const char* end =
-            nlohmann::detail::to_chars(digits, digits + sizeof digits, JsonNumber(at_, key, f));
-        const std::string_view text(digits, static_cast<std::size_t>(end - digits));
-        memo_.Keep(bits, text);
-        out_ += text;
+        const double d = JsonNumber(at_, key, f);
+        char* digits = out_.Room(kLongestNumber);
+        const char* end = nlohmann::detail::to_chars(digits, digits + kLongestNumber, d);
+        memo_.Keep(bits, std::string_view(digits, static_cast<std::size_t>(end - digits)));
+        out_.Advance(end);
     }
 
-    std::string& out_;
+    // What the tree's number routine may write into: a sign, 17 digits, a point, an exponent.
+    static constexpr std::size_t kLongestNumber = 32;
+
+    LineText& out_;
     NumberMemo& memo_;
     Place at_;
     bool first_ = true;
@@ -640,23 +670,25 @@ Status AppendDiagramJsonLine(const Document& doc, std::string& out) {
     const std::size_t before = out.size();
     try {
         NumberMemo memo;
-        out += '{';
+        const auto text = std::make_unique<LineText>(out);
+        text->Put('{');
         bool firstTable = true;
         doc.ForEachTable([&](const auto& table, TableId id) {
-            out += firstTable ? "\"" : ",\"";
+            text->Put(firstTable ? "\"" : ",\"");
             firstTable = false;
-            out += TableKey(id);
-            out += "\":[";
+            text->Put(std::string_view(TableKey(id)));
+            text->Put("\":[");
             for (int i = 1; i <= table.Count; ++i) {
-                if (i > 1) out += ',';
+                if (i > 1) text->Put(',');
                 auto r = table[i];
-                JsonLineWriter w(out, memo, Place{id, i});
+                JsonLineWriter w(*text, memo, Place{id, i});
                 VisitFields(w, r);
                 w.Close();
             }
-            out += ']';
+            text->Put(']');
         });
-        out += '}';
+        text->Put('}');
+        text->Flush();
         return Status::Ok();
     } catch (const JsonFault& fault) {
         out.resize(before);
