@@ -1,7 +1,8 @@
 // Encoding, decoding and JSON conversion of a diagram with every table at capacity. Each
 // benchmark first checks that the diagram survives the round trip it times, so that a failing
-// codec cannot pass for a fast one. Then the save of that diagram into folders of growing size,
-// which a save whose temporary file is named looks through for the ones of killed saves.
+// codec cannot pass for a fast one; a run's trace line, from the tree and from the records. Then
+// the save of that diagram into folders of growing size, which a save whose temporary file is named
+// looks through for the ones of killed saves.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "document/diagram_file.h"
 #include "document/file_io.h"
 #include "document/json_codec.h"
+#include "document/json_tree_line.h"
 #include "files/fresh_folder.h"
 #include "full_diagram.h"
 
@@ -76,6 +78,41 @@ void BM_ReadJson(benchmark::State& state) {
         benchmark::DoNotOptimize(zarn::ReadDiagramJson(text, *into));
 }
 BENCHMARK(BM_ReadJson);
+
+// One step's diagram of a run's trace: range(0) 0 as the tree writer gives it, the whole diagram
+// built as a tree, printed indented and its indentation then taken out; 1 written straight from
+// the records. Both are first checked to give the same line.
+void BM_TraceLine(benchmark::State& state) {
+    auto doc = FullDiagram();
+    std::string tree, direct;
+    zarn::Status s = zarn::test::DiagramJsonLineFromTree(*doc, tree);
+    if (s) s = zarn::AppendDiagramJsonLine(*doc, direct);
+    if (!s) {
+        state.SkipWithError(s.Message().c_str());
+        return;
+    }
+    if (direct != tree) {
+        state.SkipWithError("the line written from the records differs from the tree's");
+        return;
+    }
+    const bool fromTree = state.range(0) == 0;
+    std::string line;
+    for (auto _ : state) {
+        if (fromTree) {
+            benchmark::DoNotOptimize(zarn::test::DiagramJsonLineFromTree(*doc, line));
+        } else {
+            line.clear();
+            benchmark::DoNotOptimize(zarn::AppendDiagramJsonLine(*doc, line));
+        }
+    }
+    state.counters["bytes"] = static_cast<double>(line.size());
+}
+BENCHMARK(BM_TraceLine)
+    ->ArgName("direct")
+    ->Arg(0)
+    ->Arg(1)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMicrosecond);
 
 // A save of the full diagram into a folder that holds range(0) other files, a tenth of them
 // second names of one file under the names of temporary files, which every save looks at and

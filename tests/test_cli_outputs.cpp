@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <sstream>
 
 #include <QImage>
@@ -19,6 +20,7 @@
 #include "cli_run.h"
 #include "document/diagram_file.h"
 #include "document/json_codec.h"
+#include "document/json_tree_line.h"
 #include "fixtures.h"
 
 namespace zarn {
@@ -118,19 +120,50 @@ TEST(CliOutputs, OutMayWriteTheDiagramOverItself) {
 }
 
 // "-": the trace on standard output, one JSON object a line; the step lines go to standard error.
+// The last line holds the diagram the run ends in, as the tree writer puts it on one line.
 TEST(CliOutputs, TraceOnStandardOutput) {
     Classroom c;
     const CliRun r = Cli({"run", c.Diagram(), "--act", "device:1@1", "--steps", "2", "--trace", "-",
-                          "--expect", "A+"});
+                          "--expect", "A+", "--out", c.Dir.File("apres.zrw")});
     EXPECT_EQ(r.Status, 1) << r.Err;
     std::istringstream lines(r.Out);
     int count = 0;
-    for (std::string line; std::getline(lines, line); ++count)
+    std::string last;
+    for (std::string line; std::getline(lines, line); ++count) {
         EXPECT_EQ(line.rfind("{\"step\": " + std::to_string(count + 1) + ", ", 0), 0u) << line;
+        last = line;
+    }
     EXPECT_EQ(count, 2);
+    auto after = test::EmptyDocument();
+    ASSERT_TRUE(ReadDiagramFile(c.Dir.File("apres.zrw"), *after));
+    std::string diagram;
+    ASSERT_TRUE(test::DiagramJsonLineFromTree(*after, diagram));
+    EXPECT_EQ(last, "{\"step\": 2, \"warnings\": [], \"diagram\": " + diagram + "}");
     EXPECT_EQ(r.Err.rfind("Pas 1 : vérin A sort (2 → 3)\nPas 2 : vérin A sort (3 → 4)\n", 0), 0u)
         << r.Err;
     EXPECT_NE(r.Err.find("Séquence obtenue : "), std::string::npos);
+}
+
+// A coordinate that is not a number runs, but cannot go into the trace: the first step's line is
+// refused naming the record and its key, exit status 2, and neither the trace nor --out is left.
+TEST(CliOutputs, ATraceRefusesCoordinatesThatAreNotNumbers) {
+    Classroom c;
+    auto doc = test::EmptyDocument();
+    ASSERT_TRUE(DecodeDiagram(c.Bytes, *doc));
+    doc->Cylinders[1].PortY[1] = std::numeric_limits<float>::quiet_NaN();
+    test::WriteAll(c.Diagram(), EncodeDiagram(*doc));
+    for (const std::string& trace : {c.Dir.File("t.jsonl"), std::string("-")}) {
+        SCOPED_TRACE(trace);
+        const CliRun r = Cli({"run", c.Diagram(), "--steps", "3", "--trace", trace, "--out",
+                              c.Dir.File("apres.json")});
+        EXPECT_EQ(r.Status, 2);
+        EXPECT_NE(r.Err.find("Table « cylinders », enregistrement 1, clé « PortY » : valeur non "
+                             "finie, que le JSON ne peut pas représenter."),
+                  std::string::npos)
+            << r.Err;
+        EXPECT_EQ(r.Out.find("\"step\""), std::string::npos) << r.Out;
+        EXPECT_EQ(NamesIn(c.Dir.Path()), c.Names);
+    }
 }
 
 // What was printed and the verdict it carries must reach standard output; otherwise exit status 2

@@ -24,6 +24,7 @@
 #include "document/constructors.h"
 #include "document/file_io.h"
 #include "document/json_codec.h"
+#include "document/json_tree_line.h"
 #include "drawing/recording_canvas.h"
 #include "drawing/redrawing_observer.h"
 #include "fixtures.h"
@@ -211,9 +212,9 @@ std::vector<std::string> HoldOptions(const std::vector<HeldControls>& steps) {
     return args;
 }
 
-TEST_P(RunCase, StatesAfterEveryStep) {
-    const Script script = ReadScript(kCases / GetParam());
-    ASSERT_FALSE(script.Steps.empty());
+// Plays the script's steps on its circuit, `after` called once each step is clocked.
+template <typename After>
+void PlayScript(const Script& script, After after) {
     auto doc = ReadCircuit(script.Circuit);
     NoObserver observer;
     const std::vector<HeldControls> held = HeldAtEachStep(script);
@@ -225,12 +226,31 @@ TEST_P(RunCase, StatesAfterEveryStep) {
         for (const auto& [valve, index] : step.Clicks)
             valve ? ClickValve(*doc, observer, index) : ClickSignalDevice(*doc, observer, index);
         const StepReport report = ClockStep(*doc, observer);
+        after(step, report, *doc);
+    }
+}
+
+TEST_P(RunCase, StatesAfterEveryStep) {
+    const Script script = ReadScript(kCases / GetParam());
+    ASSERT_FALSE(script.Steps.empty());
+    PlayScript(script, [](const ScriptStep& step, const StepReport& report, const Document& doc) {
         for (const Expectation& e : step.Expectations)
-            EXPECT_EQ(Actual(*doc, e), e.Value)
+            EXPECT_EQ(Actual(doc, e), e.Value)
                 << "script.txt:" << e.Line << ": " << e.What << " " << e.Index
                 << (WithPort(e.What) ? " port " + std::to_string(e.Port) : "");
         EXPECT_EQ(WarningsText(report.Warnings), WarningsText(step.Warnings));
-    }
+    });
+}
+
+// The diagram of each step's trace line, written straight from the records, is the tree writer's.
+TEST_P(RunCase, EveryTraceLineIsTheTreeWritersLine) {
+    PlayScript(ReadScript(kCases / GetParam()),
+               [](const ScriptStep&, const StepReport&, const Document& doc) {
+                   std::string tree, direct;
+                   ASSERT_TRUE(test::DiagramJsonLineFromTree(doc, tree));
+                   ASSERT_TRUE(AppendDiagramJsonLine(doc, direct));
+                   EXPECT_EQ(direct, tree);
+               });
 }
 
 // zarn-cli runs the very same steps: its --out holds the stepper's diagram.

@@ -43,6 +43,9 @@ TEST_F(NumberText, WritesAPointAndNoTrailingZeros) {
         EXPECT_EQ(DecimalText(c.Value, c.Decimals), c.Text);
     }
     EXPECT_EQ(IntegerText(-1234567), "-1234567");
+    // The widest there are fill the room WriteInteger is given.
+    EXPECT_EQ(IntegerText(std::numeric_limits<long long>::min()), "-9223372036854775808");
+    EXPECT_EQ(IntegerText(std::numeric_limits<long long>::max()), "9223372036854775807");
     std::string hex;
     for (unsigned byte : {0u, 0x0Au, 0xC8u, 0xFFu})
         AppendHexByte(hex, byte);

@@ -49,29 +49,6 @@ std::string ParseRunOptions(const std::vector<std::string>& args, RunOptions& o)
         });
 }
 
-// The diagram's JSON on one line: the writer's line breaks and indentation go, strings stay.
-std::string OneLine(const std::string& json) {
-    std::string line;
-    line.reserve(json.size());
-    bool inString = false, escaped = false;
-    for (char c : json) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '\n' || c == ' ') {
-            continue;
-        }
-        line += c;
-    }
-    return line;
-}
-
 std::string JsonString(const std::string& text) {
     std::string quoted = "\"";
     for (char c : text) {
@@ -81,14 +58,22 @@ std::string JsonString(const std::string& text) {
     return quoted + "\"";
 }
 
-// One step of the trace: its number, its warnings and the diagram after it, on one line.
-std::string TraceLine(int step, const StepReport& report, const std::string& diagramJson) {
-    std::string line = "{\"step\": " + IntegerText(step) + ", \"warnings\": [";
+// One step of the trace appended to `out`: its number, its warnings and the diagram after it, on
+// one line. On failure `out` is left as it was.
+Status AppendTraceLine(int step, const StepReport& report, const Document& doc, std::string& out) {
+    const std::size_t before = out.size();
+    out += "{\"step\": " + IntegerText(step) + ", \"warnings\": [";
     for (std::size_t i = 0; i < report.Warnings.size(); ++i)
-        line += std::string(i ? ", " : "") +
-                "{\"cylinder\": " + IntegerText(report.Warnings[i].Cylinder) +
-                ", \"text\": " + JsonString(WarningText(report.Warnings[i].Warning)) + "}";
-    return line + "], \"diagram\": " + OneLine(diagramJson) + "}\n";
+        out += std::string(i ? ", " : "") +
+               "{\"cylinder\": " + IntegerText(report.Warnings[i].Cylinder) +
+               ", \"text\": " + JsonString(WarningText(report.Warnings[i].Warning)) + "}";
+    out += "], \"diagram\": ";
+    if (Status s = AppendDiagramJsonLine(doc, out); !s) {
+        out.resize(before);
+        return s;
+    }
+    out += "}\n";
+    return Status::Ok();
 }
 
 // The files a run writes. Each is opened beside its target before the first step, so that one
@@ -131,9 +116,7 @@ class RunFiles {
 
     bool AddTraceLine(int step, const StepReport& report, const Document& doc) {
         if (o_.Trace.empty()) return true;
-        std::string json;
-        if (!Check(WriteDiagramJson(doc, json), o_.Trace)) return false;
-        pending_ += TraceLine(step, report, json);
+        if (!Check(AppendTraceLine(step, report, doc, pending_), o_.Trace)) return false;
         // Written in pieces of some hundred kilobytes: a long run never holds its trace.
         if (pending_.size() < (256u << 10)) return true;
         return FlushTrace();

@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "document/number_text.h"
 #include "document/printable_text.h"
 #include "document/record_fields.h"
+#include "document/utf8.h"
 
 namespace zarn {
 
@@ -46,6 +49,13 @@ constexpr std::size_t kMaxKeyShown = 40;
 }
 
 // ---- Writing ----
+
+// What a coordinate is written as: the double nearest its shortest decimal, so that the text
+// reads "7.8" rather than "7.800000190734863".
+double JsonNumber(const Place& at, const char* key, float f) {
+    if (!std::isfinite(f)) Fail(at, key, "valeur non finie, que le JSON ne peut pas représenter");
+    return ShortestDouble(f);
+}
 
 class JsonWriter {
   public:
@@ -86,14 +96,231 @@ class JsonWriter {
     }
 
   private:
-    double Number(const char* key, float f) const {
-        if (!std::isfinite(f))
-            Fail(at_, key, "valeur non finie, que le JSON ne peut pas représenter");
-        return ShortestDouble(f);
-    }
+    double Number(const char* key, float f) const { return JsonNumber(at_, key, f); }
 
     OrderedJson& out_;
     Place at_;
+};
+
+// A label's Windows-1252 bytes as a JSON string in UTF-8, escaped as the tree's dump() escapes
+// it: the quote, the backslash and the controls below 0x20, nothing else.
+void AppendJsonText(std::string& out, std::string_view cp1252) {
+    out += '"';
+    for (const char ch : cp1252) {
+        const auto byte = static_cast<unsigned char>(ch);
+        switch (byte) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                if (byte < 0x20) {
+                    out += "\\u00";
+                    AppendHexByte(out, byte);
+                } else if (byte < 0x80) {
+                    out += ch;
+                } else {
+                    AppendUtf8(out, Cp1252ToUnicode(byte));
+                }
+        }
+    }
+    out += '"';
+}
+
+// A line's text gathered in a buffer of its own and handed to the line in large pieces: a line
+// is tens of thousands of small pieces, which appended one by one to a string cost more than
+// writing them.
+class LineText {
+  public:
+    explicit LineText(std::string& line) : line_(line) {}
+
+    // Room for `n` more bytes (at most kSize) at the returned place; Advance says how far they go.
+    char* Room(std::size_t n) {
+        if (used_ + n > kSize) Flush();
+        return buffer_ + used_;
+    }
+    void Advance(const char* end) { used_ = static_cast<std::size_t>(end - buffer_); }
+    void Put(char c) {
+        *Room(1) = c;
+        ++used_;
+    }
+    void Put(std::string_view text) {
+        if (text.size() > kSize) {
+            Flush();
+            line_ += text;
+            return;
+        }
+        std::memcpy(Room(text.size()), text.data(), text.size());
+        used_ += text.size();
+    }
+    void PutInteger(long long v) { Advance(WriteInteger(Room(kIntegerRoom), v)); }
+    void Flush() {
+        line_.append(buffer_, used_);
+        used_ = 0;
+    }
+
+  private:
+    static constexpr std::size_t kSize = 8192;
+    std::string& line_;
+    std::size_t used_ = 0;
+    char buffer_[kSize];
+};
+
+// The text of each number already written into a line, by the number's bits: a diagram repeats
+// its coordinates (the ports of a row share their y, a line starts at a port), and the routine
+// that writes a number as the tree does is the costliest part of a line. A number that finds no
+// free slot near its own is written afresh each time.
+class NumberMemo {
+  public:
+    NumberMemo() : slots_(kSlots) {}
+
+    // The text kept for `bits`, put into `line`; false when there is none.
+    bool Repeat(std::uint32_t bits, LineText& line) const {
+        for (std::size_t i = First(bits), n = 0; n < kProbes; ++n, i = (i + 1) % kSlots) {
+            const Slot& s = slots_[i];
+            if (s.Length == 0) return false;
+            if (s.Bits == bits) {
+                line.Put(std::string_view(s.Text, s.Length));
+                return true;
+            }
+        }
+        return false;
+    }
+    void Keep(std::uint32_t bits, std::string_view text) {
+        if (text.empty() || text.size() > sizeof(Slot::Text)) return;
+        for (std::size_t i = First(bits), n = 0; n < kProbes; ++n, i = (i + 1) % kSlots) {
+            Slot& s = slots_[i];
+            if (s.Length == 0) {
+                s.Bits = bits;
+                s.Length = static_cast<std::uint8_t>(text.size());
+                std::memcpy(s.Text, text.data(), text.size());
+                return;
+            }
+        }
+    }
+
+  private:
+    static constexpr std::size_t kSlots = 4096, kProbes = 8;
+    struct Slot {
+        std::uint32_t Bits = 0;
+        std::uint8_t Length = 0;  // 0: free
+        char Text[27] = {};       // the longest a double takes is 24 ("-2.2250738585072014e-308")
+    };
+    static std::size_t First(std::uint32_t bits) { return (bits * 2654435761u) >> 20; }
+
+    std::vector<Slot> slots_;
+};
+
+// A record as one JSON object written straight into text, byte for byte what the tree's dump()
+// gives for the object JsonWriter fills: keys in field order, no blanks, each number written by
+// the routine the tree writes its doubles with (its digits are not always the shortest ones, so
+// std::to_chars would not give the same text).
+class JsonLineWriter {
+  public:
+    JsonLineWriter(LineText& out, NumberMemo& memo, Place at) : out_(out), memo_(memo), at_(at) {}
+
+    void Real(const char* key, float value, bool = false) {
+        Key(key);
+        Number(key, value);
+    }
+    template <typename T>
+    void Int(const char* key, const char*, T value, ValueRange, ValueRange, bool = false) {
+        Key(key);
+        out_.PutInteger(static_cast<long>(value));
+    }
+    template <std::size_t N>
+    void Ports(const char* key, const float (&values)[N]) {
+        Array(key, values, [&](float f) { Number(key, f); });
+    }
+    template <std::size_t N>
+    void Points(const char* key, const float (&values)[N]) {
+        Ports(key, values);
+    }
+    template <std::size_t N>
+    void States(const char* key, const PressureState (&values)[N]) {
+        Array(key, values, [&](PressureState b) { out_.PutInteger(static_cast<int>(b)); });
+    }
+    void End(const char* key, const LineEnd& end) {
+        Key(key);
+        out_.Put("{\"EndKind\":");
+        out_.PutInteger(static_cast<int>(end.EndKind));
+        out_.Put(",\"EndIndex\":");
+        out_.PutInteger(end.EndIndex);
+        out_.Put(",\"EndPort\":");
+        out_.PutInteger(end.EndPort);
+        out_.Put('}');
+    }
+    void Text(const char* key, const TextLabelRecord& r, bool) {
+        Key(key);
+        std::string text;
+        AppendJsonText(text, LabelText(r));
+        out_.Put(text);
+    }
+
+    // Closes the object: "{}" when no field was written.
+    void Close() { out_.Put(first_ ? "{}" : "}"); }
+
+  private:
+    template <typename T, std::size_t N, typename WriteOne>
+    void Array(const char* key, const T (&values)[N], WriteOne writeOne) {
+        Key(key);
+        char separator = '[';
+        for (const T& v : values) {
+            out_.Put(separator);
+            separator = ',';
+            writeOne(v);
+        }
+        out_.Put(']');
+    }
+    void Key(const char* key) {
+        out_.Put(first_ ? "{\"" : ",\"");
+        out_.Put(std::string_view(key));
+        out_.Put("\":");
+        first_ = false;
+    }
+    void Number(const char* key, float f) {
+        // A whole number below 2^24 is its own shortest decimal, which the tree writes with ".0"
+        // after it ("-0.0" for negative zero): most coordinates, and every unused point.
+        if (std::fabs(f) < 0x1p24f && f == std::trunc(f)) {
+            if (std::signbit(f)) out_.Put('-');
+            out_.PutInteger(static_cast<long long>(std::fabs(f)));
+            out_.Put(".0");
+            return;
+        }
+        std::uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        if (memo_.Repeat(bits, out_)) return;
+        const double d = JsonNumber(at_, key, f);
+        char* digits = out_.Room(kLongestNumber);
+        const char* end = nlohmann::detail::to_chars(digits, digits + kLongestNumber, d);
+        memo_.Keep(bits, std::string_view(digits, static_cast<std::size_t>(end - digits)));
+        out_.Advance(end);
+    }
+
+    // What the tree's number routine may write into: a sign, 17 digits, a point, an exponent.
+    static constexpr std::size_t kLongestNumber = 32;
+
+    LineText& out_;
+    NumberMemo& memo_;
+    Place at_;
+    bool first_ = true;
 };
 
 // ---- Reading ----
@@ -435,6 +662,36 @@ Status WriteDiagramJson(const Document& doc, std::string& out) {
         out = std::move(text);
         return Status::Ok();
     } catch (const JsonFault& fault) {
+        return Status::Fail(fault.Message);
+    }
+}
+
+Status AppendDiagramJsonLine(const Document& doc, std::string& out) {
+    const std::size_t before = out.size();
+    try {
+        NumberMemo memo;
+        const auto text = std::make_unique<LineText>(out);
+        text->Put('{');
+        bool firstTable = true;
+        doc.ForEachTable([&](const auto& table, TableId id) {
+            text->Put(firstTable ? "\"" : ",\"");
+            firstTable = false;
+            text->Put(std::string_view(TableKey(id)));
+            text->Put("\":[");
+            for (int i = 1; i <= table.Count; ++i) {
+                if (i > 1) text->Put(',');
+                auto r = table[i];
+                JsonLineWriter w(*text, memo, Place{id, i});
+                VisitFields(w, r);
+                w.Close();
+            }
+            text->Put(']');
+        });
+        text->Put('}');
+        text->Flush();
+        return Status::Ok();
+    } catch (const JsonFault& fault) {
+        out.resize(before);
         return Status::Fail(fault.Message);
     }
 }

@@ -6,10 +6,13 @@
 
 namespace zarn {
 
+char* WriteInteger(char* at, long long v) {
+    return std::to_chars(at, at + kIntegerRoom, v).ptr;
+}
+
 void AppendInteger(std::string& out, long long v) {
-    char buf[24];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, static_cast<std::size_t>(res.ptr - buf));
+    char buf[kIntegerRoom];
+    out.append(buf, static_cast<std::size_t>(WriteInteger(buf, v) - buf));
 }
 
 std::string IntegerText(long long v) {

@@ -9,6 +9,10 @@
 
 namespace zarn {
 
+// The digits of `v`, a minus sign first if it is negative, written from `at`, which has room for
+// kIntegerRoom bytes; returns the end of what it wrote.
+inline constexpr std::size_t kIntegerRoom = 20;
+char* WriteInteger(char* at, long long v);
 void AppendInteger(std::string& out, long long v);
 std::string IntegerText(long long v);
 

@@ -12,9 +12,10 @@ namespace zarn {
 
 // One problem per roller sensor that no cylinder's rod tip meets at any position from 2 to 9, in
 // record order, under the running circuit's rule (`RodTipAtRoller`): what `zarn-cli check`
-// reports. (The palette's CheckSensorReach only warns, as a sensor is placed.) A rod that the clock step never moves (a cylinder kind outside the single- and
-// double-acting ones) meets only what its tip stands at. A sensor whose coordinates are not
-// finite numbers is left to CheckDiagram, which reports them.
+// reports. (The palette's CheckSensorReach only warns, as a sensor is placed.) A rod that the clock
+// step never moves (a cylinder kind outside the single- and double-acting ones) meets only what its
+// tip stands at. A sensor whose coordinates are not finite numbers is left to CheckDiagram, which
+// reports them.
 std::vector<Problem> ReportUnreachableSensors(const Document& doc);
 
 }  // namespace zarn
