@@ -142,9 +142,10 @@ void BM_ClockStepRecorded(benchmark::State& state) {
     NoObserver observer;
     RunHistory history;
     history.Start(*doc);
+    CompiledCircuit wiring(*doc);
     for (auto _ : state) {
         StartClockStep(*doc, observer);
-        benchmark::DoNotOptimize(ClockStep(*doc, observer));
+        benchmark::DoNotOptimize(ClockStep(*doc, wiring, observer));
         history.Record(*doc);
         if (history.LastStep() >= 100000) history.Start(*doc);
     }
@@ -172,9 +173,10 @@ void BM_ClockStepOnTheScreen(benchmark::State& state) {
     g.ActiveCanvas = &surface;
     Redraw(g, *doc, false);
     RedrawingObserver observer(g, *doc);
+    CompiledCircuit wiring(*doc);
     for (auto _ : state) {
         StartClockStep(*doc, observer);
-        benchmark::DoNotOptimize(ClockStep(*doc, observer));
+        benchmark::DoNotOptimize(ClockStep(*doc, wiring, observer));
         surface.Finish();
     }
 }

@@ -407,17 +407,18 @@ void MoveCylinders(Document& doc, CircuitObserver& observer, StepReport& report)
 }  // namespace
 
 bool RodTipAtRoller(const CylinderRecord& c, float x, float y) {
-    const LD reach = kRodTip + (LD(c.RodPosition) - 1) * kRodStep;
     // The distance along the rod, rounded to the nearest integer with a half going to the even
     // neighbour (the default rounding mode), is below 11: the distance is at most 10.5. Compared
-    // so rather than rounded, since the roller sensors look at every cylinder at every step.
+    // so rather than rounded, and after the side, which most sensors fail, since the roller
+    // sensors look at every cylinder at every step.
     constexpr LD kMostAlong = 10.5L;
+    const auto reach = [&c] { return kRodTip + (LD(c.RodPosition) - 1) * kRodStep; };
     if (c.CylinderKind != CylinderKind::Vertical) {
         const LD side = LD(c.Y) - y;
-        return std::fabs(LD(c.X) + reach - x) <= kMostAlong && side < 0 && std::fabs(side) < 40;
+        return side < 0 && std::fabs(side) < 40 && std::fabs(LD(c.X) + reach() - x) <= kMostAlong;
     }
     const LD side = LD(c.X) - x;
-    return std::fabs(LD(c.Y) - reach - y) <= kMostAlong && side < 0 && std::fabs(side) < 40;
+    return side < 0 && std::fabs(side) < 40 && std::fabs(LD(c.Y) - reach() - y) <= kMostAlong;
 }
 
 namespace {
