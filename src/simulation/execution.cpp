@@ -26,9 +26,10 @@ bool IsPressureOrBlocked(PS s) {
 // A loop of a pass: one walk over the lines' ends it acts on, or over a table of elements.
 using Loop = void (*)(Document&, const PassLists&);
 
-// Which of the lines that `lines` names `open` holds, before a loop that looks at a line's state
-// once and then writes it from several ends: a write from an earlier end must not close the line
-// to the later ones.
+// For each line that `lines` names, whether its state passes `open` as the loop starts: a loop
+// that looks at a line's state once and then writes it from several ends must not let a write
+// from an earlier end close the line to the later ones. Only the loop writes the line, so its
+// state at the start is the one the line has when the loop reaches it.
 template <std::size_t N, typename Open>
 void Gates(std::array<bool, N>& gate, const LineSlots& lines, const auto& table, Open open) {
     for (const std::int16_t line : lines)
