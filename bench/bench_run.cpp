@@ -112,13 +112,27 @@ void BM_ClockStep(benchmark::State& state) {
         state.SkipWithError("the clock step reached no line");
         return;
     }
+    // Compiled once, as a run does.
+    CompiledCircuit wiring(*doc);
     for (auto _ : state) {
         StartClockStep(*doc, observer);
-        benchmark::DoNotOptimize(ClockStep(*doc, observer));
+        benchmark::DoNotOptimize(ClockStep(*doc, wiring, observer));
     }
     state.counters["lines under pressure"] = fed;
 }
 BENCHMARK(BM_ClockStep)->Arg(10)->Arg(25)->Arg(50)->Arg(100);
+
+// The same step at capacity with its wiring compiled afresh, as ClockStep without a compiled
+// circuit does it.
+void BM_ClockStepCompilingItsWiring(benchmark::State& state) {
+    auto doc = RunningDiagram();
+    NoObserver observer;
+    for (auto _ : state) {
+        StartClockStep(*doc, observer);
+        benchmark::DoNotOptimize(ClockStep(*doc, observer));
+    }
+}
+BENCHMARK(BM_ClockStepCompilingItsWiring);
 
 // The same step with the run's history recorded after it, as every run does. A long run's
 // history is started afresh now and then so that the benchmark's own length does not fill the
@@ -128,9 +142,10 @@ void BM_ClockStepRecorded(benchmark::State& state) {
     NoObserver observer;
     RunHistory history;
     history.Start(*doc);
+    CompiledCircuit wiring(*doc);
     for (auto _ : state) {
         StartClockStep(*doc, observer);
-        benchmark::DoNotOptimize(ClockStep(*doc, observer));
+        benchmark::DoNotOptimize(ClockStep(*doc, wiring, observer));
         history.Record(*doc);
         if (history.LastStep() >= 100000) history.Start(*doc);
     }
@@ -158,9 +173,10 @@ void BM_ClockStepOnTheScreen(benchmark::State& state) {
     g.ActiveCanvas = &surface;
     Redraw(g, *doc, false);
     RedrawingObserver observer(g, *doc);
+    CompiledCircuit wiring(*doc);
     for (auto _ : state) {
         StartClockStep(*doc, observer);
-        benchmark::DoNotOptimize(ClockStep(*doc, observer));
+        benchmark::DoNotOptimize(ClockStep(*doc, wiring, observer));
         surface.Finish();
     }
 }

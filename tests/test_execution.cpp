@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -828,6 +829,154 @@ TEST(ZarnCliRun, AnOutputThatCannotBeWrittenStopsTheRunAndLeavesNothing) {
             for (const auto& entry : fs::directory_iterator(dir.Path()))
                 left.push_back(entry.path().filename().string());
             EXPECT_EQ(left, std::vector<std::string>{"locked.zrw"});
+        }
+    }
+}
+
+// ---- The clock step over a compiled wiring: a line read back from several ends keeps the state
+// each end would give it in line order, and a compiled circuit kept over edits of the lines or
+// tables is compiled again rather than followed stale.
+
+using PS = PressureState;
+
+int Control(Document& d, LineEnd a, LineEnd b) {
+    return test::AddLine(d, false, {{0, 0}}, a, b);
+}
+int Pipe(Document& d, LineEnd a, LineEnd b) {
+    return test::AddLine(d, true, {{0, 0}}, a, b);
+}
+
+// A line that a memory's output puts under pressure and a sequencer's idle step output vents,
+// the memory first: the line was open when the loop reached it, so the vent, written last, stays.
+TEST(CompiledClockStep, ALineReadBackFromAMemoryAndASequencerTakesItsLastEnd) {
+    auto doc = test::EmptyDocument();
+    Document& d = *doc;
+    AddControlSupply(d, 10, 10);
+    const int memory = AddMemory(d, 2, 100, 100);
+    const int sequencer = AddSequencer(d, 3, 300, 100);
+    Control(d, AttachedTo(ElementKind::ControlSupply, 1, 0),
+            AttachedTo(ElementKind::Memory, memory, MemoryRecord::kSupplyPort));
+    const int both =
+        Control(d, AttachedTo(ElementKind::Memory, memory, MemoryRecord::kOutputPort),
+                AttachedTo(ElementKind::Sequencer, sequencer, SequencerRecord::StepOutputPort(2)));
+    NoObserver none;
+    ClockStep(d, none);
+    EXPECT_EQ(d.Memories[memory].PortStateAt(MemoryRecord::kOutputPort), PS::Pressure);
+    EXPECT_EQ(d.ControlLines[both].LineState, PS::Vented);
+}
+
+// A vented pipe that a valve's outlet puts under pressure and a junction then blocks: the
+// junction, its last end, decides. The valve's supply comes through a second junction, so that
+// the outlet rises only once the blocked junction holds its state.
+TEST(CompiledClockStep, APipeReadBackFromAValveAndAJunctionTakesItsLastEnd) {
+    auto doc = test::EmptyDocument();
+    Document& d = *doc;
+    AddPowerSupply(d, 10, 10);
+    const int open =
+        AddValve(d, ValveType::V32, ActuatorKind::PushButton, ActuatorKind::Detent, 2, 100, 100);
+    const int closed = AddValve(d, ValveType::V22Closed, ActuatorKind::PushButton,
+                                ActuatorKind::Detent, 1, 300, 100);
+    const int feed = AddPowerJunction(d, 50, 50);
+    const int blocked = AddPowerJunction(d, 200, 200);
+    const LineEnd j = AttachedTo(ElementKind::PowerJunction, blocked, 0);
+    Pipe(d, AttachedTo(ElementKind::PowerSupply, 1, 0),
+         AttachedTo(ElementKind::PowerJunction, feed, 0));
+    Pipe(d, AttachedTo(ElementKind::PowerJunction, feed, 0),
+         AttachedTo(ElementKind::Valve, open, 1));
+    const int both = Pipe(d, AttachedTo(ElementKind::Valve, open, 4), j);
+    Pipe(d, AttachedTo(ElementKind::Valve, closed, 4), j);
+    NoObserver none;
+    ClockStep(d, none);
+    EXPECT_EQ(d.Valves[open].PortStateAt(4), PS::Pressure);
+    EXPECT_EQ(d.PowerJunctions[blocked].JunctionState, PS::Blocked);
+    EXPECT_EQ(d.PowerLines[both].LineState, PS::Blocked);
+}
+
+bool SameDocument(const Document& a, const Document& b) {
+    bool same = true;
+    ForEachTableMember([&](auto member, TableId) {
+        same = same && std::memcmp(&(a.*member), &(b.*member), sizeof(a.*member)) == 0;
+    });
+    return same;
+}
+
+// Every edit that changes what the passes follow: a kept compiled circuit no longer matches,
+// and its step is the one a freshly compiled wiring gives.
+TEST(CompiledCircuit, AnEditOfTheWiringIsCompiledAgain) {
+    const auto original = ReadCircuit(fs::path(ZARN_EXAMPLES_DIR) / "cycle-aller-retour.json");
+    ASSERT_GE(original->ControlLines.Count, 2);
+    ASSERT_GE(original->PowerLines.Count, 1);
+    const struct {
+        const char* What;
+        std::function<void(Document&)> Edit;
+    } edits[] = {
+        {"end kind", [](Document& d) { d.ControlLines[1].End.EndKind = ElementKind::Valve; }},
+        {"end index", [](Document& d) { d.ControlLines[2].Origin.EndIndex = 2; }},
+        {"end port", [](Document& d) { d.ControlLines[2].End.EndPort = 4; }},
+        {"pipe end", [](Document& d) { d.PowerLines[1].Origin.EndKind = kNotAttached; }},
+        {"line removed", [](Document& d) { --d.ControlLines.Count; }},
+        {"pipe added",
+         [](Document& d) {
+             Pipe(d, AttachedTo(ElementKind::PowerSupply, 1, 0),
+                  AttachedTo(ElementKind::Cylinder, 1, 2));
+         }},
+        {"memory removed", [](Document& d) { d.Memories.Count = 0; }},
+        {"supply removed", [](Document& d) { d.ControlSupplies.Count = 0; }},
+        {"device removed", [](Document& d) { --d.SignalDevices.Count; }},
+    };
+    NoObserver none;
+    for (const auto& e : edits) {
+        auto kept = std::make_unique<Document>(*original);
+        CompiledCircuit wiring(*kept);
+        StartClockStep(*kept, none);
+        ClockStep(*kept, wiring, none);
+        EXPECT_TRUE(wiring.Matches(*kept)) << e.What;
+        e.Edit(*kept);
+        EXPECT_FALSE(wiring.Matches(*kept)) << e.What;
+        auto fresh = std::make_unique<Document>(*kept);
+        for (int step = 0; step < 3; ++step) {
+            StartClockStep(*kept, none);
+            StartClockStep(*fresh, none);
+            ClockStep(*kept, wiring, none);
+            ClockStep(*fresh, none);
+        }
+        EXPECT_TRUE(wiring.Matches(*kept)) << e.What;
+        EXPECT_TRUE(SameDocument(*kept, *fresh)) << e.What;
+    }
+}
+
+// One compiled circuit kept over scrambled diagrams rewired between steps, and over another
+// document: every step the same as with its wiring compiled afresh.
+TEST(CompiledCircuit, AKeptCircuitStepsAsAFreshOneWhateverTheWiringBecomes) {
+    std::mt19937 random(20261218);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    CompiledCircuit wiring;
+    NoObserver none;
+    for (const char* name : {"sequencer", "logic-cells", "warnings", "control-junctions"}) {
+        auto kept = ReadCircuit(kCases / name / "circuit.json");
+        auto fresh = std::make_unique<Document>(*kept);
+        for (int step = 1; step <= 30; ++step) {
+            if (step % 3 == 0) {
+                const auto rewire = [&](auto& lines) {
+                    if (lines.Count == 0) return;
+                    LineRecord& line = lines[pick(1, lines.Count)];
+                    LineEnd& e = pick(0, 1) == 0 ? line.Origin : line.End;
+                    e.EndKind = static_cast<ElementKind>(pick(0, 12));
+                    e.EndIndex = static_cast<std::int16_t>(pick(0, 6));
+                    e.EndPort = static_cast<std::int16_t>(pick(-1, 22));
+                };
+                if (pick(0, 1) == 0)
+                    rewire(kept->ControlLines);
+                else
+                    rewire(kept->PowerLines);
+                *fresh = *kept;
+            }
+            StartClockStep(*kept, none);
+            StartClockStep(*fresh, none);
+            const StepReport a = ClockStep(*kept, wiring, none);
+            const StepReport b = ClockStep(*fresh, none);
+            ASSERT_EQ(a.Moves.size(), b.Moves.size()) << name << " step " << step;
+            ASSERT_TRUE(SameDocument(*kept, *fresh)) << name << " step " << step;
         }
     }
 }

@@ -265,6 +265,8 @@ bool PlaySteps(Document& doc, const RunScript& s, int steps, RunHistory* history
     auto action = actions.cbegin();
     NoObserver observer;
     HeldControls held;
+    // Compiled once for every step: the clicks change states only.
+    CompiledCircuit wiring(doc);
     for (int step = 1; step <= steps; ++step) {
         held.clear();
         for (const RunHold& h : s.Holds)
@@ -276,7 +278,7 @@ bool PlaySteps(Document& doc, const RunScript& s, int steps, RunHistory* history
             else
                 ClickSignalDevice(doc, observer, action->Control.Index);
         }
-        const StepReport report = ClockStep(doc, observer);
+        const StepReport report = ClockStep(doc, wiring, observer);
         if (history != nullptr) history->Record(doc);
         if (after && !after(step, report, doc)) return false;
     }

@@ -104,6 +104,9 @@ void RunExecution(Session& s, Host& host) {
     // The springs return when the clock starts the step, not as the last one ends: until then
     // the picture shows the states that step ran with.
     StepStart start;
+    // Compiled at the first step; a click changes states only, and the clock step compiles the
+    // wiring again should the lines or tables differ from those it was compiled from.
+    CompiledCircuit wiring;
     const auto prompt = [&] { host.ShowPrompt(kLime, ExecutionPrompt(!held.empty())); };
     for (;;) {
         prompt();
@@ -137,7 +140,7 @@ void RunExecution(Session& s, Host& host) {
         }
 
         start.Finish(doc, observer);
-        ClockStep(doc, observer);
+        ClockStep(doc, wiring, observer);
         history->Record(doc);
         if (s.RunHistoryChanged) s.RunHistoryChanged();
         host.Repaint();

@@ -1,6 +1,7 @@
 #include "simulation/execution.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -11,120 +12,44 @@ namespace {
 using PS = PressureState;
 using LD = long double;
 
-// The ends of a line as the passes follow them: a damaged reference, or a port that takes no
-// line of the line's circuit, is not attached. A step changes states, never the lines nor the
-// tables, so the ends are looked at once a step rather than at every pass.
-struct Ends {
-    LineEnd Origin, End;
-};
-
-bool RecordExists(const Document& doc, ElementKind kind, int index) {
-    switch (kind) {
-        case ElementKind::Cylinder:
-            return doc.Cylinders.Has(index);
-        case ElementKind::Valve:
-            return doc.Valves.Has(index);
-        case ElementKind::SignalDevice:
-            return doc.SignalDevices.Has(index);
-        case ElementKind::PowerJunction:
-            return doc.PowerJunctions.Has(index);
-        case ElementKind::ControlJunction:
-            return doc.ControlJunctions.Has(index);
-        case ElementKind::Memory:
-            return doc.Memories.Has(index);
-        case ElementKind::Sequencer:
-            return doc.Sequencers.Has(index);
-        default:
-            return false;  // supplies are found by SupplyLines, which looks at the raw ends
-    }
-}
-
-LineEnd Followed(const Document& doc, LineEnd e, Circuit circuit) {
-    if (!RecordExists(doc, e.EndKind, e.EndIndex) || PortCircuit(e.EndKind, e.EndPort) != circuit)
-        e.EndKind = kNotAttached;
-    return e;
-}
-
-template <class Lines>
-std::vector<Ends> EndsOf(const Document& doc, const Lines& lines, Circuit circuit) {
-    std::vector<Ends> ends;
-    ends.reserve(static_cast<std::size_t>(lines.Count));
-    for (const LineRecord& line : lines)
-        ends.push_back({Followed(doc, line.Origin, circuit), Followed(doc, line.End, circuit)});
-    return ends;
-}
-
-struct Wiring {
-    std::vector<Ends> Control, Power;
-};
-
-// Every line with its followed ends, in table order.
-template <class Lines, typename F>
-void EachLine(Lines& lines, const std::vector<Ends>& ends, F&& f) {
-    for (std::size_t k = 0; k < ends.size(); ++k)
-        f(lines.Slots[k], ends[k]);
-}
-
-// The record a followed end names, when it is of kind `kind`.
+// Record `slot` (from 0) of a table, as the compiled lists name them: they were compiled from
+// the document's counts, so the slot is in use.
 template <typename TableT>
-typename TableT::RecordType* Target(TableT& table, const LineEnd& e, ElementKind kind) {
-    return e.EndKind == kind ? &table[e.EndIndex] : nullptr;
-}
-
-// Both ends of a line, the origin first.
-template <typename F>
-void ForEachEnd(const Ends& ends, F&& f) {
-    f(ends.Origin);
-    f(ends.End);
+auto& At(TableT& table, std::int16_t slot) {
+    return table.Slots[static_cast<std::size_t>(slot)];
 }
 
 bool IsPressureOrBlocked(PS s) {
     return s == PS::Pressure || s == PS::Blocked;
 }
 
-// A line with an end on the port of an existing supply of its circuit is under pressure.
-template <class Lines, class Supplies>
-void SupplyLines(Lines& lines, const Supplies& supplies, ElementKind supply) {
-    for (LineRecord& line : lines)
-        for (const LineEnd& e : {line.Origin, line.End})
-            if (e.EndKind == supply && supplies.Has(e.EndIndex) && e.EndPort == 0)
-                line.LineState = PS::Pressure;
+// A loop of a pass: one walk over the lines' ends it acts on, or over a table of elements.
+using Loop = void (*)(Document&, const PassLists&);
+
+// For each line that `lines` names, whether its state passes `open` as the loop starts: a loop
+// that looks at a line's state once and then writes it from several ends must not let a write
+// from an earlier end close the line to the later ones. Only the loop writes the line, so its
+// state at the start is the one the line has when the loop reaches it.
+template <std::size_t N, typename Open>
+void Gates(std::array<bool, N>& gate, const LineSlots& lines, const auto& table, Open open) {
+    for (const std::int16_t line : lines)
+        gate[static_cast<std::size_t>(line)] = open(At(table, line).LineState);
 }
 
 // ---- Control circuit ----
 
-SignalDeviceRecord* DeviceAt(Document& doc, const LineEnd& e) {
-    return Target(doc.SignalDevices, e, ElementKind::SignalDevice);
-}
-JunctionRecord* ControlJunctionAt(Document& doc, const LineEnd& e) {
-    return Target(doc.ControlJunctions, e, ElementKind::ControlJunction);
-}
-MemoryRecord* MemoryAt(Document& doc, const LineEnd& e) {
-    return Target(doc.Memories, e, ElementKind::Memory);
-}
-SequencerRecord* SequencerAt(Document& doc, const LineEnd& e) {
-    return Target(doc.Sequencers, e, ElementKind::Sequencer);
+void JunctionsIn(Document& doc, const PassLists& l) {
+    for (const EndLink& e : l.ControlJunctions) {
+        const PS s = At(doc.ControlLines, e.Line).LineState;
+        if (s != PS::Undetermined) At(doc.ControlJunctions, e.Record).JunctionState = s;
+    }
 }
 
-void JunctionsIn(Document& doc, const Wiring& w) {
-    EachLine(doc.ControlLines, w.Control, [&](const LineRecord& line, const Ends& ends) {
-        if (line.LineState == PS::Undetermined) return;
-        ForEachEnd(ends, [&](const LineEnd& e) {
-            if (JunctionRecord* j = ControlJunctionAt(doc, e)) j->JunctionState = line.LineState;
-        });
-    });
-}
-
-void DeviceInputs(Document& doc, const Wiring& w) {
-    EachLine(doc.ControlLines, w.Control, [&](const LineRecord& line, const Ends& ends) {
-        if (line.LineState == PS::Undetermined) return;
-        ForEachEnd(ends, [&](const LineEnd& e) {
-            SignalDeviceRecord* d = DeviceAt(doc, e);
-            if (d && (e.EndPort == SignalDeviceRecord::kInput1Port ||
-                      e.EndPort == SignalDeviceRecord::kInput2Port))
-                d->PortStateAt(e.EndPort) = line.LineState;
-        });
-    });
+void DeviceInputs(Document& doc, const PassLists& l) {
+    for (const EndLink& e : l.DeviceInputs) {
+        const PS s = At(doc.ControlLines, e.Line).LineState;
+        if (s != PS::Undetermined) At(doc.SignalDevices, e.Record).PortStateAt(e.Port) = s;
+    }
 }
 
 // The output of one device from its inputs; Undetermined inputs leave it as it was.
@@ -161,38 +86,36 @@ void DeviceOutput(SignalDeviceRecord& d) {
     }
 }
 
-void LinesOutOfDevicesAndJunctions(Document& doc, const Wiring& w) {
-    EachLine(doc.ControlLines, w.Control, [&](LineRecord& line, const Ends& ends) {
-        ForEachEnd(ends, [&](const LineEnd& e) {
-            const SignalDeviceRecord* d = DeviceAt(doc, e);
-            constexpr int out = SignalDeviceRecord::kOutputPort;
-            if (d && e.EndPort == out && d->PortStateAt(out) != PS::Undetermined)
-                line.LineState = d->PortStateAt(out);
-        });
-        // Junctions pass pressure on, never a vent.
-        ForEachEnd(ends, [&](const LineEnd& e) {
-            const JunctionRecord* j = ControlJunctionAt(doc, e);
-            if (j && j->JunctionState == PS::Pressure) line.LineState = PS::Pressure;
-        });
-    });
+void DeviceOutputs(Document& doc, const PassLists&) {
+    for (SignalDeviceRecord& d : doc.SignalDevices)
+        DeviceOutput(d);
+}
+
+// Line by line, the devices' outputs first, then the junctions, which pass pressure on, never a
+// vent. Neither is written here, so walking the one list and then the other leaves every line
+// with the last of its writes.
+void LinesOutOfDevicesAndJunctions(Document& doc, const PassLists& l) {
+    constexpr int out = SignalDeviceRecord::kOutputPort;
+    for (const EndLink& e : l.DeviceOutputs) {
+        const PS s = At(doc.SignalDevices, e.Record).PortStateAt(out);
+        if (s != PS::Undetermined) At(doc.ControlLines, e.Line).LineState = s;
+    }
+    for (const EndLink& e : l.ControlJunctions)
+        if (At(doc.ControlJunctions, e.Record).JunctionState == PS::Pressure)
+            At(doc.ControlLines, e.Line).LineState = PS::Pressure;
 }
 
 // Memory and sequencer inputs only ever rise within a step.
-void MemoryAndSequencerInputs(Document& doc, const Wiring& w) {
-    EachLine(doc.ControlLines, w.Control, [&](const LineRecord& line, const Ends& ends) {
-        if (line.LineState != PS::Pressure) return;
-        ForEachEnd(ends, [&](const LineEnd& e) {
-            MemoryRecord* m = MemoryAt(doc, e);
-            if (m && e.EndPort != MemoryRecord::kOutputPort)
-                m->PortStateAt(e.EndPort) = PS::Pressure;
-        });
-        ForEachEnd(ends, [&](const LineEnd& e) {
-            if (SequencerRecord* s = SequencerAt(doc, e)) s->PortStateAt(e.EndPort) = PS::Pressure;
-        });
-    });
+void MemoryAndSequencerInputs(Document& doc, const PassLists& l) {
+    for (const EndLink& e : l.MemoryInputs)
+        if (At(doc.ControlLines, e.Line).LineState == PS::Pressure)
+            At(doc.Memories, e.Record).PortStateAt(e.Port) = PS::Pressure;
+    for (const EndLink& e : l.SequencerInputs)
+        if (At(doc.ControlLines, e.Line).LineState == PS::Pressure)
+            At(doc.Sequencers, e.Record).PortStateAt(e.Port) = PS::Pressure;
 }
 
-void MemoryStates(Document& doc) {
+void MemoryStates(Document& doc, const PassLists&) {
     for (MemoryRecord& m : doc.Memories) {
         const bool set = m.PortStateAt(MemoryRecord::kSetPort) == PS::Pressure;
         const bool reset = m.PortStateAt(MemoryRecord::kResetPort) == PS::Pressure;
@@ -201,7 +124,7 @@ void MemoryStates(Document& doc) {
     }
 }
 
-void MemoryOutputs(Document& doc) {
+void MemoryOutputs(Document& doc, const PassLists&) {
     for (MemoryRecord& m : doc.Memories) {
         PS& out = m.PortStateAt(MemoryRecord::kOutputPort);
         if (m.MemoryState == 1)
@@ -212,24 +135,24 @@ void MemoryOutputs(Document& doc) {
     }
 }
 
-void LinesOutOfMemoriesAndSequencers(Document& doc, const Wiring& w) {
-    EachLine(doc.ControlLines, w.Control, [&](LineRecord& line, const Ends& ends) {
-        if (line.LineState == PS::Pressure) return;
-        ForEachEnd(ends, [&](const LineEnd& e) {
-            const MemoryRecord* m = MemoryAt(doc, e);
-            if (m && e.EndPort == MemoryRecord::kOutputPort)
-                line.LineState = m->PortStateAt(MemoryRecord::kOutputPort);
-        });
-        ForEachEnd(ends, [&](const LineEnd& e) {
-            const SequencerRecord* s = SequencerAt(doc, e);
-            if (!s) return;
-            const PS port = s->PortStateAt(e.EndPort);
-            if (port == PS::Pressure)
-                line.LineState = PS::Pressure;
-            else if (SequencerRecord::IsOutputPort(e.EndPort) && port == PS::Vented)
-                line.LineState = PS::Vented;
-        });
-    });
+// A line already under pressure as the loop reaches it is left alone; any other takes, memory
+// outputs first, then sequencer ports, the last of its ends' states.
+void LinesOutOfMemoriesAndSequencers(Document& doc, const PassLists& l) {
+    std::array<bool, decltype(doc.ControlLines)::kCapacity> open;
+    Gates(open, l.OutOfMemoriesOrSequencers, doc.ControlLines,
+          [](PS s) { return s != PS::Pressure; });
+    constexpr int out = MemoryRecord::kOutputPort;
+    for (const EndLink& e : l.MemoryOutputs)
+        if (open[static_cast<std::size_t>(e.Line)])
+            At(doc.ControlLines, e.Line).LineState = At(doc.Memories, e.Record).PortStateAt(out);
+    for (const EndLink& e : l.SequencerPorts) {
+        if (!open[static_cast<std::size_t>(e.Line)]) continue;
+        const PS port = At(doc.Sequencers, e.Record).PortStateAt(e.Port);
+        if (port == PS::Pressure)
+            At(doc.ControlLines, e.Line).LineState = PS::Pressure;
+        else if (SequencerRecord::IsOutputPort(e.Port) && port == PS::Vented)
+            At(doc.ControlLines, e.Line).LineState = PS::Vented;
+    }
 }
 
 void AdvanceSequencer(SequencerRecord& r) {
@@ -262,26 +185,35 @@ bool SequencerIsSound(const SequencerRecord& r) {
            r.CurrentStep <= r.StepCount;
 }
 
-void Sequencers(Document& doc) {
+void Sequencers(Document& doc, const PassLists&) {
     for (SequencerRecord& r : doc.Sequencers)
         if (SequencerIsSound(r)) AdvanceSequencer(r);
 }
 
-void ControlCircuit(Document& doc, const Wiring& w, CircuitObserver& observer) {
+// The loops of one control pass, in their order.
+constexpr Loop kControlPass[] = {
+    JunctionsIn,
+    DeviceInputs,
+    DeviceOutputs,
+    LinesOutOfDevicesAndJunctions,
+    MemoryAndSequencerInputs,
+    MemoryStates,
+    MemoryOutputs,
+    LinesOutOfMemoriesAndSequencers,
+    Sequencers,
+};
+
+void SupplyLines(auto& lines, const LineSlots& supplied) {
+    for (const std::int16_t line : supplied)
+        At(lines, line).LineState = PS::Pressure;
+}
+
+void ControlCircuit(Document& doc, const PassLists& l, CircuitObserver& observer) {
     ResetCircuitState(doc);
-    SupplyLines(doc.ControlLines, doc.ControlSupplies, ElementKind::ControlSupply);
-    for (int pass = 0; pass < kControlPasses; ++pass) {
-        JunctionsIn(doc, w);
-        DeviceInputs(doc, w);
-        for (SignalDeviceRecord& d : doc.SignalDevices)
-            DeviceOutput(d);
-        LinesOutOfDevicesAndJunctions(doc, w);
-        MemoryAndSequencerInputs(doc, w);
-        MemoryStates(doc);
-        MemoryOutputs(doc);
-        LinesOutOfMemoriesAndSequencers(doc, w);
-        Sequencers(doc);
-    }
+    SupplyLines(doc.ControlLines, l.ControlSupplied);
+    for (int pass = 0; pass < kControlPasses; ++pass)
+        for (const Loop loop : kControlPass)
+            loop(doc, l);
     // Told once the passes are over, in the order of a pass: the states in between are never
     // on show.
     for (int i = 1; i <= doc.Memories.Count; ++i)
@@ -292,14 +224,10 @@ void ControlCircuit(Document& doc, const Wiring& w, CircuitObserver& observer) {
 
 // ---- Valves ----
 
-void Pilots(Document& doc, const Wiring& w) {
-    EachLine(doc.ControlLines, w.Control, [&](const LineRecord& line, const Ends& ends) {
-        if (line.LineState != PS::Pressure) return;
-        ForEachEnd(ends, [&](const LineEnd& e) {
-            if (ValveRecord* v = Target(doc.Valves, e, ElementKind::Valve))
-                v->PortStateAt(e.EndPort) = PS::Pressure;
-        });
-    });
+void Pilots(Document& doc, const PassLists& l) {
+    for (const EndLink& e : l.Pilots)
+        if (At(doc.ControlLines, e.Line).LineState == PS::Pressure)
+            At(doc.Valves, e.Record).PortStateAt(e.Port) = PS::Pressure;
 }
 
 void SwitchValves(Document& doc, CircuitObserver& observer) {
@@ -335,38 +263,28 @@ void SwitchValves(Document& doc, CircuitObserver& observer) {
 
 // ---- Power circuit ----
 
-JunctionRecord* PowerJunctionAt(Document& doc, const LineEnd& e) {
-    return Target(doc.PowerJunctions, e, ElementKind::PowerJunction);
-}
-ValveRecord* PowerPortOfValve(Document& doc, const LineEnd& e) {
-    return Target(doc.Valves, e, ElementKind::Valve);
-}
-
-void PowerJunctionsIn(Document& doc, const Wiring& w) {
-    EachLine(doc.PowerLines, w.Power, [&](const LineRecord& line, const Ends& ends) {
-        if (!IsPressureOrBlocked(line.LineState)) return;
-        ForEachEnd(ends, [&](const LineEnd& e) {
-            if (JunctionRecord* j = PowerJunctionAt(doc, e)) j->JunctionState = line.LineState;
-        });
-    });
+void PowerJunctionsIn(Document& doc, const PassLists& l) {
+    for (const EndLink& e : l.PowerJunctions) {
+        const PS s = At(doc.PowerLines, e.Line).LineState;
+        if (IsPressureOrBlocked(s)) At(doc.PowerJunctions, e.Record).JunctionState = s;
+    }
 }
 
-void ConsumersIn(Document& doc, const Wiring& w) {
-    EachLine(doc.PowerLines, w.Power, [&](const LineRecord& line, const Ends& ends) {
-        if (!IsPressureOrBlocked(line.LineState)) return;
-        ForEachEnd(ends, [&](const LineEnd& e) {
-            ValveRecord* v = PowerPortOfValve(doc, e);
-            if (v && e.EndPort == 1) v->PortStateAt(1) = line.LineState;
-        });
-        ForEachEnd(ends, [&](const LineEnd& e) {
-            if (CylinderRecord* c = Target(doc.Cylinders, e, ElementKind::Cylinder))
-                c->PortStateAt(e.EndPort) = line.LineState;
-        });
-    });
+// Line by line, valve supplies first, then cylinder ports: different records, so one list
+// after the other.
+void ConsumersIn(Document& doc, const PassLists& l) {
+    for (const EndLink& e : l.ValveSupplies) {
+        const PS s = At(doc.PowerLines, e.Line).LineState;
+        if (IsPressureOrBlocked(s)) At(doc.Valves, e.Record).PortStateAt(1) = s;
+    }
+    for (const EndLink& e : l.CylinderPorts) {
+        const PS s = At(doc.PowerLines, e.Line).LineState;
+        if (IsPressureOrBlocked(s)) At(doc.Cylinders, e.Record).PortStateAt(e.Port) = s;
+    }
 }
 
 // Ports left unwritten keep their reset value: they exhaust.
-void ValveOutputs(ValveRecord& v) {
+void ValveOutput(ValveRecord& v) {
     const PS s1 = v.PortStateAt(1);
     PS& p3 = v.PortStateAt(3);
     PS& p4 = v.PortStateAt(4);
@@ -397,30 +315,36 @@ void ValveOutputs(ValveRecord& v) {
     }
 }
 
-void PowerLinesOut(Document& doc, const Wiring& w) {
-    EachLine(doc.PowerLines, w.Power, [&](LineRecord& line, const Ends& ends) {
-        if (line.LineState != PS::Vented) return;
-        ForEachEnd(ends, [&](const LineEnd& e) {
-            const ValveRecord* v = PowerPortOfValve(doc, e);
-            if (v && IsPressureOrBlocked(v->PortStateAt(e.EndPort)))
-                line.LineState = v->PortStateAt(e.EndPort);
-        });
-        ForEachEnd(ends, [&](const LineEnd& e) {
-            const JunctionRecord* j = PowerJunctionAt(doc, e);
-            if (j && IsPressureOrBlocked(j->JunctionState)) line.LineState = j->JunctionState;
-        });
-    });
+void ValveOutputs(Document& doc, const PassLists&) {
+    for (ValveRecord& v : doc.Valves)
+        ValveOutput(v);
 }
 
-void PowerCircuit(Document& doc, const Wiring& w) {
-    SupplyLines(doc.PowerLines, doc.PowerSupplies, ElementKind::PowerSupply);
-    for (int pass = 0; pass < kPowerPasses; ++pass) {
-        PowerJunctionsIn(doc, w);
-        ConsumersIn(doc, w);
-        for (ValveRecord& v : doc.Valves)
-            ValveOutputs(v);
-        PowerLinesOut(doc, w);
+// A vented line as the loop reaches it takes, valve ports first, then junctions, the last of its
+// ends under pressure or blocked.
+void PowerLinesOut(Document& doc, const PassLists& l) {
+    std::array<bool, decltype(doc.PowerLines)::kCapacity> open;
+    Gates(open, l.OutOfValvesOrJunctions, doc.PowerLines, [](PS s) { return s == PS::Vented; });
+    for (const EndLink& e : l.ValveOutlets) {
+        const PS s = At(doc.Valves, e.Record).PortStateAt(e.Port);
+        if (open[static_cast<std::size_t>(e.Line)] && IsPressureOrBlocked(s))
+            At(doc.PowerLines, e.Line).LineState = s;
     }
+    for (const EndLink& e : l.PowerJunctions) {
+        const PS s = At(doc.PowerJunctions, e.Record).JunctionState;
+        if (open[static_cast<std::size_t>(e.Line)] && IsPressureOrBlocked(s))
+            At(doc.PowerLines, e.Line).LineState = s;
+    }
+}
+
+// The loops of one power pass, in their order.
+constexpr Loop kPowerPass[] = {PowerJunctionsIn, ConsumersIn, ValveOutputs, PowerLinesOut};
+
+void PowerCircuit(Document& doc, const PassLists& l) {
+    SupplyLines(doc.PowerLines, l.PowerSupplied);
+    for (int pass = 0; pass < kPowerPasses; ++pass)
+        for (const Loop loop : kPowerPass)
+            loop(doc, l);
 }
 
 // ---- Motion ----
@@ -484,15 +408,18 @@ void MoveCylinders(Document& doc, CircuitObserver& observer, StepReport& report)
 }  // namespace
 
 bool RodTipAtRoller(const CylinderRecord& c, float x, float y) {
-    const LD reach = kRodTip + (LD(c.RodPosition) - 1) * kRodStep;
-    // Rounded to the nearest integer, a half to the even neighbour (the default rounding mode).
+    // The distance along the rod, rounded to the nearest integer with a half going to the even
+    // neighbour (the default rounding mode), is below 11: the distance is at most 10.5. Compared
+    // so rather than rounded, and after the side, which most sensors fail, since the roller
+    // sensors look at every cylinder at every step.
+    constexpr LD kMostAlong = 10.5L;
+    const auto reach = [&c] { return kRodTip + (LD(c.RodPosition) - 1) * kRodStep; };
     if (c.CylinderKind != CylinderKind::Vertical) {
         const LD side = LD(c.Y) - y;
-        return std::nearbyint(std::fabs(LD(c.X) + reach - x)) < 11 && side < 0 &&
-               std::fabs(side) < 40;
+        return side < 0 && std::fabs(side) < 40 && std::fabs(LD(c.X) + reach() - x) <= kMostAlong;
     }
     const LD side = LD(c.X) - x;
-    return std::nearbyint(std::fabs(LD(c.Y) - reach - y)) < 11 && side < 0 && std::fabs(side) < 40;
+    return side < 0 && std::fabs(side) < 40 && std::fabs(LD(c.Y) - reach() - y) <= kMostAlong;
 }
 
 namespace {
@@ -618,17 +545,22 @@ bool ClickSignalDevice(Document& doc, CircuitObserver& observer, int device) {
     return true;
 }
 
-StepReport ClockStep(Document& doc, CircuitObserver& observer) {
+StepReport ClockStep(Document& doc, CompiledCircuit& wiring, CircuitObserver& observer) {
+    wiring.Update(doc);
+    const PassLists& l = wiring.Lists();
     StepReport report;
-    const Wiring w{EndsOf(doc, doc.ControlLines, Circuit::Control),
-                   EndsOf(doc, doc.PowerLines, Circuit::Power)};
-    ControlCircuit(doc, w, observer);
-    Pilots(doc, w);
+    ControlCircuit(doc, l, observer);
+    Pilots(doc, l);
     SwitchValves(doc, observer);
-    PowerCircuit(doc, w);
+    PowerCircuit(doc, l);
     observer.LinesUpdated();
     MoveCylinders(doc, observer, report);
     return report;
+}
+
+StepReport ClockStep(Document& doc, CircuitObserver& observer) {
+    CompiledCircuit wiring(doc);
+    return ClockStep(doc, wiring, observer);
 }
 
 }  // namespace zarn

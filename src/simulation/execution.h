@@ -11,6 +11,7 @@
 
 #include "document/document.h"
 #include "simulation/circuit_state.h"
+#include "simulation/compiled_circuit.h"
 
 namespace zarn {
 
@@ -88,6 +89,10 @@ struct StepReport {
 
 // The clock: control circuit (sixteen passes), pilots and valve switching, power circuit (four
 // passes), then the lines' colours and the motion of every cylinder by at most one position.
+// `wiring` is compiled again first when the document's lines or tables are not those it was
+// compiled from; a run keeps one over its steps.
+StepReport ClockStep(Document& doc, CompiledCircuit& wiring, CircuitObserver& observer);
+// The same, with the wiring compiled for this step alone.
 StepReport ClockStep(Document& doc, CircuitObserver& observer);
 
 // Whether the rod tip of cylinder `c` stands at the roller of the sensor at (x, y).
