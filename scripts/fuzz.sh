@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang, AddressSanitizer and UndefinedBehaviorSanitizer) and runs each
 # for the seconds given (or NAME:SECONDS), as many at a time as there are cores, then prints what
-# each did. New inputs go to a working
+# each did. NAME:SECONDS:WORKERS runs that many processes of one target on its one working corpus
+# (a slow target, such as cli, reaches its count sooner). New inputs go to a working
 # corpus under build-fuzz/corpus; the kept corpus in fuzz/corpus is only read.
-#   bash scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET[:SECONDS]...]
+#   bash scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET[:SECONDS[:WORKERS]]...]
 # With "merge" as the only argument, the working corpus is minimised into fuzz/corpus instead;
 # with "coverage", the lines of src/ that fuzz/corpus reaches are counted (build-coverage).
 set -euo pipefail
@@ -68,40 +69,54 @@ seconds=${1:-600}
 shift || true
 [ $# -gt 0 ] && targets=("$@")
 mkdir -p build-fuzz/logs
+# One process of a target: NAME[:SECONDS[:WORKERS]] and the worker's number, its log apart.
 run() {
-  local t=${1%%:*} time=$seconds
-  [ "$1" != "$t" ] && time=${1#*:}
+  local spec=$1 worker=$2
+  local t=${spec%%:*} rest time=$seconds
+  [ "$spec" != "$t" ] && rest=${spec#*:} && time=${rest%%:*}
   mkdir -p "build-fuzz/corpus/$t"
   local dict=()
   [ -f "fuzz/$t.dict" ] && dict=(-dict="fuzz/$t.dict")
   "build-fuzz/fuzz/fuzz_$t" "${flags[@]}" "${dict[@]}" -max_total_time="$time" -print_final_stats=1 \
-    "build-fuzz/corpus/$t" "fuzz/corpus/$t" >"build-fuzz/logs/$t.log" 2>&1
+    "build-fuzz/corpus/$t" "fuzz/corpus/$t" >"build-fuzz/logs/$t.$worker.log" 2>&1
 }
+workers() {
+  local spec=$1 n=1
+  [ "$(tr -cd ':' <<< "$spec")" = "::" ] && n=${spec##*:}
+  echo "$n"
+}
+rm -f build-fuzz/logs/*.log
 status=0
 pids=()
 for t in "${targets[@]}"; do
-  run "$t" &
-  pids+=($!)
-  if [ ${#pids[@]} -ge "$(nproc)" ]; then
-    wait -n || status=1
-    pids=("${pids[@]:1}")
-  fi
+  for w in $(seq 1 "$(workers "$t")"); do
+    run "$t" "$w" &
+    pids+=($!)
+    if [ ${#pids[@]} -ge "$(nproc)" ]; then
+      wait -n || status=1
+      pids=("${pids[@]:1}")
+    fi
+  done
 done
 wait || status=1
 
 total=0
 for t in "${targets[@]%%:*}"; do
-  log="build-fuzz/logs/$t.log"
-  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
-  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
-  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
-  ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
-  if grep -q -E '^==[0-9]+==ERROR|runtime error|deadly signal|Test unit written' "$log"; then
-    echo "$t : DÉFAUT, voir $log"
-    status=1
-  fi
-  echo "$t : ${runs:-0} exécutions, ${rate:-0}/s, couverture ${cov:-?} arêtes, ${ft:-?} traits"
-  total=$((total + ${runs:-0}))
+  runs=0 rate=0
+  for log in build-fuzz/logs/"$t".*.log; do
+    n=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+    r=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
+    runs=$((runs + ${n:-0})) rate=$((rate + ${r:-0}))
+    if grep -q -E '^==[0-9]+==ERROR|runtime error|deadly signal|Test unit written' "$log"; then
+      echo "$t : DÉFAUT, voir $log"
+      status=1
+    fi
+  done
+  last=$(ls build-fuzz/logs/"$t".*.log | tail -1)
+  cov=$(grep -o 'cov: [0-9]*' "$last" | tail -1 | cut -d' ' -f2)
+  ft=$(grep -o 'ft: [0-9]*' "$last" | tail -1 | cut -d' ' -f2)
+  echo "$t : $runs exécutions, $rate/s, couverture ${cov:-?} arêtes, ${ft:-?} traits"
+  total=$((total + runs))
 done
 echo "total : $total exécutions"
 exit $status
