@@ -279,10 +279,7 @@ TEST(CliOutputs, TheProgramDrawsOnlyWhatItIsAskedTo) {
 // Through the POSIX shell, which Windows lacks, as it has no full device (/dev/full), no closing
 // of a standard stream (>&-) and no memory limit (ulimit -v).
 #ifndef _WIN32
-int Shell(const std::string& command) {
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using test::Shell;
 
 // The real program, its standard output on a full device or closed, and short of memory for a
 // picture.

@@ -19,6 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 using test::Cli;
 using test::CliRun;
+#ifndef _WIN32
+using test::Shell;
+#endif
 
 TEST(PrintableText, ShowsWhatATerminalWouldActUponAsEscapes) {
     const struct {
@@ -159,11 +162,6 @@ TEST(CliOutputs, TwoOutputsThatAreOneFileAreRefused) {
 
 // Through the POSIX shell: closed streams (>&-, 2>&-) and a reader that goes away (| head).
 #ifndef _WIN32
-int Shell(const std::string& command) {
-    const int status = std::system(("bash -c '" + command + "'").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // A run started with a standard stream closed writes its files, not its lines into them; a
 // closed standard output is still a failure, with nothing put in place.
 TEST(CliOutputs, ClosedStandardStreamsNeverBecomeFiles) {

@@ -159,16 +159,23 @@ std::string Summary(const std::vector<CopyGrade>& grades) {
 
 // The order of a class list: letters without their accents and case ("élève" beside "eleve",
 // before "zoé"), then the names' bytes, so that the order is the same on every machine.
-bool BeforeInClassOrder(const std::string& a, const std::string& b) {
-    const auto key = [](const std::string& name) {
+// Each name's key is made once, not at every comparison of the sort.
+void SortInClassOrder(std::vector<std::string>& names) {
+    std::vector<std::pair<QString, std::string>> keyed;
+    keyed.reserve(names.size());
+    for (std::string& name : names) {
         const QString decomposed = PathName(name).normalized(QString::NormalizationForm_D);
         QString folded;
         for (const QChar c : decomposed)
             if (c.category() != QChar::Mark_NonSpacing) folded += c.toCaseFolded();
-        return folded;
-    };
-    const int order = QString::compare(key(a), key(b));
-    return order != 0 ? order < 0 : a < b;
+        keyed.emplace_back(std::move(folded), std::move(name));
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        const int order = QString::compare(a.first, b.first);
+        return order != 0 ? order < 0 : a.second < b.second;
+    });
+    for (std::size_t i = 0; i < names.size(); ++i)
+        names[i] = std::move(keyed[i].second);
 }
 
 // Why a folder cannot be graded, in the words of a folder.
@@ -194,7 +201,7 @@ int Grade(const std::vector<std::string>& args, const Streams& io) {
     std::vector<std::string> copies;
     for (std::string& name : FolderFileNames(folder))
         if (FormatOf(name, kReadable) != nullptr) copies.push_back(std::move(name));
-    std::sort(copies.begin(), copies.end(), BeforeInClassOrder);
+    SortInClassOrder(copies);
     // The table is opened before the first copy, so that one that cannot be written is known
     // before any work.
     AtomicFile csv;

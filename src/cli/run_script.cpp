@@ -64,11 +64,14 @@ std::vector<Named> NamedBy(const RowNames& rows, const std::string& label, bool 
     return found;
 }
 
-// "« a0 », « a1 » et « Départ cycle »"
-std::string QuotedList(const std::vector<std::string>& names) {
+// "A, B et C", or with `quoted`, "« a0 », « a1 » et « Départ cycle »".
+std::string NameList(const std::vector<std::string>& names, bool quoted = false) {
     std::string text;
     for (std::size_t i = 0; i < names.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == names.size() ? " et " : ", ") + ("« " + names[i] + " »");
+        text += (i == 0                  ? ""
+                 : i + 1 == names.size() ? " et "
+                                         : ", ") +
+                (quoted ? "« " + names[i] + " »" : names[i]);
     return text;
 }
 
@@ -103,7 +106,7 @@ bool FindLabel(const RowNames& rows, ControlName& c, std::string& error) {
             if (!name.empty()) names.push_back(name);
     error = quoted + " ne nomme aucun distributeur, capteur ni bouton du schéma" +
             (names.empty() ? " ; aucun n'y porte de nom (zarn-cli list donne leurs numéros)"
-                           : " ; ceux qui ont un nom : " + QuotedList(names));
+                           : " ; ceux qui ont un nom : " + NameList(names, true));
     return false;
 }
 
@@ -115,14 +118,6 @@ bool FitControl(const Document& doc, const RowNames& rows, ControlName& c, std::
     error = (c.Valve ? "distributeur " : "capteur ou bouton ") + IntegerText(c.Index) +
             " inexistant : le schéma en a " + IntegerText(count);
     return false;
-}
-
-// "A, B et C"
-std::string NameList(const std::vector<std::string>& names) {
-    std::string text;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == names.size() ? " et " : ", ") + names[i];
-    return text;
 }
 
 }  // namespace
