@@ -108,7 +108,7 @@ constexpr std::size_t TableBytes() {
 
 std::size_t MaxDiagramBytes() {
     std::size_t bytes = kHeaderBytes;
-    ForEachTableMember([&bytes](auto member, TableId) {
+    ForEachFileTableMember([&bytes](auto member, TableId) {
         bytes += TableBytes<std::remove_reference_t<decltype(std::declval<Document&>().*member)>>();
     });
     return bytes;
@@ -117,11 +117,11 @@ std::size_t MaxDiagramBytes() {
 std::vector<std::uint8_t> EncodeDiagram(const Document& doc) {
     std::vector<std::uint8_t> out(kHeaderBytes, 0);
     std::size_t at = 0;
-    doc.ForEachTable([&](const auto& table, TableId) {
+    ForEachFileTable(doc, [&](const auto& table, TableId) {
         std::memcpy(out.data() + at, &table.Count, sizeof table.Count);
         at += sizeof table.Count;
     });
-    doc.ForEachTable([&out](const auto& table, TableId) {
+    ForEachFileTable(doc, [&out](const auto& table, TableId) {
         for (int i = 1; i <= std::clamp<int>(table.Count, 0, table.kCapacity); ++i) {
             const auto r = Normalised(table[i]);
             const auto* bytes = reinterpret_cast<const std::uint8_t*>(&r);
@@ -136,11 +136,11 @@ Status DecodeDiagram(std::span<const std::uint8_t> bytes, Document& doc) {
         return Status::Fail("Lecture au-delà de la fin de fichier : l'en-tête est incomplet.");
 
     // Counts first: nothing is read until every one of them fits its table.
-    std::array<std::int16_t, kTableCount> counts{};
+    std::array<std::int16_t, kFileTableCount> counts{};
     for (std::size_t t = 0; t < counts.size(); ++t)
         counts[t] = ReadI16(bytes.data() + 2 * t);
     std::string fault;
-    doc.ForEachTable([&](const auto& table, TableId id) {
+    ForEachFileTable(doc, [&](const auto& table, TableId id) {
         const std::int16_t count = counts[static_cast<std::size_t>(id)];
         if (fault.empty() && (count < 0 || count > table.kCapacity)) {
             fault = Damaged(id, std::to_string(count) + " enregistrements annoncés (de 0 à " +
@@ -151,7 +151,7 @@ Status DecodeDiagram(std::span<const std::uint8_t> bytes, Document& doc) {
 
     auto fresh = std::make_unique<Document>(doc);
     std::size_t at = kHeaderBytes;
-    fresh->ForEachTable([&](auto& table, TableId id) {
+    ForEachFileTable(*fresh, [&](auto& table, TableId id) {
         const std::int16_t count = counts[static_cast<std::size_t>(id)];
         if (!fault.empty()) return;
         using R = typename std::decay_t<decltype(table)>::RecordType;

@@ -1,4 +1,5 @@
-// The document: thirteen fixed-capacity tables of records, numbered from 1.
+// The document: fixed-capacity tables of records, numbered from 1; the thirteen of the file's
+// fixed part first, then those of the kinds stored in its extension section.
 #pragma once
 
 #include <array>
@@ -10,6 +11,9 @@
 #include <utility>
 
 #include "document/records.h"
+#ifdef ZARN_SCRATCH_KIND
+#include "document/kinds/scratch_record.h"
+#endif
 
 namespace zarn {
 
@@ -62,23 +66,39 @@ struct Document {
     Table<MemoryRecord, 20> Memories;
     Table<SequencerRecord, 5> Sequencers;
     Table<TextLabelRecord, 80> TextLabels;
+#ifdef ZARN_SCRATCH_KIND
+    Table<ScratchRecord, 10> Scratches;
+#endif
 
-    // Calls f(table, id) for the thirteen tables in file order.
+    // Calls f(table, id) for every table, in TableId order.
     template <typename F>
     void ForEachTable(F&& f);
     template <typename F>
     void ForEachTable(F&& f) const;
 };
 
-// The thirteen tables in file order, the position of each being its TableId: the one list that
-// every walk over the whole document goes through.
-inline constexpr std::tuple kDocumentTables{
+// The thirteen tables of the file's fixed part in file order, the position of each being its
+// TableId.
+inline constexpr std::tuple kFileTables{
     &Document::Cylinders,        &Document::Valves,          &Document::ValveActuators,
     &Document::PowerLines,       &Document::ControlLines,    &Document::PowerSupplies,
     &Document::SignalDevices,    &Document::ControlSupplies, &Document::PowerJunctions,
     &Document::ControlJunctions, &Document::Memories,        &Document::Sequencers,
     &Document::TextLabels,
 };
+static_assert(std::tuple_size_v<decltype(kFileTables)> == kFileTableCount);
+
+// The tables of the kinds added since, stored in the file's extension section, in TableId order
+// after the thirteen.
+#ifdef ZARN_SCRATCH_KIND
+inline constexpr std::tuple kExtensionTables{&Document::Scratches};
+#else
+inline constexpr std::tuple<> kExtensionTables{};
+#endif
+
+// Every table, the position of each being its TableId: the one list that every walk over the
+// whole document goes through.
+inline constexpr auto kDocumentTables = std::tuple_cat(kFileTables, kExtensionTables);
 static_assert(std::tuple_size_v<decltype(kDocumentTables)> == kTableCount);
 
 namespace detail {
@@ -88,10 +108,15 @@ constexpr void ForEachTableMemberAt(F& f, std::index_sequence<I...>) {
 }
 }  // namespace detail
 
-// Calls f(member, id) for each table's member pointer, in file order.
+// Calls f(member, id) for each table's member pointer, in TableId order.
 template <typename F>
 constexpr void ForEachTableMember(F&& f) {
     detail::ForEachTableMemberAt(f, std::make_index_sequence<kTableCount>{});
+}
+// The same for the thirteen tables of the file's fixed part only.
+template <typename F>
+constexpr void ForEachFileTableMember(F&& f) {
+    detail::ForEachTableMemberAt(f, std::make_index_sequence<kFileTableCount>{});
 }
 
 template <typename F>
@@ -101,6 +126,16 @@ void Document::ForEachTable(F&& f) {
 template <typename F>
 void Document::ForEachTable(F&& f) const {
     ForEachTableMember([this, &f](auto member, TableId id) { f(this->*member, id); });
+}
+
+// Calls f(table, id) for the thirteen tables of the file's fixed part, in file order.
+template <typename F>
+void ForEachFileTable(Document& doc, F&& f) {
+    ForEachFileTableMember([&doc, &f](auto member, TableId id) { f(doc.*member, id); });
+}
+template <typename F>
+void ForEachFileTable(const Document& doc, F&& f) {
+    ForEachFileTableMember([&doc, &f](auto member, TableId id) { f(doc.*member, id); });
 }
 
 // The document and the state that travels with it.

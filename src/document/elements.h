@@ -31,6 +31,9 @@ enum class ElementKind : std::uint8_t {
     Memory = 15,
     Sequencer = 16,
     TextLabel = 17,
+#ifdef ZARN_SCRATCH_KIND
+    Scratch = 30,  // a build-time proof that a new kind reaches every list; never shipped
+#endif
 };
 
 // The centre of the execution clock's face, in diagram units.
@@ -149,7 +152,8 @@ inline constexpr bool IsClickedInRun(SignalKind kind) {
            kind == SignalKind::PushButtonDetent || kind == SignalKind::Unnamed5;
 }
 
-// The thirteen tables, in file order.
+// The tables: the thirteen of the file's fixed part, in file order, then those of the kinds added
+// since, stored in the file's extension section.
 enum class TableId : int {
     Cylinders = 0,
     Valves,
@@ -164,8 +168,19 @@ enum class TableId : int {
     Memories,
     Sequencers,
     TextLabels,
+#ifdef ZARN_SCRATCH_KIND
+    Scratches,
+#endif
 };
-inline constexpr int kTableCount = 13;
+// The fixed part of the file: these thirteen tables never change, in number, order or layout.
+inline constexpr int kFileTableCount = 13;
+#ifdef ZARN_SCRATCH_KIND
+inline constexpr TableId kLastTable = TableId::Scratches;
+#else
+inline constexpr TableId kLastTable = TableId::TextLabels;
+#endif
+inline constexpr int kTableCount = static_cast<int>(kLastTable) + 1;
+static_assert(static_cast<int>(TableId::TextLabels) + 1 == kFileTableCount);
 
 // The table holding an element kind; nothing for Nothing, the clock and unassigned codes.
 std::optional<TableId> TableOf(ElementKind kind);

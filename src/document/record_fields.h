@@ -150,4 +150,15 @@ void VisitFields(V& v, TextLabelRecord& r) {
     v.Text("Text", r, kRequired);
 }
 
+#ifdef ZARN_SCRATCH_KIND
+template <typename V>
+void VisitFields(V& v, ScratchRecord& r) {
+    v.Real("X", r.X, kRequired);
+    v.Real("Y", r.Y, kRequired);
+    v.States("PortState", r.PortState);
+    v.Ports("PortX", r.PortX);
+    v.Ports("PortY", r.PortY);
+}
+#endif
+
 }  // namespace zarn
