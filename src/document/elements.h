@@ -190,6 +190,11 @@ ElementKind KindOfTable(TableId table);
 // True for the codes a line end may hold: an element kind with a table, or Nothing.
 bool IsLineEndCode(int code);
 
+// The records in use in a table; whether record `index` of a kind's table is one of them (false
+// for a kind without a table).
+int RecordCount(const Document& doc, TableId table);
+bool RecordExists(const Document& doc, ElementKind kind, int index);
+
 const char* TableKey(TableId id);       // the JSON key: "cylinders", "valves", ...
 const char* TableNameFr(TableId id);    // plural, for messages: "vérins", "distributeurs", ...
 const char* ElementNameFr(TableId id);  // singular: "vérin", "ligne de commande", ...

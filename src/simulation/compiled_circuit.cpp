@@ -6,29 +6,8 @@ namespace zarn {
 
 namespace {
 
-bool RecordExists(const Document& doc, ElementKind kind, int index) {
-    switch (kind) {
-        case ElementKind::Cylinder:
-            return doc.Cylinders.Has(index);
-        case ElementKind::Valve:
-            return doc.Valves.Has(index);
-        case ElementKind::SignalDevice:
-            return doc.SignalDevices.Has(index);
-        case ElementKind::PowerJunction:
-            return doc.PowerJunctions.Has(index);
-        case ElementKind::ControlJunction:
-            return doc.ControlJunctions.Has(index);
-        case ElementKind::Memory:
-            return doc.Memories.Has(index);
-        case ElementKind::Sequencer:
-            return doc.Sequencers.Has(index);
-        default:
-            return false;  // supplies are found from the raw ends
-    }
-}
-
 // The kind of record the end names as the passes follow it: nothing for a damaged reference, or
-// for a port that takes no line of the line's circuit.
+// for a port that takes no line of the line's circuit. Supplies are found from the raw ends.
 ElementKind FollowedKind(const Document& doc, const LineEnd& e, Circuit circuit) {
     if (!RecordExists(doc, e.EndKind, e.EndIndex) || PortCircuit(e.EndKind, e.EndPort) != circuit)
         return kNotAttached;

@@ -1,0 +1,100 @@
+// Every kind of element, one row a table in TableId order, and the questions asked of them. A kind
+// added to the program adds its file beside this one and its row here; the lists of kinds that
+// behaviour follows (drawing, picking, the passes of a step) are checked against these rows with
+// NamesEveryKind, so that a list that leaves the new kind out does not compile.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <tuple>
+
+#include "document/kinds/control_junction.h"
+#include "document/kinds/control_line.h"
+#include "document/kinds/control_supply.h"
+#include "document/kinds/cylinder.h"
+#include "document/kinds/kind_row.h"
+#include "document/kinds/memory.h"
+#include "document/kinds/power_junction.h"
+#include "document/kinds/power_line.h"
+#include "document/kinds/power_supply.h"
+#include "document/kinds/scratch.h"
+#include "document/kinds/sequencer.h"
+#include "document/kinds/signal_device.h"
+#include "document/kinds/text_label.h"
+#include "document/kinds/valve.h"
+
+namespace zarn {
+
+inline constexpr std::array<KindRow, kTableCount> kKindRows{
+    kCylinderRow,    kValveRow,        kValveActuatorRow, kPowerLineRow,     kControlLineRow,
+    kPowerSupplyRow, kSignalDeviceRow, kControlSupplyRow, kPowerJunctionRow, kControlJunctionRow,
+    kMemoryRow,      kSequencerRow,    kTextLabelRow,
+#ifdef ZARN_SCRATCH_KIND
+    kScratchRow,
+#endif
+};
+
+namespace detail {
+constexpr bool RowsFollowTheTables() {
+    for (std::size_t i = 0; i < kKindRows.size(); ++i)
+        if (static_cast<std::size_t>(kKindRows[i].Table) != i) return false;
+    return true;
+}
+constexpr bool EveryKindHasOneTable() {
+    for (std::size_t i = 0; i < kKindRows.size(); ++i)
+        for (std::size_t j = i + 1; j < kKindRows.size(); ++j)
+            if (kKindRows[i].Kind == kKindRows[j].Kind && kKindRows[i].Kind != ElementKind::Nothing)
+                return false;
+    return true;
+}
+}  // namespace detail
+static_assert(detail::RowsFollowTheTables(), "kKindRows: one row a table, in TableId order");
+static_assert(detail::EveryKindHasOneTable(), "kKindRows: a kind has one table");
+
+constexpr const KindRow& RowOf(TableId table) {
+    return kKindRows[static_cast<std::size_t>(table)];
+}
+
+// The row of a kind, or null for Nothing, the clock and the codes no kind has.
+constexpr const KindRow* FindKindRow(ElementKind kind) {
+    if (kind == ElementKind::Nothing) return nullptr;
+    for (const KindRow& row : kKindRows)
+        if (row.Kind == kind) return &row;
+    return nullptr;
+}
+
+// The row of a kind that has one, at compile time.
+template <ElementKind Kind>
+constexpr const KindRow& kRowOfKind = *FindKindRow(Kind);
+
+// The table member of a kind, at compile time: doc.*TableOfKind<ElementKind::Valve> is doc.Valves.
+template <ElementKind Kind>
+inline constexpr auto TableOfKind =
+    std::get<static_cast<std::size_t>(kRowOfKind<Kind>.Table)>(kDocumentTables);
+
+// True when `list` names, once each, every kind whose row `needs`, and no other kind. What each
+// list of kinds that behaviour follows is checked with.
+template <std::size_t N, typename Needs>
+constexpr bool NamesEveryKind(const std::array<ElementKind, N>& list, Needs needs) {
+    for (const KindRow& row : kKindRows) {
+        if (row.Kind == ElementKind::Nothing) continue;
+        int named = 0;
+        for (ElementKind kind : list)
+            named += kind == row.Kind ? 1 : 0;
+        if (named != (needs(row) ? 1 : 0)) return false;
+    }
+    for (ElementKind kind : list)
+        if (!FindKindRow(kind)) return false;
+    return true;
+}
+
+// Calls f(std::integral_constant<ElementKind, K>{}) for each kind K of `List`, in order.
+template <const auto& List, typename F>
+constexpr void ForEachKindOf(F&& f) {
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (f(std::integral_constant<ElementKind, List[I]>{}), ...);
+    }
+    (std::make_index_sequence<List.size()>{});
+}
+
+}  // namespace zarn
