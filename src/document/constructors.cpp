@@ -189,6 +189,21 @@ int AddMemory(Document& doc, std::uint8_t state, float x, float y) {
     return n;
 }
 
+#ifdef ZARN_SCRATCH_KIND
+void PlaceScratchPorts(ScratchRecord& r) {
+    r.PortXAt(1) = StoreF32(r.X - 18.0L), r.PortYAt(1) = r.Y;
+}
+
+int AddScratch(Document& doc, float x, float y) {
+    int n;
+    auto& r = Append(doc.Scratches, n);
+    r.X = x, r.Y = y;
+    r.PortStateAt(1) = PressureState::Vented;
+    PlaceScratchPorts(r);
+    return n;
+}
+#endif
+
 int AddSequencer(Document& doc, int steps, float x, float y) {
     int n;
     auto& r = Append(doc.Sequencers, n);
@@ -201,37 +216,50 @@ int AddSequencer(Document& doc, int steps, float x, float y) {
 
 namespace {
 
-// Each record of the table given its placed mechanical state by `place`, its ports vented.
-template <typename TableT, typename Place>
-void RestWithPortsVented(TableT& table, Place place) {
-    for (auto& r : table) {
-        place(r);
-        std::fill(std::begin(r.PortState), std::end(r.PortState), PressureState::Vented);
-    }
+// The state "Remise à zéro" gives a record, besides venting its ports: one overload a record
+// type and none for any type, so that a kind added without its own does not build.
+void AtRest(CylinderRecord& r, TableId) {
+    r.RodPosition = kPlacedRodPosition;
 }
+void AtRest(ValveRecord& r, TableId) {
+    r.SpoolPosition = kPlacedSpoolPosition;
+}
+// Unowned actuator records too: a valve placed later may not reclaim them.
+void AtRest(ValveActuatorRecord& r, TableId) {
+    r.SpoolPosition = kPlacedSpoolPosition;
+}
+void AtRest(LineRecord& r, TableId) {
+    r.LineState = PressureState::Vented;
+}
+void AtRest(SupplyRecord&, TableId) {}
+void AtRest(SignalDeviceRecord& r, TableId) {
+    r.Actuated = kPlacedActuated;
+}
+void AtRest(JunctionRecord& r, TableId table) {
+    r.JunctionState = table == TableId::ControlJunctions ? kPlacedControlJunctionState
+                                                         : kPlacedPowerJunctionState;
+}
+void AtRest(MemoryRecord& r, TableId) {
+    r.MemoryState = kPlacedMemoryState;
+}
+void AtRest(SequencerRecord& r, TableId) {
+    r.CurrentStep = kPlacedSequencerStep;
+}
+void AtRest(TextLabelRecord&, TableId) {}
+#ifdef ZARN_SCRATCH_KIND
+void AtRest(ScratchRecord&, TableId) {}
+#endif
 
 }  // namespace
 
 void PutAtRest(Document& doc) {
-    RestWithPortsVented(doc.Cylinders,
-                        [](CylinderRecord& r) { r.RodPosition = kPlacedRodPosition; });
-    RestWithPortsVented(doc.Valves, [](ValveRecord& r) { r.SpoolPosition = kPlacedSpoolPosition; });
-    // Unowned actuator records too: a valve placed later may not reclaim them.
-    for (ValveActuatorRecord& r : doc.ValveActuators)
-        r.SpoolPosition = kPlacedSpoolPosition;
-    RestWithPortsVented(doc.SignalDevices,
-                        [](SignalDeviceRecord& r) { r.Actuated = kPlacedActuated; });
-    RestWithPortsVented(doc.Memories, [](MemoryRecord& r) { r.MemoryState = kPlacedMemoryState; });
-    RestWithPortsVented(doc.Sequencers,
-                        [](SequencerRecord& r) { r.CurrentStep = kPlacedSequencerStep; });
-    for (LineRecord& r : doc.PowerLines)
-        r.LineState = PressureState::Vented;
-    for (LineRecord& r : doc.ControlLines)
-        r.LineState = PressureState::Vented;
-    for (JunctionRecord& r : doc.PowerJunctions)
-        r.JunctionState = kPlacedPowerJunctionState;
-    for (JunctionRecord& r : doc.ControlJunctions)
-        r.JunctionState = kPlacedControlJunctionState;
+    doc.ForEachTable([](auto& table, TableId id) {
+        for (auto& r : table) {
+            AtRest(r, id);
+            if constexpr (requires { r.PortState; })
+                std::fill(std::begin(r.PortState), std::end(r.PortState), PressureState::Vented);
+        }
+    });
 }
 
 int AddPowerSupply(Document& doc, float x, float y) {

@@ -41,6 +41,10 @@ int AddPowerSupply(Document& doc, float x, float y);
 int AddControlSupply(Document& doc, float x, float y);
 int AddPowerJunction(Document& doc, float x, float y);
 int AddControlJunction(Document& doc, float x, float y);
+#ifdef ZARN_SCRATCH_KIND
+int AddScratch(Document& doc, float x, float y);
+void PlaceScratchPorts(ScratchRecord& r);  // port 1 on the left of the symbol
+#endif
 
 // "Remise à zéro": every element of the diagram back to the states placing it gives, the layout
 // untouched. Mechanical states as above (a valve's actuator records with it); every port and line

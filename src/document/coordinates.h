@@ -10,16 +10,20 @@ enum class Axis { X, Y };
 
 // Every coordinate field of the record along one axis: the reference point and the port points;
 // for lines, all eleven point slots but not X and Y, which record where the line was drawn from.
-void ShiftRecord(CylinderRecord& r, Axis axis, float delta);
-void ShiftRecord(ValveRecord& r, Axis axis, float delta);  // not its actuator records
-void ShiftRecord(ValveActuatorRecord& r, Axis axis, float delta);
+// A valve's actuators are records of their own.
 void ShiftRecord(LineRecord& r, Axis axis, float delta);
-void ShiftRecord(SupplyRecord& r, Axis axis, float delta);
-void ShiftRecord(SignalDeviceRecord& r, Axis axis, float delta);
-void ShiftRecord(JunctionRecord& r, Axis axis, float delta);
-void ShiftRecord(MemoryRecord& r, Axis axis, float delta);
-void ShiftRecord(SequencerRecord& r, Axis axis, float delta);
-void ShiftRecord(TextLabelRecord& r, Axis axis, float delta);
+
+namespace detail {
+void ShiftCoordinate(float& v, float delta);
+}  // namespace detail
+
+template <typename Record>
+void ShiftRecord(Record& r, Axis axis, float delta) {
+    detail::ShiftCoordinate(axis == Axis::X ? r.X : r.Y, delta);
+    if constexpr (requires { r.PortX; })
+        for (float& v : axis == Axis::X ? r.PortX : r.PortY)
+            detail::ShiftCoordinate(v, delta);
+}
 
 // Both axes; an axis whose delta is zero is left alone, so that no stored -0 turns into +0.
 template <typename Record>

@@ -5,6 +5,7 @@
 
 #include "document/constructors.h"
 #include "document/coordinates.h"
+#include "document/kinds/registry.h"
 
 namespace zarn {
 
@@ -48,30 +49,15 @@ void InsertMiddlePoint(LineRecord& line) {
 
 std::optional<Displacement> DisplacementTo(const Document& doc, ElementKind kind, int n, float x,
                                            float y) {
-    switch (kind) {
-        case ElementKind::Cylinder:
-            return ToExactly(doc.Cylinders, n, x, y);
-        case ElementKind::Valve:
-            return ToExactly(doc.Valves, n, x, y);
-        case ElementKind::SignalDevice:
-            return ToExactly(doc.SignalDevices, n, x, y);
-        case ElementKind::Memory:
-            return ToExactly(doc.Memories, n, x, y);
-        case ElementKind::Sequencer:
-            return ToExactly(doc.Sequencers, n, x, y);
-        case ElementKind::PowerSupply:
-            return ByWholeUnits(doc.PowerSupplies, n, x, y);
-        case ElementKind::ControlSupply:
-            return ByWholeUnits(doc.ControlSupplies, n, x, y);
-        case ElementKind::PowerJunction:
-            return ByWholeUnits(doc.PowerJunctions, n, x, y);
-        case ElementKind::ControlJunction:
-            return ByWholeUnits(doc.ControlJunctions, n, x, y);
-        case ElementKind::TextLabel:
-            return ByWholeUnits(doc.TextLabels, n, x, y);
-        default:
-            return std::nullopt;
-    }
+    const KindRow* row = FindKindRow(kind);
+    if (!row || row->Move == MoveRule::None) return std::nullopt;
+    std::optional<Displacement> d;
+    doc.ForEachTable([&](const auto& table, TableId t) {
+        if (t != row->Table) return;
+        d = row->Move == MoveRule::Exactly ? ToExactly(table, n, x, y)
+                                           : ByWholeUnits(table, n, x, y);
+    });
+    return d;
 }
 
 bool StretchLineEnd(LineRecord& line, LineSide side, Displacement d) {
@@ -115,7 +101,7 @@ bool StretchLineEnd(LineRecord& line, LineSide side, Displacement d) {
 bool MoveElementBy(Document& doc, ElementKind kind, int n, Displacement d) {
     if (!std::isfinite(d.Dx) || !std::isfinite(d.Dy)) return false;
     const std::optional<TableId> id = TableOf(kind);
-    if (!id || *id == TableId::PowerLines || *id == TableId::ControlLines) return false;
+    if (!id || RowOf(*id).Shape == Shape::Line) return false;
 
     bool found = false, changed = false;
     doc.ForEachTable([&](auto& table, TableId t) {

@@ -548,6 +548,12 @@ void Complete(SequencerRecord& r, const JsonReader& in, Document&, Place) {
     CompletePorts(r, in, PlaceSequencerPorts);
 }
 
+#ifdef ZARN_SCRATCH_KIND
+void Complete(ScratchRecord& r, const JsonReader& in, Document&, Place) {
+    CompletePorts(r, in, PlaceScratchPorts);
+}
+#endif
+
 void Complete(TextLabelRecord& r, const JsonReader& in, Document&, Place) {
     if (!in.Has("HeightFactor")) r.HeightFactor = 1;
 }
