@@ -12,41 +12,38 @@ namespace {
 
 constexpr int kDefaultFontHeight = 10;
 
-template <typename TableT, typename F>
-void Each(const TableT& table, F&& draw) {
-    for (int i = 1; i <= table.Count; ++i)
-        draw(i);
-}
-
 }  // namespace
+
+void DrawLines(DrawState& g, const Document& doc, bool mono) {
+    ForEachKindOf<kLineOrder>([&](auto kind, auto) {
+        for (int i = 1; i <= (doc.*TableOfKind<kind.value>).Count; ++i)
+            DrawLineRecord(kind, g, doc, i, mono);
+    });
+}
 
 void DrawAll(DrawState& g, const Document& doc, bool mono) {
     g.ActiveCanvas->SetFontHeight(kDefaultFontHeight);
     // Control lines drawn in black and white, or in a state without a colour, keep the current
     // ink; after the wipe, with no power line before them, that would be white on white.
     SetInk(g, kBlack);
-    // Lines first, so that every symbol is painted over the lines reaching it; texts last.
-    Each(doc.PowerLines, [&](int i) { DrawPowerLine(g, doc, i, mono); });
-    Each(doc.ControlLines, [&](int i) { DrawControlLine(g, doc, i, mono); });
+    DrawLines(g, doc, mono);
     ForEachSymbol(g, doc, mono, [](float, float, const std::function<void()>& draw) { draw(); });
     g.ActiveCanvas->SetFontHeight(kDefaultFontHeight);
 }
 
 void ForEachSymbol(DrawState& g, const Document& doc, bool mono, const SymbolVisitor& each) {
-    const auto symbols = [&](const auto& table, const auto& draw) {
+    ForEachKindOf<kSymbolOrder>([&](auto kind, auto) {
+        const auto& table = doc.*TableOfKind<kind.value>;
         for (int i = 1; i <= table.Count; ++i)
-            each(table[i].X, table[i].Y, [&] { draw(i); });
-    };
-    symbols(doc.Cylinders, [&](int i) { DrawCylinder(g, doc, i, kBlack, mono); });
-    symbols(doc.Valves, [&](int i) { DrawValve(g, doc, i, kBlack, mono); });
-    symbols(doc.SignalDevices, [&](int i) { DrawSignalDevice(g, doc, i, kBlack, mono); });
-    symbols(doc.PowerSupplies, [&](int i) { DrawPowerSupply(g, doc, i, kRed, mono); });
-    symbols(doc.ControlSupplies, [&](int i) { DrawControlSupply(g, doc, i, kPurple, mono); });
-    symbols(doc.ControlJunctions, [&](int i) { DrawControlJunction(g, doc, i, mono); });
-    symbols(doc.PowerJunctions, [&](int i) { DrawPowerJunction(g, doc, i, mono); });
-    symbols(doc.Memories, [&](int i) { DrawMemory(g, doc, i, kBlack, mono); });
-    symbols(doc.Sequencers, [&](int i) { DrawSequencer(g, doc, i, mono); });
-    symbols(doc.TextLabels, [&](int i) { DrawTextLabel(g, doc, i, kBlack); });
+            each(table[i].X, table[i].Y, [&] { DrawSymbol(kind, g, doc, i, kBlack, mono); });
+    });
+}
+
+void DrawSymbolOf(DrawState& g, const Document& doc, ElementKind kind, int index, Color ink,
+                  bool mono) {
+    ForEachKindOf<kSymbolOrder>([&](auto k, auto) {
+        if (k.value == kind) DrawSymbol(k, g, doc, index, ink, mono);
+    });
 }
 
 void Redraw(DrawState& g, const Document& doc, bool monochrome) {

@@ -1,5 +1,6 @@
 #include "drawing/redrawing_observer.h"
 
+#include "drawing/redraw.h"
 #include "drawing/symbols.h"
 
 namespace zarn {
@@ -27,26 +28,11 @@ void RedrawingObserver::SequencerUpdated(int index) {
 }
 
 void RedrawingObserver::LinesUpdated() {
-    for (int i = 1; i <= doc_.PowerLines.Count; ++i)
-        DrawPowerLine(g_, doc_, i, false);
-    for (int i = 1; i <= doc_.ControlLines.Count; ++i)
-        DrawControlLine(g_, doc_, i, false);
+    DrawLines(g_, doc_, false);
 }
 
 void RedrawingObserver::Draw(ElementKind kind, int index, Color ink) {
-    switch (kind) {
-        case ElementKind::Valve:
-            DrawValve(g_, doc_, index, ink, false);
-            break;
-        case ElementKind::SignalDevice:
-            DrawSignalDevice(g_, doc_, index, ink, false);
-            break;
-        case ElementKind::Cylinder:
-            DrawCylinder(g_, doc_, index, ink, false);
-            break;
-        default:
-            break;
-    }
+    DrawSymbolOf(g_, doc_, kind, index, ink, false);
 }
 
 }  // namespace zarn

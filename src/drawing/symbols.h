@@ -4,6 +4,7 @@
 #pragma once
 
 #include "document/document.h"
+#include "document/kinds/registry.h"
 #include "drawing/draw_state.h"
 
 namespace zarn {
@@ -34,5 +35,71 @@ void DrawMemory(DrawState& g, const Document& doc, int index, Color ink, bool mo
 void DrawSequencer(DrawState& g, const Document& doc, int index, bool monochrome);
 void DrawSequencerSteps(DrawState& g, const Document& doc, int index);
 void DrawTextLabel(DrawState& g, const Document& doc, int index, Color color);
+
+#ifdef ZARN_SCRATCH_KIND
+// The scratch kind (scratch_symbol.cpp).
+void DrawScratch(DrawState& g, const Document& doc, int index, Color ink, bool monochrome);
+#endif
+
+// ---- One drawer a kind ----
+// Each kind drawn as a symbol has its DrawSymbol: record `index` as the whole picture draws it,
+// `ink` black, or white to wipe it (supplies keep their colour but when wiped); each kind of line
+// its DrawLineRecord. The lists that draw every kind (redraw.h) reach them by kind, so that a kind
+// added without its drawer does not build.
+inline void DrawSymbol(KindTag<ElementKind::Cylinder>, DrawState& g, const Document& doc, int i,
+                       Color ink, bool mono) {
+    DrawCylinder(g, doc, i, ink, mono);
+}
+inline void DrawSymbol(KindTag<ElementKind::Valve>, DrawState& g, const Document& doc, int i,
+                       Color ink, bool mono) {
+    DrawValve(g, doc, i, ink, mono);
+}
+inline void DrawSymbol(KindTag<ElementKind::SignalDevice>, DrawState& g, const Document& doc, int i,
+                       Color ink, bool mono) {
+    DrawSignalDevice(g, doc, i, ink, mono);
+}
+inline void DrawSymbol(KindTag<ElementKind::PowerSupply>, DrawState& g, const Document& doc, int i,
+                       Color ink, bool mono) {
+    DrawPowerSupply(g, doc, i, ink == kWhite ? kWhite : kRed, mono);
+}
+inline void DrawSymbol(KindTag<ElementKind::ControlSupply>, DrawState& g, const Document& doc,
+                       int i, Color ink, bool mono) {
+    DrawControlSupply(g, doc, i, ink == kWhite ? kWhite : kPurple, mono);
+}
+inline void DrawSymbol(KindTag<ElementKind::PowerJunction>, DrawState& g, const Document& doc,
+                       int i, Color, bool mono) {
+    DrawPowerJunction(g, doc, i, mono);
+}
+inline void DrawSymbol(KindTag<ElementKind::ControlJunction>, DrawState& g, const Document& doc,
+                       int i, Color, bool mono) {
+    DrawControlJunction(g, doc, i, mono);
+}
+inline void DrawSymbol(KindTag<ElementKind::Memory>, DrawState& g, const Document& doc, int i,
+                       Color ink, bool mono) {
+    DrawMemory(g, doc, i, ink, mono);
+}
+inline void DrawSymbol(KindTag<ElementKind::Sequencer>, DrawState& g, const Document& doc, int i,
+                       Color, bool mono) {
+    DrawSequencer(g, doc, i, mono);
+}
+inline void DrawSymbol(KindTag<ElementKind::TextLabel>, DrawState& g, const Document& doc, int i,
+                       Color ink, bool) {
+    DrawTextLabel(g, doc, i, ink);
+}
+#ifdef ZARN_SCRATCH_KIND
+inline void DrawSymbol(KindTag<ElementKind::Scratch>, DrawState& g, const Document& doc, int i,
+                       Color ink, bool mono) {
+    DrawScratch(g, doc, i, ink, mono);
+}
+#endif
+
+inline void DrawLineRecord(KindTag<ElementKind::PowerLine>, DrawState& g, const Document& doc,
+                           int i, bool mono) {
+    DrawPowerLine(g, doc, i, mono);
+}
+inline void DrawLineRecord(KindTag<ElementKind::ControlLine>, DrawState& g, const Document& doc,
+                           int i, bool mono) {
+    DrawControlLine(g, doc, i, mono);
+}
 
 }  // namespace zarn

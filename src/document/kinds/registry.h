@@ -72,29 +72,43 @@ template <ElementKind Kind>
 inline constexpr auto TableOfKind =
     std::get<static_cast<std::size_t>(kRowOfKind<Kind>.Table)>(kDocumentTables);
 
+// A kind as a type, for overloads that each kind's rule provides: a kind added without its own
+// overload is a compile error where a list reaches it.
+template <ElementKind Kind>
+using KindTag = std::integral_constant<ElementKind, Kind>;
+
+// The kind of an entry of a list: the entry itself, or its Kind member.
+constexpr ElementKind KindIn(ElementKind kind) {
+    return kind;
+}
+template <typename Entry>
+constexpr ElementKind KindIn(const Entry& entry) {
+    return entry.Kind;
+}
+
 // True when `list` names, once each, every kind whose row `needs`, and no other kind. What each
 // list of kinds that behaviour follows is checked with.
-template <std::size_t N, typename Needs>
-constexpr bool NamesEveryKind(const std::array<ElementKind, N>& list, Needs needs) {
+template <typename List, typename Needs>
+constexpr bool NamesEveryKind(const List& list, Needs needs) {
     for (const KindRow& row : kKindRows) {
         if (row.Kind == ElementKind::Nothing) continue;
         int named = 0;
-        for (ElementKind kind : list)
-            named += kind == row.Kind ? 1 : 0;
+        for (const auto& entry : list)
+            named += KindIn(entry) == row.Kind ? 1 : 0;
         if (named != (needs(row) ? 1 : 0)) return false;
     }
-    for (ElementKind kind : list)
-        if (!FindKindRow(kind)) return false;
+    for (const auto& entry : list)
+        if (!FindKindRow(KindIn(entry))) return false;
     return true;
 }
 
-// Calls f(std::integral_constant<ElementKind, K>{}) for each kind K of `List`, in order.
+// Calls f(KindTag<K>{}, entry) for each entry of `List`, K being its kind, in order.
 template <const auto& List, typename F>
 constexpr void ForEachKindOf(F&& f) {
     [&]<std::size_t... I>(std::index_sequence<I...>) {
-        (f(std::integral_constant<ElementKind, List[I]>{}), ...);
+        (f(KindTag<KindIn(List[I])>{}, List[I]), ...);
     }
-    (std::make_index_sequence<List.size()>{});
+    (std::make_index_sequence<std::size(List)>{});
 }
 
 }  // namespace zarn
