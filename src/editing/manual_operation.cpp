@@ -1,9 +1,11 @@
 #include "editing/manual_operation.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 #include "document/constructors.h"
+#include "document/kinds/registry.h"
 #include "drawing/redraw.h"
 #include "editing/pick_element.h"
 #include "session/commands.h"
@@ -24,38 +26,49 @@ bool Advance(T& field, int modulus, int lowest) {
     return true;
 }
 
+// What "Manoeuvrer" does to record `index` (which exists) of each kind operated by hand: one
+// overload a kind, so that a kind added to the list without its own does not build.
+bool Operate(KindTag<ElementKind::Cylinder>, Document& doc, int index) {
+    return Advance(doc.Cylinders[index].RodPosition, 10, 2);
+}
+
+bool Operate(KindTag<ElementKind::Valve>, Document& doc, int index) {
+    ValveRecord& v = doc.Valves[index];
+    if (!Advance(v.SpoolPosition, IsThreePosition(v.ValveType) ? 4 : 3, 1)) return false;
+    // The springs are drawn from the actuators' own copy of the position.
+    for (const int a : {int(v.LeftActuator), int(v.RightActuator)})
+        if (doc.ValveActuators.Has(a)) doc.ValveActuators[a].SpoolPosition = v.SpoolPosition;
+    return true;
+}
+
+bool Operate(KindTag<ElementKind::SignalDevice>, Document& doc, int index) {
+    if (IsLogicCell(doc.SignalDevices[index].SignalKind)) return false;
+    return Advance(doc.SignalDevices[index].Actuated, 3, 1);
+}
+
+bool Operate(KindTag<ElementKind::Memory>, Document& doc, int index) {
+    return Advance(doc.Memories[index].MemoryState, 3, 1);
+}
+
+bool Operate(KindTag<ElementKind::Sequencer>, Document& doc, int index) {
+    SequencerRecord& q = doc.Sequencers[index];
+    return Advance(q.CurrentStep, q.StepCount + 1, 0);
+}
+
+inline constexpr std::array kOperatedByHand{ElementKind::Cylinder, ElementKind::Valve,
+                                            ElementKind::SignalDevice, ElementKind::Memory,
+                                            ElementKind::Sequencer};
+static_assert(NamesEveryKind(kOperatedByHand, [](const KindRow& r) { return r.OperatedByHand; }),
+              "kOperatedByHand must name every kind that \"Manoeuvrer\" changes, once");
+
 }  // namespace
 
 bool OperateOn(Document& doc, ElementKind kind, int index) {
-    switch (kind) {
-        case ElementKind::Cylinder:
-            if (!doc.Cylinders.Has(index)) return false;
-            return Advance(doc.Cylinders[index].RodPosition, 10, 2);
-        case ElementKind::Valve: {
-            if (!doc.Valves.Has(index)) return false;
-            ValveRecord& v = doc.Valves[index];
-            if (!Advance(v.SpoolPosition, IsThreePosition(v.ValveType) ? 4 : 3, 1)) return false;
-            // The springs are drawn from the actuators' own copy of the position.
-            for (const int a : {int(v.LeftActuator), int(v.RightActuator)})
-                if (doc.ValveActuators.Has(a))
-                    doc.ValveActuators[a].SpoolPosition = v.SpoolPosition;
-            return true;
-        }
-        case ElementKind::SignalDevice:
-            if (!doc.SignalDevices.Has(index)) return false;
-            if (IsLogicCell(doc.SignalDevices[index].SignalKind)) return false;
-            return Advance(doc.SignalDevices[index].Actuated, 3, 1);
-        case ElementKind::Memory:
-            if (!doc.Memories.Has(index)) return false;
-            return Advance(doc.Memories[index].MemoryState, 3, 1);
-        case ElementKind::Sequencer: {
-            if (!doc.Sequencers.Has(index)) return false;
-            SequencerRecord& q = doc.Sequencers[index];
-            return Advance(q.CurrentStep, q.StepCount + 1, 0);
-        }
-        default:
-            return false;
-    }
+    bool changed = false;
+    ForEachKindOf<kOperatedByHand>([&](auto k, auto) {
+        if (k.value == kind && RecordExists(doc, kind, index)) changed = Operate(k, doc, index);
+    });
+    return changed;
 }
 
 void OperateManually(Session& s, Host& host) {

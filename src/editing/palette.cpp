@@ -99,24 +99,17 @@ constexpr SignalSample kSignalSamples[] = {
     {SignalKind::RollerVertical, 170, 460},
 };
 
-// A table's samples are shown only while its count is below this: room for the samples and for
-// the one component placed after them.
-constexpr int kCylinderRoomBelow = 26;
-constexpr int kValveRoomBelow = 21;
-constexpr int kSignalDeviceRoomBelow = 53;
-constexpr int kMemoryRoomBelow = 19;
-constexpr int kSequencerRoomBelow = 4;
-constexpr int kSupplyAndJunctionRoomBelow = 49;
-
 void DrawUtf8Text(DrawState& g, const PlacedText& t) {
     std::string cp1252;
     Utf8ToCp1252(t.Utf8, cp1252);
     DrawText(g, t.X, t.Y, cp1252);
 }
 
-template <typename TableT>
-bool CountBelow(const TableT& table, int threshold) {
-    return table.Count < threshold;
+// A table's samples are shown only while its count is below the kind's PaletteRoomBelow: room
+// for the samples and for the one component placed after them.
+template <ElementKind Kind>
+bool HasRoomForSamples(const Document& d) {
+    return (d.*TableOfKind<Kind>).Count < kRowOfKind<Kind>.PaletteRoomBelow;
 }
 
 template <typename TableT, typename F>
@@ -130,12 +123,119 @@ void EachSample(const TableT& table, F&& draw) {
 // under samples); when even that leaves too little room, the valves stay out of the palette
 // rather than run the table over.
 bool ValveSamplesFit(Document& d) {
-    if (!CountBelow(d.Valves, kValveRoomBelow)) return false;
+    if (!HasRoomForSamples<ElementKind::Valve>(d)) return false;
     constexpr int needed = 2 * kValveSampleCount;
     if (d.ValveActuators.Room() < needed && UnownedValveActuatorCount(d) > 0)
         ReclaimValveActuators(d);
     return d.ValveActuators.Room() >= needed && d.Valves.Room() >= kValveSampleCount;
 }
+
+// ---- Each kind offered on the palette: its samples, how they are drawn, what placing one makes.
+// One overload a kind, reached through the two lists below, so that a kind offered on the
+// palette without its own does not build.
+
+void AppendSamplesOf(KindTag<ElementKind::Cylinder>, Document& d, DrawState&, bool) {
+    if (HasRoomForSamples<ElementKind::Cylinder>(d))
+        for (const CylinderSample& c : kCylinderSamples)
+            AddCylinder(d, c.Kind, c.X, c.Y);
+}
+void AppendSamplesOf(KindTag<ElementKind::Valve>, Document& d, DrawState& g, bool valvesFit) {
+    if (!valvesFit) return;
+    for (const ValveSample& v : kValveSamples)
+        AddValve(d, v.Type, v.Left, v.Right, 1, v.X, v.Y);
+    for (const PlacedText& caption : kValveCaptions)
+        DrawUtf8Text(g, caption);
+}
+void AppendSamplesOf(KindTag<ElementKind::SignalDevice>, Document& d, DrawState&, bool) {
+    if (HasRoomForSamples<ElementKind::SignalDevice>(d))
+        for (const SignalSample& sd : kSignalSamples)
+            AddSignalDevice(d, sd.Kind, 1, sd.X, sd.Y);
+}
+// The memory sample shows the set state.
+void AppendSamplesOf(KindTag<ElementKind::Memory>, Document& d, DrawState&, bool) {
+    if (HasRoomForSamples<ElementKind::Memory>(d)) AddMemory(d, 2, 480, 80);
+}
+void AppendSamplesOf(KindTag<ElementKind::Sequencer>, Document& d, DrawState& g, bool) {
+    if (!HasRoomForSamples<ElementKind::Sequencer>(d)) return;
+    const int n = AddSequencer(d, 3, 20, 370);
+    d.Sequencers[n].CurrentStep = 1;
+    DrawSequencerSteps(g, d, n);
+}
+void AppendSamplesOf(KindTag<ElementKind::PowerSupply>, Document& d, DrawState&, bool) {
+    if (HasRoomForSamples<ElementKind::PowerSupply>(d)) AddPowerSupply(d, 640, 460);
+}
+void AppendSamplesOf(KindTag<ElementKind::ControlSupply>, Document& d, DrawState&, bool) {
+    if (HasRoomForSamples<ElementKind::ControlSupply>(d)) AddControlSupply(d, 640, 500);
+}
+void AppendSamplesOf(KindTag<ElementKind::PowerJunction>, Document& d, DrawState&, bool) {
+    if (HasRoomForSamples<ElementKind::PowerJunction>(d)) AddPowerJunction(d, 680, 460);
+}
+void AppendSamplesOf(KindTag<ElementKind::ControlJunction>, Document& d, DrawState&, bool) {
+    if (HasRoomForSamples<ElementKind::ControlJunction>(d)) AddControlJunction(d, 680, 500);
+}
+#ifdef ZARN_SCRATCH_KIND
+void AppendSamplesOf(KindTag<ElementKind::Scratch>, Document& d, DrawState&, bool) {
+    if (HasRoomForSamples<ElementKind::Scratch>(d)) AddScratch(d, 560, 460);
+}
+#endif
+
+void DrawSample(KindTag<ElementKind::Cylinder>, DrawState& g, const Document& d, int i) {
+    DrawCylinder(g, d, i, kBlack, true);
+}
+void DrawSample(KindTag<ElementKind::Valve>, DrawState& g, const Document& d, int i) {
+    DrawValve(g, d, i, kBlack, true);
+}
+void DrawSample(KindTag<ElementKind::SignalDevice>, DrawState& g, const Document& d, int i) {
+    DrawSignalDevice(g, d, i, kBlack, true);
+}
+void DrawSample(KindTag<ElementKind::PowerSupply>, DrawState& g, const Document& d, int i) {
+    DrawPowerSupply(g, d, i, kRed, false);
+}
+void DrawSample(KindTag<ElementKind::ControlSupply>, DrawState& g, const Document& d, int i) {
+    DrawControlSupply(g, d, i, kMagenta, false);
+}
+void DrawSample(KindTag<ElementKind::ControlJunction>, DrawState& g, const Document& d, int i) {
+    DrawControlJunction(g, d, i, false);
+}
+void DrawSample(KindTag<ElementKind::PowerJunction>, DrawState& g, const Document& d, int i) {
+    DrawPowerJunction(g, d, i, false);
+}
+void DrawSample(KindTag<ElementKind::Memory>, DrawState& g, const Document& d, int i) {
+    DrawMemory(g, d, i, kNearBlack, true);
+}
+void DrawSample(KindTag<ElementKind::Sequencer>, DrawState& g, const Document& d, int i) {
+    DrawSequencer(g, d, i, true);
+}
+#ifdef ZARN_SCRATCH_KIND
+void DrawSample(KindTag<ElementKind::Scratch>, DrawState& g, const Document& d, int i) {
+    DrawScratch(g, d, i, kBlack, true);
+}
+#endif
+
+// The order the samples are made in, and the order they are painted in.
+inline constexpr std::array kSampleAppendOrder{
+    ElementKind::Cylinder,      ElementKind::Valve,         ElementKind::SignalDevice,
+    ElementKind::Memory,        ElementKind::Sequencer,     ElementKind::PowerSupply,
+    ElementKind::ControlSupply, ElementKind::PowerJunction, ElementKind::ControlJunction,
+#ifdef ZARN_SCRATCH_KIND
+    ElementKind::Scratch,
+#endif
+};
+inline constexpr std::array kSampleDrawOrder{
+    ElementKind::Cylinder,      ElementKind::Valve,         ElementKind::SignalDevice,
+    ElementKind::PowerSupply,   ElementKind::ControlSupply, ElementKind::ControlJunction,
+    ElementKind::PowerJunction, ElementKind::Memory,        ElementKind::Sequencer,
+#ifdef ZARN_SCRATCH_KIND
+    ElementKind::Scratch,
+#endif
+};
+constexpr bool OnThePalette(const KindRow& r) {
+    return r.PaletteRoomBelow > 0;
+}
+static_assert(NamesEveryKind(kSampleAppendOrder, OnThePalette),
+              "kSampleAppendOrder must name every kind offered on the palette, once");
+static_assert(NamesEveryKind(kSampleDrawOrder, OnThePalette),
+              "kSampleDrawOrder must name every kind offered on the palette, once");
 
 // The palette while it is shown. Its destructor closes it if the command leaves early, so that
 // the diagram and the user's zoom are never left with the samples.
@@ -200,47 +300,17 @@ void ShownPalette::Show(Host& host) {
 }
 
 void ShownPalette::AppendSamples(bool valvesFit) {
-    Document& d = s_.Doc;
-    DrawState& g = s_.Draw;
-    if (CountBelow(d.Cylinders, kCylinderRoomBelow))
-        for (const CylinderSample& c : kCylinderSamples)
-            AddCylinder(d, c.Kind, c.X, c.Y);
-    if (valvesFit) {
-        for (const ValveSample& v : kValveSamples)
-            AddValve(d, v.Type, v.Left, v.Right, 1, v.X, v.Y);
-        for (const PlacedText& caption : kValveCaptions)
-            DrawUtf8Text(g, caption);
-    }
-    if (CountBelow(d.SignalDevices, kSignalDeviceRoomBelow))
-        for (const SignalSample& sd : kSignalSamples)
-            AddSignalDevice(d, sd.Kind, 1, sd.X, sd.Y);
-    // The memory sample shows the set state.
-    if (CountBelow(d.Memories, kMemoryRoomBelow)) AddMemory(d, 2, 480, 80);
-    if (CountBelow(d.Sequencers, kSequencerRoomBelow)) {
-        const int n = AddSequencer(d, 3, 20, 370);
-        d.Sequencers[n].CurrentStep = 1;
-        DrawSequencerSteps(g, d, n);
-    }
-    if (CountBelow(d.PowerSupplies, kSupplyAndJunctionRoomBelow)) AddPowerSupply(d, 640, 460);
-    if (CountBelow(d.ControlSupplies, kSupplyAndJunctionRoomBelow)) AddControlSupply(d, 640, 500);
-    if (CountBelow(d.PowerJunctions, kSupplyAndJunctionRoomBelow)) AddPowerJunction(d, 680, 460);
-    if (CountBelow(d.ControlJunctions, kSupplyAndJunctionRoomBelow))
-        AddControlJunction(d, 680, 500);
+    ForEachKindOf<kSampleAppendOrder>(
+        [&](auto kind, auto) { AppendSamplesOf(kind, s_.Doc, s_.Draw, valvesFit); });
 }
 
 void ShownPalette::DrawSamples() {
-    const Document& d = s_.Doc;
-    DrawState& g = s_.Draw;
     // The drawing order decides which sample is painted over which.
-    EachSample(d.Cylinders, [&](int i) { DrawCylinder(g, d, i, kBlack, true); });
-    EachSample(d.Valves, [&](int i) { DrawValve(g, d, i, kBlack, true); });
-    EachSample(d.SignalDevices, [&](int i) { DrawSignalDevice(g, d, i, kBlack, true); });
-    EachSample(d.PowerSupplies, [&](int i) { DrawPowerSupply(g, d, i, kRed, false); });
-    EachSample(d.ControlSupplies, [&](int i) { DrawControlSupply(g, d, i, kMagenta, false); });
-    EachSample(d.ControlJunctions, [&](int i) { DrawControlJunction(g, d, i, false); });
-    EachSample(d.PowerJunctions, [&](int i) { DrawPowerJunction(g, d, i, false); });
-    EachSample(d.Memories, [&](int i) { DrawMemory(g, d, i, kNearBlack, true); });
-    EachSample(d.Sequencers, [&](int i) { DrawSequencer(g, d, i, true); });
+    ForEachKindOf<kSampleDrawOrder>([&](auto kind, auto) {
+        const auto& table = s_.Doc.*TableOfKind<kind.value>;
+        for (int i = table.PickFloor + 1; i <= table.Count; ++i)
+            DrawSample(kind, s_.Draw, s_.Doc, i);
+    });
 }
 
 void ShownPalette::Close() {
@@ -286,53 +356,59 @@ void FlagIfUnreachable(Session& s, Host& host, int device) {
     host.ShowMessage("(pas) Zarn", kUnreachableSensor, MessageIcon::Warning);
 }
 
-// Creates one component of the sort of sample `sample` of the table of `kind`. Lines, which the
-// pick loop can return although the palette hides them, create nothing.
+template <typename Rows>
+bool InRange(const Rows& rows, int sample) {
+    return sample >= 1 && sample <= static_cast<int>(std::size(rows));
+}
+
+// Makes one component of the sort of sample `sample` of a kind, at (x, y).
+void Create(KindTag<ElementKind::Cylinder>, Session& s, Host&, int sample, float x, float y) {
+    if (InRange(kCylinderSamples, sample))
+        AddCylinder(s.Doc, kCylinderSamples[sample - 1].Kind, x, y);
+}
+void Create(KindTag<ElementKind::Valve>, Session& s, Host&, int sample, float x, float y) {
+    if (!InRange(kValveSamples, sample)) return;
+    const ValveSample& v = kValveSamples[sample - 1];
+    AddValve(s.Doc, v.Type, v.Left, v.Right, kPlacedSpoolPosition, x, y);
+}
+void Create(KindTag<ElementKind::PowerSupply>, Session& s, Host&, int, float x, float y) {
+    AddPowerSupply(s.Doc, x, y);
+}
+void Create(KindTag<ElementKind::ControlSupply>, Session& s, Host&, int, float x, float y) {
+    AddControlSupply(s.Doc, x, y);
+}
+void Create(KindTag<ElementKind::SignalDevice>, Session& s, Host& host, int sample, float x,
+            float y) {
+    if (!InRange(kSignalSamples, sample)) return;
+    const SignalKind signal = kSignalSamples[sample - 1].Kind;
+    const int n = AddSignalDevice(s.Doc, signal, kPlacedActuated, x, y);
+    if (IsRollerSensor(signal)) FlagIfUnreachable(s, host, n);
+}
+void Create(KindTag<ElementKind::PowerJunction>, Session& s, Host&, int, float x, float y) {
+    AddPowerJunction(s.Doc, x, y);
+}
+void Create(KindTag<ElementKind::ControlJunction>, Session& s, Host&, int, float x, float y) {
+    AddControlJunction(s.Doc, x, y);
+}
+// A placed memory starts reset.
+void Create(KindTag<ElementKind::Memory>, Session& s, Host&, int, float x, float y) {
+    AddMemory(s.Doc, kPlacedMemoryState, x, y);
+}
+void Create(KindTag<ElementKind::Sequencer>, Session& s, Host& host, int, float x, float y) {
+    AddSequencer(s.Doc, AskStepCount(host), x, y);
+}
+#ifdef ZARN_SCRATCH_KIND
+void Create(KindTag<ElementKind::Scratch>, Session& s, Host&, int, float x, float y) {
+    AddScratch(s.Doc, x, y);
+}
+#endif
+
+// Creates one component of the sort of sample `sample` of the table of `kind`. Lines and the
+// other kinds the pick loop can return although the palette shows none create nothing.
 void CreateComponent(Session& s, Host& host, ElementKind kind, int sample, PromptedPosition at) {
-    Document& d = s.Doc;
-    const float x = at.X, y = at.Y;
-    auto inRange = [sample](const auto& rows) {
-        return sample >= 1 && sample <= static_cast<int>(std::size(rows));
-    };
-    switch (kind) {
-        case ElementKind::Cylinder:
-            if (inRange(kCylinderSamples)) AddCylinder(d, kCylinderSamples[sample - 1].Kind, x, y);
-            return;
-        case ElementKind::Valve:
-            if (inRange(kValveSamples)) {
-                const ValveSample& v = kValveSamples[sample - 1];
-                AddValve(d, v.Type, v.Left, v.Right, kPlacedSpoolPosition, x, y);
-            }
-            return;
-        case ElementKind::PowerSupply:
-            AddPowerSupply(d, x, y);
-            return;
-        case ElementKind::ControlSupply:
-            AddControlSupply(d, x, y);
-            return;
-        case ElementKind::SignalDevice:
-            if (inRange(kSignalSamples)) {
-                const SignalKind signal = kSignalSamples[sample - 1].Kind;
-                const int n = AddSignalDevice(d, signal, kPlacedActuated, x, y);
-                if (IsRollerSensor(signal)) FlagIfUnreachable(s, host, n);
-            }
-            return;
-        case ElementKind::PowerJunction:
-            AddPowerJunction(d, x, y);
-            return;
-        case ElementKind::ControlJunction:
-            AddControlJunction(d, x, y);
-            return;
-        case ElementKind::Memory:
-            // A placed memory starts reset.
-            AddMemory(d, kPlacedMemoryState, x, y);
-            return;
-        case ElementKind::Sequencer:
-            AddSequencer(d, AskStepCount(host), x, y);
-            return;
-        default:
-            return;
-    }
+    ForEachKindOf<kSampleDrawOrder>([&](auto k, auto) {
+        if (k.value == kind) Create(k, s, host, sample, at.X, at.Y);
+    });
 }
 
 PreviewKind PreviewOf(ElementKind kind, int sample) {

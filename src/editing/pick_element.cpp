@@ -1,8 +1,11 @@
 #include "editing/pick_element.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <type_traits>
 
+#include "document/kinds/registry.h"
 #include "drawing/bounds_canvas.h"
 #include "drawing/primitives.h"
 #include "drawing/redraw.h"
@@ -25,70 +28,86 @@ SurfacePoint LineAnchor(const LineRecord& r) {
             F32((LD(r.PointYAt(1)) + r.PointYAt(2)) / 2)};
 }
 
-bool MarkedInExecution(const ValveRecord& r) {
-    return r.LeftActuatorKind == ActuatorKind::PushButton;
-}
-
-// Only the kinds a user operates by hand while the circuit runs.
-bool MarkedInExecution(const SignalDeviceRecord& r) {
-    return IsClickedInRun(r.SignalKind);
-}
-
-class AnchorMarker {
-  public:
-    AnchorMarker(DrawState& g, AnchorTable& anchors, Color color)
-        : g_(g), anchors_(anchors), color_(color) {}
-
-    template <typename TableT, typename Keep>
-    void Records(const TableT& table, int first, Keep keep) {
-        for (int i = first; i <= table.Count; ++i)
-            if (keep(table[i])) MarkAnchor(g_, anchors_, color_, table[i].X, table[i].Y);
-    }
-    template <typename TableT>
-    void Records(const TableT& table, int first) {
-        Records(table, first, [](const auto&) { return true; });
-    }
-    template <typename TableT>
-    void Lines(const TableT& table) {
-        for (int i = FirstAboveFloor(table); i <= table.Count; ++i) {
-            const SurfacePoint mid = LineAnchor(table[i]);
-            MarkAnchor(g_, anchors_, color_, mid.X, mid.Y);
-        }
-    }
-    void Point(float x, float y) { MarkAnchor(g_, anchors_, color_, x, y); }
-
-  private:
-    DrawState& g_;
-    AnchorTable& anchors_;
-    Color color_;
+// The orders of the pick loop, kind by kind: the marking order is also the snapping priority,
+// and the hit order decides which of two overlapping elements a click picks. Lines take part
+// only when everything may be picked; while a run waits, only the kinds a click operates, and
+// of them only the records it operates are marked, but every one can be hit. A kind that
+// ignores the palette's floor is offered from its first record: the palette hides it, but
+// cannot keep it from being hit.
+struct PickOrderEntry {
+    ElementKind Kind;
+    bool IgnoresFloor = false;
 };
+inline constexpr std::array kAnchorOrder{
+    PickOrderEntry{ElementKind::PowerSupply},     PickOrderEntry{ElementKind::ControlSupply},
+    PickOrderEntry{ElementKind::Cylinder},        PickOrderEntry{ElementKind::Memory},
+    PickOrderEntry{ElementKind::Sequencer},
+#ifdef ZARN_SCRATCH_KIND
+    PickOrderEntry{ElementKind::Scratch},
+#endif
+    PickOrderEntry{ElementKind::PowerJunction},   PickOrderEntry{ElementKind::ControlJunction},
+    PickOrderEntry{ElementKind::TextLabel, true}, PickOrderEntry{ElementKind::PowerLine},
+    PickOrderEntry{ElementKind::ControlLine},     PickOrderEntry{ElementKind::Valve},
+    PickOrderEntry{ElementKind::SignalDevice},
+};
+inline constexpr std::array kHitOrder{
+    PickOrderEntry{ElementKind::PowerSupply},
+    PickOrderEntry{ElementKind::PowerJunction},
+    PickOrderEntry{ElementKind::ControlJunction},
+    PickOrderEntry{ElementKind::ControlSupply},
+    PickOrderEntry{ElementKind::Valve},
+    PickOrderEntry{ElementKind::Cylinder},
+    PickOrderEntry{ElementKind::SignalDevice},
+    PickOrderEntry{ElementKind::Memory},
+    PickOrderEntry{ElementKind::Sequencer},
+#ifdef ZARN_SCRATCH_KIND
+    PickOrderEntry{ElementKind::Scratch},
+#endif
+    PickOrderEntry{ElementKind::TextLabel, true},
+    PickOrderEntry{ElementKind::PowerLine, true},
+    PickOrderEntry{ElementKind::ControlLine, true},
+};
+constexpr bool Pickable(const KindRow& r) {
+    return r.Shape != Shape::Part;
+}
+static_assert(NamesEveryKind(kAnchorOrder, Pickable),
+              "kAnchorOrder must name every kind the pick loop offers, once");
+static_assert(NamesEveryKind(kHitOrder, Pickable),
+              "kHitOrder must name every kind the pick loop offers, once");
 
-// The marking order is also the snapping priority.
+// Whether a kind takes part in a pick of this mode.
+constexpr bool Offered(const KindRow& row, PickMode mode) {
+    if (row.Shape == Shape::Line) return mode == PickMode::Everything;
+    return mode != PickMode::Execution || row.ClickedInRun != nullptr;
+}
+
+template <typename TableT>
+int FirstOffered(const TableT& table, const PickOrderEntry& entry) {
+    return entry.IgnoresFloor ? 1 : FirstAboveFloor(table);
+}
+
+// Where the pick loop points at record `i`: its reference point, or a line's first segment.
+template <typename TableT>
+SurfacePoint AnchorOf(const TableT& table, int i) {
+    if constexpr (std::is_same_v<typename TableT::RecordType, LineRecord>)
+        return LineAnchor(table[i]);
+    else
+        return {table[i].X, table[i].Y};
+}
+
 void MarkAnchors(Session& s, PickMode mode, Color color, AnchorTable& anchors) {
     const Document& d = s.Doc;
-    const bool all = mode != PickMode::Execution;
-    const bool execution = mode == PickMode::Execution;
-    AnchorMarker mark(s.Draw, anchors, color);
-    if (all) {
-        mark.Records(d.PowerSupplies, FirstAboveFloor(d.PowerSupplies));
-        mark.Records(d.ControlSupplies, FirstAboveFloor(d.ControlSupplies));
-        mark.Records(d.Cylinders, FirstAboveFloor(d.Cylinders));
-        mark.Records(d.Memories, FirstAboveFloor(d.Memories));
-        mark.Records(d.Sequencers, FirstAboveFloor(d.Sequencers));
-        mark.Records(d.PowerJunctions, FirstAboveFloor(d.PowerJunctions));
-        mark.Records(d.ControlJunctions, FirstAboveFloor(d.ControlJunctions));
-        mark.Records(d.TextLabels, 1);
-    }
-    if (mode == PickMode::Everything) {
-        mark.Lines(d.PowerLines);
-        mark.Lines(d.ControlLines);
-    }
-    mark.Records(d.Valves, FirstAboveFloor(d.Valves),
-                 [execution](const ValveRecord& r) { return !execution || MarkedInExecution(r); });
-    mark.Records(
-        d.SignalDevices, FirstAboveFloor(d.SignalDevices),
-        [execution](const SignalDeviceRecord& r) { return !execution || MarkedInExecution(r); });
-    if (execution) mark.Point(kClockX, kClockY);
+    ForEachKindOf<kAnchorOrder>([&](auto kind, const PickOrderEntry& entry) {
+        constexpr const KindRow& row = kRowOfKind<kind.value>;
+        if (!Offered(row, mode)) return;
+        const auto& table = d.*TableOfKind<kind.value>;
+        for (int i = FirstOffered(table, entry); i <= table.Count; ++i) {
+            if (mode == PickMode::Execution && !row.ClickedInRun(d, i)) continue;
+            const SurfacePoint at = AnchorOf(table, i);
+            MarkAnchor(s.Draw, anchors, color, at.X, at.Y);
+        }
+    });
+    if (mode == PickMode::Execution) MarkAnchor(s.Draw, anchors, color, kClockX, kClockY);
 }
 
 class Probe {
@@ -102,15 +121,9 @@ class Probe {
     }
     template <typename TableT>
     int FirstHit(const TableT& table, int first) const {
-        for (int i = first; i <= table.Count; ++i)
-            if (Hits(table[i].X, table[i].Y)) return i;
-        return 0;
-    }
-    template <typename TableT>
-    int FirstLineHit(const TableT& table) const {
-        for (int i = 1; i <= table.Count; ++i) {
-            const SurfacePoint mid = LineAnchor(table[i]);
-            if (Hits(mid.X, mid.Y)) return i;
+        for (int i = first; i <= table.Count; ++i) {
+            const SurfacePoint at = AnchorOf(table, i);
+            if (Hits(at.X, at.Y)) return i;
         }
         return 0;
     }
@@ -125,48 +138,18 @@ PickResult HitTest(const Session& s, PickMode mode, float x, float y) {
     const Document& d = s.Doc;
     const float radius = mode == PickMode::Execution ? kExecutionHitRadius : kHitRadius;
     const Probe probe(x, y, radius, s.Draw.ZoomFactor);
-    const bool all = mode != PickMode::Execution;
 
     if (s.Input.ClockArmed && probe.Hits(kClockX, kClockY))
         return {ElementKind::Clock, kClockIndex};
 
-    auto found = [](ElementKind kind, int index) {
-        return PickResult{kind, static_cast<std::int16_t>(index)};
-    };
-    // The order of the tables decides which of two overlapping elements a click picks.
-    if (all) {
-        if (int i = probe.FirstHit(d.PowerSupplies, FirstAboveFloor(d.PowerSupplies)))
-            return found(ElementKind::PowerSupply, i);
-        if (int i = probe.FirstHit(d.PowerJunctions, FirstAboveFloor(d.PowerJunctions)))
-            return found(ElementKind::PowerJunction, i);
-        if (int i = probe.FirstHit(d.ControlJunctions, FirstAboveFloor(d.ControlJunctions)))
-            return found(ElementKind::ControlJunction, i);
-        if (int i = probe.FirstHit(d.ControlSupplies, FirstAboveFloor(d.ControlSupplies)))
-            return found(ElementKind::ControlSupply, i);
-    }
-    // Every valve and every device can be hit, even those left unmarked during execution.
-    if (int i = probe.FirstHit(d.Valves, FirstAboveFloor(d.Valves)))
-        return found(ElementKind::Valve, i);
-    if (all) {
-        if (int i = probe.FirstHit(d.Cylinders, FirstAboveFloor(d.Cylinders)))
-            return found(ElementKind::Cylinder, i);
-    }
-    if (int i = probe.FirstHit(d.SignalDevices, FirstAboveFloor(d.SignalDevices)))
-        return found(ElementKind::SignalDevice, i);
-    if (all) {
-        if (int i = probe.FirstHit(d.Memories, FirstAboveFloor(d.Memories)))
-            return found(ElementKind::Memory, i);
-        if (int i = probe.FirstHit(d.Sequencers, FirstAboveFloor(d.Sequencers)))
-            return found(ElementKind::Sequencer, i);
-        if (int i = probe.FirstHit(d.TextLabels, 1)) return found(ElementKind::TextLabel, i);
-    }
-    // Lines are tried from their first record whatever the floors: the palette hides them but
-    // cannot keep them from being hit.
-    if (mode == PickMode::Everything) {
-        if (int i = probe.FirstLineHit(d.PowerLines)) return found(ElementKind::PowerLine, i);
-        if (int i = probe.FirstLineHit(d.ControlLines)) return found(ElementKind::ControlLine, i);
-    }
-    return {};
+    PickResult hit;
+    ForEachKindOf<kHitOrder>([&](auto kind, const PickOrderEntry& entry) {
+        if (hit.Kind != ElementKind::Nothing || !Offered(kRowOfKind<kind.value>, mode)) return;
+        const auto& table = d.*TableOfKind<kind.value>;
+        if (int i = probe.FirstHit(table, FirstOffered(table, entry)))
+            hit = {kind.value, static_cast<std::int16_t>(i)};
+    });
+    return hit;
 }
 
 std::vector<QRect> ElementBodies(const Session& s) {
