@@ -1,8 +1,10 @@
 #include "editing/line_tool.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "document/kinds/registry.h"
 #include "document/numeric.h"
 #include "drawing/primitives.h"
 #include "editing/anchor_table.h"
@@ -43,56 +45,65 @@ Color CircuitColor(Circuit circuit) {
 // f(x, y, end) is called for each point, in order.
 
 template <typename TableT, typename F>
-void ReferencePoints(const TableT& table, ElementKind kind, F& f) {
-    for (int n = 1; n <= table.Count; ++n)
-        f(table[n].X, table[n].Y, AttachedTo(kind, n, 0));
-}
-
-template <typename TableT, typename F>
 void Port(const TableT& table, ElementKind kind, int n, int port, F& f) {
     f(table[n].PortXAt(port), table[n].PortYAt(port), AttachedTo(kind, n, port));
 }
 
-template <typename TableT, typename F>
-void PortRange(const TableT& table, ElementKind kind, int first, int last, F& f) {
+// Every port of the circuit's slots, record by record: port 0 at the reference point of a
+// supply or a junction, the record's port points otherwise. What a kind offers unless it has a
+// rule of its own below.
+template <ElementKind Kind, typename F>
+void EveryPort(KindTag<Kind>, const Document& d, Circuit circuit, F& f) {
+    constexpr const KindRow& row = kRowOfKind<Kind>;
+    const auto& table = d.*TableOfKind<Kind>;
     for (int n = 1; n <= table.Count; ++n)
-        for (int p = first; p <= last; ++p)
-            Port(table, kind, n, p, f);
-}
-
-template <typename TableT, typename F>
-void AllPorts(const TableT& table, ElementKind kind, F& f) {
-    using R = typename TableT::RecordType;
-    PortRange(table, kind, R::kFirstPort, R::kLastPort, f);
-}
-
-// The order of the points is behaviour: the mouse is pulled onto the first marked point in reach.
-template <typename F>
-void ForEachMarker(const Document& d, Circuit circuit, F&& f) {
-    if (circuit == Circuit::Power) {
-        ReferencePoints(d.PowerSupplies, ElementKind::PowerSupply, f);
-        for (int n = 1; n <= d.Valves.Count; ++n)
-            for (int p = 1; p <= ValveRecord::kLastPort; ++p)
-                if (ValvePneumaticPortExists(d.Valves[n].ValveType, p))
-                    Port(d.Valves, ElementKind::Valve, n, p, f);
-        ReferencePoints(d.PowerJunctions, ElementKind::PowerJunction, f);
-        for (int n = 1; n <= d.Cylinders.Count; ++n) {
-            Port(d.Cylinders, ElementKind::Cylinder, n, 1, f);
-            if (DrivenByBothPorts(d.Cylinders[n].CylinderKind))
-                Port(d.Cylinders, ElementKind::Cylinder, n, 2, f);
+        for (const PortGroup& group : row.Ports) {
+            if (group.IsEmpty() || group.On != circuit) continue;
+            if constexpr (row.Placement == PortPlacement::AtReference)
+                f(table[n].X, table[n].Y, AttachedTo(Kind, n, 0));
+            else
+                for (int p = group.First; p <= group.Last; ++p)
+                    Port(table, Kind, n, p, f);
         }
-        return;
-    }
-    ReferencePoints(d.ControlSupplies, ElementKind::ControlSupply, f);
-    ReferencePoints(d.ControlJunctions, ElementKind::ControlJunction, f);
+}
+
+// ---- The marked points: what the line tool shows, kind by kind ----
+
+template <ElementKind Kind, typename F>
+void Markers(KindTag<Kind> kind, const Document& d, Circuit circuit, F& f) {
+    EveryPort(kind, d, circuit, f);
+}
+
+// The ports the valve's type has; the pilots its actuators are.
+template <typename F>
+void Markers(KindTag<ElementKind::Valve>, const Document& d, Circuit circuit, F& f) {
     for (int n = 1; n <= d.Valves.Count; ++n) {
-        if (d.Valves[n].LeftActuatorKind == ActuatorKind::PilotLeft)
+        const ValveRecord& v = d.Valves[n];
+        if (circuit == Circuit::Power) {
+            for (int p = 1; p <= ValveRecord::kLastPort; ++p)
+                if (ValvePneumaticPortExists(v.ValveType, p))
+                    Port(d.Valves, ElementKind::Valve, n, p, f);
+            continue;
+        }
+        if (v.LeftActuatorKind == ActuatorKind::PilotLeft)
             Port(d.Valves, ElementKind::Valve, n, -1, f);
-        if (d.Valves[n].RightActuatorKind == ActuatorKind::PilotRight)
+        if (v.RightActuatorKind == ActuatorKind::PilotRight)
             Port(d.Valves, ElementKind::Valve, n, 0, f);
     }
-    AllPorts(d.SignalDevices, ElementKind::SignalDevice, f);
-    AllPorts(d.Memories, ElementKind::Memory, f);
+}
+
+template <typename F>
+void Markers(KindTag<ElementKind::Cylinder>, const Document& d, Circuit, F& f) {
+    for (int n = 1; n <= d.Cylinders.Count; ++n) {
+        Port(d.Cylinders, ElementKind::Cylinder, n, 1, f);
+        if (DrivenByBothPorts(d.Cylinders[n].CylinderKind))
+            Port(d.Cylinders, ElementKind::Cylinder, n, 2, f);
+    }
+}
+
+// The transition and output of each step it has, then the ports of no step.
+template <typename F>
+void Markers(KindTag<ElementKind::Sequencer>, const Document& d, Circuit, F& f) {
     using Q = SequencerRecord;
     for (int n = 1; n <= d.Sequencers.Count; ++n) {
         // A step count from a damaged file must not reach past the step ports.
@@ -106,31 +117,78 @@ void ForEachMarker(const Document& d, Circuit circuit, F&& f) {
     }
 }
 
+// ---- The candidates: what a click may land on ----
+
+template <ElementKind Kind, typename F>
+void Candidates(KindTag<Kind> kind, const Document& d, Circuit circuit, F& f) {
+    EveryPort(kind, d, circuit, f);
+}
+
+// In the power circuit, the ports the valve's type has; a type code no valve has (a damaged file)
+// still offers ports 1 to 4.
+template <typename F>
+void Candidates(KindTag<ElementKind::Valve> kind, const Document& d, Circuit circuit, F& f) {
+    if (circuit == Circuit::Control) return EveryPort(kind, d, circuit, f);
+    for (int n = 1; n <= d.Valves.Count; ++n) {
+        const ValveType type = d.Valves[n].ValveType;
+        const bool known = CodeOf(type) < kValveTypeCount;
+        for (int p = 1; p <= ValveRecord::kLastPort; ++p)
+            if (known ? ValvePneumaticPortExists(type, p) : p <= 4)
+                Port(d.Valves, ElementKind::Valve, n, p, f);
+    }
+}
+
+// The orders of the points are behaviour: the mouse is pulled onto the first marked point in
+// reach, and the first of equally near candidates wins. Each list names every kind with ports
+// of its circuit.
+inline constexpr std::array kPowerMarkerOrder{ElementKind::PowerSupply, ElementKind::Valve,
+                                              ElementKind::PowerJunction, ElementKind::Cylinder};
+inline constexpr std::array kControlMarkerOrder{
+    ElementKind::ControlSupply, ElementKind::ControlJunction, ElementKind::Valve,
+    ElementKind::SignalDevice,  ElementKind::Memory,          ElementKind::Sequencer,
+#ifdef ZARN_SCRATCH_KIND
+    ElementKind::Scratch,
+#endif
+};
+inline constexpr std::array kPowerCandidateOrder{ElementKind::PowerSupply,
+                                                 ElementKind::PowerJunction, ElementKind::Valve,
+                                                 ElementKind::Cylinder};
+inline constexpr std::array kControlCandidateOrder = kControlMarkerOrder;
+
+constexpr bool PowerPorts(const KindRow& r) {
+    return r.HasPortsOn(Circuit::Power);
+}
+constexpr bool ControlPorts(const KindRow& r) {
+    return r.HasPortsOn(Circuit::Control);
+}
+static_assert(NamesEveryKind(kPowerMarkerOrder, PowerPorts),
+              "kPowerMarkerOrder must name every kind with power ports, once");
+static_assert(NamesEveryKind(kControlMarkerOrder, ControlPorts),
+              "kControlMarkerOrder must name every kind with control ports, once");
+static_assert(NamesEveryKind(kPowerCandidateOrder, PowerPorts),
+              "kPowerCandidateOrder must name every kind with power ports, once");
+static_assert(NamesEveryKind(kControlCandidateOrder, ControlPorts),
+              "kControlCandidateOrder must name every kind with control ports, once");
+
+// f(x, y, end) is called for each marked point, in order.
+template <typename F>
+void ForEachMarker(const Document& d, Circuit circuit, F&& f) {
+    const auto each = [&](auto kind, auto) { Markers(kind, d, circuit, f); };
+    if (circuit == Circuit::Power)
+        ForEachKindOf<kPowerMarkerOrder>(each);
+    else
+        ForEachKindOf<kControlMarkerOrder>(each);
+}
+
 // The candidates offer more than the markers show (see AttachmentNear); a line that this lets
-// through to a port without a connection is dropped by LineKept. The order is behaviour: the
-// first of equally near candidates wins.
+// through to a port without a connection is dropped by LineKept.
 template <typename F>
 void ForEachCandidate(const Document& d, Circuit circuit, F&& f) {
-    if (circuit == Circuit::Power) {
-        ReferencePoints(d.PowerSupplies, ElementKind::PowerSupply, f);
-        ReferencePoints(d.PowerJunctions, ElementKind::PowerJunction, f);
-        for (int n = 1; n <= d.Valves.Count; ++n) {
-            const ValveType type = d.Valves[n].ValveType;
-            // A type code no valve has (a damaged file) still offers ports 1 to 4.
-            const bool known = CodeOf(type) < kValveTypeCount;
-            for (int p = 1; p <= ValveRecord::kLastPort; ++p)
-                if (known ? ValvePneumaticPortExists(type, p) : p <= 4)
-                    Port(d.Valves, ElementKind::Valve, n, p, f);
-        }
-        AllPorts(d.Cylinders, ElementKind::Cylinder, f);
-        return;
-    }
-    ReferencePoints(d.ControlSupplies, ElementKind::ControlSupply, f);
-    ReferencePoints(d.ControlJunctions, ElementKind::ControlJunction, f);
-    PortRange(d.Valves, ElementKind::Valve, ValveRecord::kFirstPort, 0, f);
-    AllPorts(d.SignalDevices, ElementKind::SignalDevice, f);
-    AllPorts(d.Memories, ElementKind::Memory, f);
-    AllPorts(d.Sequencers, ElementKind::Sequencer, f);
+    const auto each = [&](auto kind, auto) { Candidates(kind, d, circuit, f); };
+    if (circuit == Circuit::Power)
+        ForEachKindOf<kPowerCandidateOrder>(each);
+    else
+        ForEachKindOf<kControlCandidateOrder>(each);
 }
 
 // Pulls the mouse onto the first marked point in the pulling ring, rounded to the nearest pixel.
