@@ -1,7 +1,9 @@
 #include "editing/position_prompt.h"
 
+#include <array>
 #include <initializer_list>
 
+#include "document/kinds/registry.h"
 #include "document/records.h"
 #include "drawing/primitives.h"
 
@@ -24,62 +26,106 @@ void DrawSegments(DrawState& g, float x, float y, std::initializer_list<Offsets>
 // The roller of a position sensor: the single-precision value nearest to 36/7.
 constexpr float kRollerRadius = static_cast<float>(36.0L / 7);
 
-void DrawOutline(const Session& s, DrawState& g, float x, float y, PreviewKind kind) {
-    switch (kind) {
-        case PreviewKind::Cylinder:
-            if (s.PreviewVerticalCylinder)
-                DrawSegments(g, x, y,
-                             {{kBarrelHalfWidth, 0, kBarrelHalfWidth, -kBarrelLength},
-                              {-kBarrelHalfWidth, 0, -kBarrelHalfWidth, -kBarrelLength},
-                              {-kBarrelHalfWidth, -kBarrelLength, kBarrelHalfWidth, -kBarrelLength},
-                              {kBarrelHalfWidth, -148, 52, -148},
-                              {kBarrelHalfWidth, -8, 52, -8}});
-            else
-                DrawSegments(g, x, y,
-                             {{0, kBarrelHalfWidth, kBarrelLength, kBarrelHalfWidth},
-                              {0, -kBarrelHalfWidth, kBarrelLength, -kBarrelHalfWidth},
-                              {kBarrelLength, -kBarrelHalfWidth, kBarrelLength, kBarrelHalfWidth},
-                              {148, kBarrelHalfWidth, 148, 52},
-                              {8, kBarrelHalfWidth, 8, 52}});
-            return;
-        case PreviewKind::Valve:
-            DrawSegments(g, x, y,
-                         {{0, -18, 72, -18},
-                          {0, 18, 72, 18},
-                          {103, -18, 108, -18},
-                          {103, 18, 108, 18},
-                          {72, 18, 72, -18},
-                          {108, 18, 108, -18},
-                          {45, -18, 45, -46},
-                          {45, 18, 45, 46},
-                          {54, 18, 54, 46},
-                          {63, -18, 63, -46}});
-            return;
-        case PreviewKind::PowerSupply:
-        case PreviewKind::ControlSupply:
-            DrawCircle(g, x, y, 5);
-            return;
-        case PreviewKind::SignalDevice:
-            if (s.PreviewVerticalSensor) {
-                DrawSegments(g, x, y, {{0, -12, 48, -12}, {0, 12, 48, 12}, {42, 50, 42, -50}});
-                DrawArc(g, F32(x - 16.5L), y, 0, 360, kRollerRadius);
-            } else {
-                DrawSegments(g, x, y, {{-12, 0, -12, 48}, {12, 0, 12, 48}, {50, 42, -50, 42}});
-                DrawArc(g, x, F32(y - 16.5L), 0, 360, kRollerRadius);
-            }
-            return;
-        case PreviewKind::Memory:
-            DrawRect(g, F32(x - 28.8L), y, F32(x + 28.8L), F32(y + 28.8L));
-            return;
-        case PreviewKind::LogicCell:
-            DrawRect(g, x - 12, y, x + 12, y + 24);
-            DrawSegments(g, x, y, {{-12, 6, -50, 6}, {50, 18, -50, 18}});
-            return;
-        default:
-            // Junctions, sequencers, text labels and whatever else: a plain cross.
-            DrawSegments(g, x, y, {{-20, 0, 20, 0}, {0, -20, 0, 20}});
-            return;
+void Cross(DrawState& g, float x, float y) {
+    DrawSegments(g, x, y, {{-20, 0, 20, 0}, {0, -20, 0, 20}});
+}
+
+// The outline of each kind placed at a position: one overload a kind, reached through the list
+// below, so that a kind added without its own does not build.
+void Outline(KindTag<ElementKind::Cylinder>, const Session& s, DrawState& g, float x, float y) {
+    if (s.PreviewVerticalCylinder)
+        DrawSegments(g, x, y,
+                     {{kBarrelHalfWidth, 0, kBarrelHalfWidth, -kBarrelLength},
+                      {-kBarrelHalfWidth, 0, -kBarrelHalfWidth, -kBarrelLength},
+                      {-kBarrelHalfWidth, -kBarrelLength, kBarrelHalfWidth, -kBarrelLength},
+                      {kBarrelHalfWidth, -148, 52, -148},
+                      {kBarrelHalfWidth, -8, 52, -8}});
+    else
+        DrawSegments(g, x, y,
+                     {{0, kBarrelHalfWidth, kBarrelLength, kBarrelHalfWidth},
+                      {0, -kBarrelHalfWidth, kBarrelLength, -kBarrelHalfWidth},
+                      {kBarrelLength, -kBarrelHalfWidth, kBarrelLength, kBarrelHalfWidth},
+                      {148, kBarrelHalfWidth, 148, 52},
+                      {8, kBarrelHalfWidth, 8, 52}});
+}
+void Outline(KindTag<ElementKind::Valve>, const Session&, DrawState& g, float x, float y) {
+    DrawSegments(g, x, y,
+                 {{0, -18, 72, -18},
+                  {0, 18, 72, 18},
+                  {103, -18, 108, -18},
+                  {103, 18, 108, 18},
+                  {72, 18, 72, -18},
+                  {108, 18, 108, -18},
+                  {45, -18, 45, -46},
+                  {45, 18, 45, 46},
+                  {54, 18, 54, 46},
+                  {63, -18, 63, -46}});
+}
+void Outline(KindTag<ElementKind::PowerSupply>, const Session&, DrawState& g, float x, float y) {
+    DrawCircle(g, x, y, 5);
+}
+void Outline(KindTag<ElementKind::ControlSupply>, const Session&, DrawState& g, float x, float y) {
+    DrawCircle(g, x, y, 5);
+}
+void Outline(KindTag<ElementKind::SignalDevice>, const Session& s, DrawState& g, float x, float y) {
+    if (s.PreviewVerticalSensor) {
+        DrawSegments(g, x, y, {{0, -12, 48, -12}, {0, 12, 48, 12}, {42, 50, 42, -50}});
+        DrawArc(g, F32(x - 16.5L), y, 0, 360, kRollerRadius);
+    } else {
+        DrawSegments(g, x, y, {{-12, 0, -12, 48}, {12, 0, 12, 48}, {50, 42, -50, 42}});
+        DrawArc(g, x, F32(y - 16.5L), 0, 360, kRollerRadius);
     }
+}
+void Outline(KindTag<ElementKind::Memory>, const Session&, DrawState& g, float x, float y) {
+    DrawRect(g, F32(x - 28.8L), y, F32(x + 28.8L), F32(y + 28.8L));
+}
+// Junctions, sequencers and text labels: a plain cross.
+void Outline(KindTag<ElementKind::PowerJunction>, const Session&, DrawState& g, float x, float y) {
+    Cross(g, x, y);
+}
+void Outline(KindTag<ElementKind::ControlJunction>, const Session&, DrawState& g, float x,
+             float y) {
+    Cross(g, x, y);
+}
+void Outline(KindTag<ElementKind::Sequencer>, const Session&, DrawState& g, float x, float y) {
+    Cross(g, x, y);
+}
+void Outline(KindTag<ElementKind::TextLabel>, const Session&, DrawState& g, float x, float y) {
+    Cross(g, x, y);
+}
+#ifdef ZARN_SCRATCH_KIND
+void Outline(KindTag<ElementKind::Scratch>, const Session&, DrawState& g, float x, float y) {
+    DrawCircle(g, x, y, 10);
+}
+#endif
+
+inline constexpr std::array kOutlinedKinds{
+    ElementKind::Cylinder,      ElementKind::Valve,           ElementKind::PowerSupply,
+    ElementKind::ControlSupply, ElementKind::SignalDevice,    ElementKind::Memory,
+    ElementKind::PowerJunction, ElementKind::ControlJunction, ElementKind::Sequencer,
+#ifdef ZARN_SCRATCH_KIND
+    ElementKind::Scratch,
+#endif
+    ElementKind::TextLabel,
+};
+static_assert(NamesEveryKind(kOutlinedKinds,
+                             [](const KindRow& r) { return r.Shape == Shape::Element; }),
+              "kOutlinedKinds must name every kind placed at a position, once");
+
+void DrawOutline(const Session& s, DrawState& g, float x, float y, PreviewKind kind) {
+    if (kind == PreviewKind::LogicCell) {
+        DrawRect(g, x - 12, y, x + 12, y + 24);
+        DrawSegments(g, x, y, {{-12, 6, -50, 6}, {50, 18, -50, 18}});
+        return;
+    }
+    bool drawn = false;
+    ForEachKindOf<kOutlinedKinds>([&](auto k, auto) {
+        if (CodeOf(k.value) != CodeOf(kind)) return;
+        Outline(k, s, g, x, y);
+        drawn = true;
+    });
+    // Whatever else: a plain cross.
+    if (!drawn) Cross(g, x, y);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "editing/run_command.h"
 
 #include <algorithm>
+#include <array>
 
+#include "document/kinds/registry.h"
 #include "drawing/primitives.h"
 #include "drawing/redraw.h"
 #include "drawing/redrawing_observer.h"
@@ -36,6 +38,26 @@ class ScreenObserver final : public CircuitObserver {
     RedrawingObserver drawing_;
     Host& host_;
 };
+
+// What a plain click during a run does to each kind a click operates: one overload a kind,
+// reached through the list below.
+void Click(KindTag<ElementKind::Valve>, Document& doc, CircuitObserver& observer, int i) {
+    ClickValve(doc, observer, i);
+}
+void Click(KindTag<ElementKind::SignalDevice>, Document& doc, CircuitObserver& observer, int i) {
+    ClickSignalDevice(doc, observer, i);
+}
+
+inline constexpr std::array kClickedInRun{ElementKind::Valve, ElementKind::SignalDevice};
+static_assert(NamesEveryKind(kClickedInRun,
+                             [](const KindRow& r) { return r.ClickedInRun != nullptr; }),
+              "kClickedInRun must name every kind a click operates during a run, once");
+
+void Click(Document& doc, CircuitObserver& observer, const PickResult& pick) {
+    ForEachKindOf<kClickedInRun>([&](auto kind, auto) {
+        if (kind.value == pick.Kind) Click(kind, doc, observer, pick.Index);
+    });
+}
 
 // A held button or valve wears a blue ring around its anchor while it is pressed: a plain click
 // lets it spring back for the rest of the step, and the ring comes back when the next step
@@ -132,10 +154,7 @@ void RunExecution(Session& s, Host& host) {
                 !in.ShiftClick || !ToggleHold(doc, observer, held, {pick.Kind, pick.Index});
             // The prompt says how to let go while something is held.
             if (!plain) prompt();
-            if (plain && pick.Kind == ElementKind::Valve)
-                ClickValve(doc, observer, pick.Index);
-            else if (plain && pick.Kind == ElementKind::SignalDevice)
-                ClickSignalDevice(doc, observer, pick.Index);
+            if (plain) Click(doc, observer, pick);
             host.Repaint();
         }
 
