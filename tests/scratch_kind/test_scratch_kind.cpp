@@ -1,0 +1,57 @@
+// A kind added beyond the thirteen tables, in a build made with ZARN_SCRATCH_KIND only: once it is
+// in every list of kinds, the palette offers it, the picture draws it, the pick loop finds it and
+// the line tool joins it, each through the list it follows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "document/constructors.h"
+#include "drawing/primitives.h"
+#include "drawing/redraw.h"
+#include "editing/line_tool.h"
+#include "editing/palette.h"
+#include "editing/pick_element.h"
+#include "scripted_session.h"
+
+namespace zarn {
+namespace {
+
+using test::ScriptedSession;
+
+bool Drew(const RecordingCanvas& canvas, const std::string& call) {
+    return std::any_of(canvas.Calls.begin(), canvas.Calls.end(),
+                       [&](const std::string& c) { return c.rfind(call, 0) == 0; });
+}
+
+TEST(ScratchKind, IsPlacedDrawnPickedAndJoinedByTheTools) {
+    ScriptedSession t;
+    AddControlSupply(t.Doc(), 100, 100);
+
+    // Its sample on the palette (drawn at zoom 1.1), then where it goes.
+    t.Host.Click(ToPixel(560, 1.1f), ToPixel(460, 1.1f)).Click(300, 100);
+    NewComponent(*t.S, t.Host);
+    ASSERT_EQ(t.Doc().Scratches.Count, 1);
+    EXPECT_EQ(t.Doc().Scratches[1].X, 300);
+    EXPECT_EQ(t.Doc().Scratches[1].PortXAt(1), 282);
+
+    t.Recording.Clear();
+    Redraw(t.S->Draw, t.Doc(), false);
+    EXPECT_TRUE(Drew(t.Recording, "Ellipse 290 90 310 110"));
+
+    const PickResult picked = HitTest(*t.S, PickMode::Everything, 300, 100);
+    EXPECT_EQ(picked.Kind, ElementKind::Scratch);
+    EXPECT_EQ(picked.Index, 1);
+
+    // A control line from the supply to its port; a right click ends the tool.
+    t.Host.Click(100, 100).Click(282, 100).RightClickAt(0, 0);
+    DrawControlCircuit(*t.S, t.Host);
+    ASSERT_EQ(t.Doc().ControlLines.Count, 1);
+    const LineEnd end = t.Doc().ControlLines[1].End;
+    EXPECT_EQ(end.EndKind, ElementKind::Scratch);
+    EXPECT_EQ(end.EndIndex, 1);
+    EXPECT_EQ(end.EndPort, 1);
+}
+
+}  // namespace
+}  // namespace zarn
