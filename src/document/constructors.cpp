@@ -189,6 +189,64 @@ int AddMemory(Document& doc, std::uint8_t state, float x, float y) {
     return n;
 }
 
+// The command on the left of the pilot's throttle; the supply under the valve's box at rest, the
+// output over it.
+void PlaceTimeDelayValvePorts(TimeDelayValveRecord& r) {
+    using T = TimeDelayValveRecord;
+    const LD x = r.X, y = r.Y;
+    r.PortXAt(T::kCommandPort) = StoreF32(x - 80), r.PortYAt(T::kCommandPort) = r.Y;
+    r.PortXAt(T::kSupplyPort) = StoreF32(x + 54), r.PortYAt(T::kSupplyPort) = StoreF32(y + 30);
+    r.PortXAt(T::kOutputPort) = StoreF32(x + 54), r.PortYAt(T::kOutputPort) = StoreF32(y - 30);
+}
+
+// Where a memory has its set, reset, output and supply.
+void PlaceCounterPorts(CounterRecord& r) {
+    using C = CounterRecord;
+    const LD x = r.X, y = r.Y;
+    r.PortXAt(C::kCountPort) = StoreF32(x - 36), r.PortYAt(C::kCountPort) = StoreF32(y + 7.2L);
+    r.PortXAt(C::kResetPort) = StoreF32(x - 36), r.PortYAt(C::kResetPort) = StoreF32(y + 21.6L);
+    r.PortXAt(C::kOutputPort) = StoreF32(x + 36), r.PortYAt(C::kOutputPort) = StoreF32(y + 7.2L);
+    r.PortXAt(C::kSupplyPort) = r.X, r.PortYAt(C::kSupplyPort) = StoreF32(y + 36);
+}
+
+// Upright: the valve's side below, the cylinder's above.
+void PlaceFlowControlPorts(FlowControlRecord& r) {
+    using F = FlowControlRecord;
+    const LD y = r.Y;
+    r.PortXAt(F::kValvePort) = r.X, r.PortYAt(F::kValvePort) = StoreF32(y + 30);
+    r.PortXAt(F::kCylinderPort) = r.X, r.PortYAt(F::kCylinderPort) = StoreF32(y - 30);
+}
+
+int AddTimeDelayValve(Document& doc, int delay, float x, float y) {
+    int n;
+    auto& r = Append(doc.TimeDelayValves, n);
+    r = TimeDelayValveRecord{};
+    r.X = x, r.Y = y;
+    r.Delay = static_cast<std::uint8_t>(delay);
+    PlaceTimeDelayValvePorts(r);
+    return n;
+}
+
+int AddCounter(Document& doc, int preset, float x, float y) {
+    int n;
+    auto& r = Append(doc.Counters, n);
+    r = CounterRecord{};
+    r.X = x, r.Y = y;
+    r.Preset = static_cast<std::uint8_t>(preset);
+    PlaceCounterPorts(r);
+    return n;
+}
+
+int AddFlowControl(Document& doc, int throttle, float x, float y) {
+    int n;
+    auto& r = Append(doc.FlowControls, n);
+    r = FlowControlRecord{};
+    r.X = x, r.Y = y;
+    r.Throttle = static_cast<std::uint8_t>(throttle);
+    PlaceFlowControlPorts(r);
+    return n;
+}
+
 #ifdef ZARN_SCRATCH_KIND
 void PlaceScratchPorts(ScratchRecord& r) {
     r.PortXAt(1) = StoreF32(r.X - 18.0L), r.PortYAt(1) = r.Y;
@@ -246,6 +304,16 @@ void AtRest(SequencerRecord& r, TableId) {
     r.CurrentStep = kPlacedSequencerStep;
 }
 void AtRest(TextLabelRecord&, TableId) {}
+void AtRest(TimeDelayValveRecord& r, TableId) {
+    r.Elapsed = 0;
+}
+void AtRest(CounterRecord& r, TableId) {
+    r.Count = 0;
+    r.LastInput = 0;
+}
+void AtRest(FlowControlRecord& r, TableId) {
+    r.Progress = 0;
+}
 #ifdef ZARN_SCRATCH_KIND
 void AtRest(ScratchRecord&, TableId) {}
 #endif

@@ -41,6 +41,11 @@ int AddPowerSupply(Document& doc, float x, float y);
 int AddControlSupply(Document& doc, float x, float y);
 int AddPowerJunction(Document& doc, float x, float y);
 int AddControlJunction(Document& doc, float x, float y);
+// Records of these kinds start clean; the settings are stored as given (the commands that
+// place them ask for one in range).
+int AddTimeDelayValve(Document& doc, int delay, float x, float y);
+int AddCounter(Document& doc, int preset, float x, float y);
+int AddFlowControl(Document& doc, int throttle, float x, float y);
 #ifdef ZARN_SCRATCH_KIND
 int AddScratch(Document& doc, float x, float y);
 void PlaceScratchPorts(ScratchRecord& r);  // port 1 on the left of the symbol
@@ -58,6 +63,9 @@ void PlaceValvePorts(ValveRecord& r);
 void PlaceSignalDevicePorts(SignalDeviceRecord& r);
 void PlaceMemoryPorts(MemoryRecord& r);
 void PlaceSequencerPorts(SequencerRecord& r);
+void PlaceTimeDelayValvePorts(TimeDelayValveRecord& r);
+void PlaceCounterPorts(CounterRecord& r);
+void PlaceFlowControlPorts(FlowControlRecord& r);
 // Where AddValve puts the right actuator of a valve of this type at x.
 float RightActuatorX(ValveType valveType, float x);
 

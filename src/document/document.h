@@ -10,6 +10,9 @@
 #include <type_traits>
 #include <utility>
 
+#include "document/kinds/counter_record.h"
+#include "document/kinds/flow_control_record.h"
+#include "document/kinds/time_delay_valve_record.h"
 #include "document/records.h"
 #ifdef ZARN_SCRATCH_KIND
 #include "document/kinds/scratch_record.h"
@@ -66,6 +69,9 @@ struct Document {
     Table<MemoryRecord, 20> Memories;
     Table<SequencerRecord, 5> Sequencers;
     Table<TextLabelRecord, 80> TextLabels;
+    Table<TimeDelayValveRecord, 20> TimeDelayValves;
+    Table<CounterRecord, 20> Counters;
+    Table<FlowControlRecord, 40> FlowControls;
 #ifdef ZARN_SCRATCH_KIND
     Table<ScratchRecord, 10> Scratches;
 #endif
@@ -90,11 +96,14 @@ static_assert(std::tuple_size_v<decltype(kFileTables)> == kFileTableCount);
 
 // The tables of the kinds added since, stored in the file's extension section, in TableId order
 // after the thirteen.
+inline constexpr std::tuple kExtensionTables{
+    &Document::TimeDelayValves,
+    &Document::Counters,
+    &Document::FlowControls,
 #ifdef ZARN_SCRATCH_KIND
-inline constexpr std::tuple kExtensionTables{&Document::Scratches};
-#else
-inline constexpr std::tuple<> kExtensionTables{};
+    &Document::Scratches,
 #endif
+};
 
 // Every table, the position of each being its TableId: the one list that every walk over the
 // whole document goes through.

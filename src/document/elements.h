@@ -15,7 +15,8 @@ struct LineEnd;
 // A byte read from a damaged file may hold any value, so every switch over them keeps a default.
 
 // What a pick returns and what a line end names. 9, 12 and 20 are the pick loop's request modes,
-// 18 and 19 belong to the position prompt, 2 and 13 are not assigned.
+// 18 and 19 belong to the position prompt, 2 and 13 are not assigned. 21 and above are the kinds
+// stored in the file's extension section, which older readers do not know.
 enum class ElementKind : std::uint8_t {
     Cylinder = 0,
     Valve = 1,
@@ -31,6 +32,9 @@ enum class ElementKind : std::uint8_t {
     Memory = 15,
     Sequencer = 16,
     TextLabel = 17,
+    TimeDelayValve = 21,
+    Counter = 22,
+    FlowControl = 23,
 #ifdef ZARN_SCRATCH_KIND
     Scratch = 30,  // a build-time proof that a new kind reaches every list; never shipped
 #endif
@@ -168,6 +172,9 @@ enum class TableId : int {
     Memories,
     Sequencers,
     TextLabels,
+    TimeDelayValves,
+    Counters,
+    FlowControls,
 #ifdef ZARN_SCRATCH_KIND
     Scratches,
 #endif
@@ -177,7 +184,7 @@ inline constexpr int kFileTableCount = 13;
 #ifdef ZARN_SCRATCH_KIND
 inline constexpr TableId kLastTable = TableId::Scratches;
 #else
-inline constexpr TableId kLastTable = TableId::TextLabels;
+inline constexpr TableId kLastTable = TableId::FlowControls;
 #endif
 inline constexpr int kTableCount = static_cast<int>(kLastTable) + 1;
 static_assert(static_cast<int>(TableId::TextLabels) + 1 == kFileTableCount);

@@ -548,6 +548,16 @@ void Complete(SequencerRecord& r, const JsonReader& in, Document&, Place) {
     CompletePorts(r, in, PlaceSequencerPorts);
 }
 
+void Complete(TimeDelayValveRecord& r, const JsonReader& in, Document&, Place) {
+    CompletePorts(r, in, PlaceTimeDelayValvePorts);
+}
+void Complete(CounterRecord& r, const JsonReader& in, Document&, Place) {
+    CompletePorts(r, in, PlaceCounterPorts);
+}
+void Complete(FlowControlRecord& r, const JsonReader& in, Document&, Place) {
+    CompletePorts(r, in, PlaceFlowControlPorts);
+}
+
 #ifdef ZARN_SCRATCH_KIND
 void Complete(ScratchRecord& r, const JsonReader& in, Document&, Place) {
     CompletePorts(r, in, PlaceScratchPorts);

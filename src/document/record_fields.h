@@ -150,6 +150,45 @@ void VisitFields(V& v, TextLabelRecord& r) {
     v.Text("Text", r, kRequired);
 }
 
+template <typename V>
+void VisitFields(V& v, TimeDelayValveRecord& r) {
+    using T = TimeDelayValveRecord;
+    v.Real("X", r.X, kRequired);
+    v.Real("Y", r.Y, kRequired);
+    v.Int("Delay", "temporisation", r.Delay, ValueRange{T::kMinDelay, T::kMaxDelay}, kAnyValue);
+    v.Int("Elapsed", "temps écoulé", r.Elapsed, ValueRange{0, T::kMaxElapsed}, kAnyValue);
+    v.States("PortState", r.PortState);
+    v.Ports("PortX", r.PortX);
+    v.Ports("PortY", r.PortY);
+}
+
+template <typename V>
+void VisitFields(V& v, CounterRecord& r) {
+    using C = CounterRecord;
+    v.Real("X", r.X, kRequired);
+    v.Real("Y", r.Y, kRequired);
+    v.Int("Preset", "présélection", r.Preset, ValueRange{C::kMinPreset, C::kMaxPreset}, kAnyValue);
+    // The preset comes first in the layout, so the count's bound is known here.
+    v.Int("Count", "comptage", r.Count, ValueRange{0, r.Preset}, kAnyValue);
+    v.Int("LastInput", "dernière entrée", r.LastInput, ValueRange{0, 1}, kAnyValue);
+    v.States("PortState", r.PortState);
+    v.Ports("PortX", r.PortX);
+    v.Ports("PortY", r.PortY);
+}
+
+template <typename V>
+void VisitFields(V& v, FlowControlRecord& r) {
+    using F = FlowControlRecord;
+    v.Real("X", r.X, kRequired);
+    v.Real("Y", r.Y, kRequired);
+    v.Int("Throttle", "réglage", r.Throttle, ValueRange{F::kMinThrottle, F::kMaxThrottle},
+          kAnyValue);
+    v.Int("Progress", "avancement", r.Progress, ValueRange{0, F::kMaxProgress}, kAnyValue);
+    v.States("PortState", r.PortState);
+    v.Ports("PortX", r.PortX);
+    v.Ports("PortY", r.PortY);
+}
+
 #ifdef ZARN_SCRATCH_KIND
 template <typename V>
 void VisitFields(V& v, ScratchRecord& r) {

@@ -20,7 +20,8 @@ static_assert(NamesEveryKind(kLineOrder, [](const KindRow& r) { return r.Shape =
 inline constexpr std::array kSymbolOrder {
     ElementKind::Cylinder, ElementKind::Valve, ElementKind::SignalDevice, ElementKind::PowerSupply,
         ElementKind::ControlSupply, ElementKind::ControlJunction, ElementKind::PowerJunction,
-        ElementKind::Memory, ElementKind::Sequencer,
+        ElementKind::Memory, ElementKind::Sequencer, ElementKind::TimeDelayValve,
+        ElementKind::Counter, ElementKind::FlowControl,
 #if defined(ZARN_SCRATCH_KIND) && !defined(ZARN_SCRATCH_LEFT_OUT_OF_SYMBOL_ORDER)
         ElementKind::Scratch,
 #endif

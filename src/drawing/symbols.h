@@ -36,6 +36,12 @@ void DrawSequencer(DrawState& g, const Document& doc, int index, bool monochrome
 void DrawSequencerSteps(DrawState& g, const Document& doc, int index);
 void DrawTextLabel(DrawState& g, const Document& doc, int index, Color color);
 
+// The time-delay valve, the counter and the one-way flow control (time_delay_valve_symbol.cpp,
+// counter_symbol.cpp, flow_control_symbol.cpp).
+void DrawTimeDelayValve(DrawState& g, const Document& doc, int index, Color ink, bool monochrome);
+void DrawCounter(DrawState& g, const Document& doc, int index, Color ink, bool monochrome);
+void DrawFlowControl(DrawState& g, const Document& doc, int index, Color ink, bool monochrome);
+
 #ifdef ZARN_SCRATCH_KIND
 // The scratch kind (scratch_symbol.cpp).
 void DrawScratch(DrawState& g, const Document& doc, int index, Color ink, bool monochrome);
@@ -85,6 +91,18 @@ inline void DrawSymbol(KindTag<ElementKind::Sequencer>, DrawState& g, const Docu
 inline void DrawSymbol(KindTag<ElementKind::TextLabel>, DrawState& g, const Document& doc, int i,
                        Color ink, bool) {
     DrawTextLabel(g, doc, i, ink);
+}
+inline void DrawSymbol(KindTag<ElementKind::TimeDelayValve>, DrawState& g, const Document& doc,
+                       int i, Color ink, bool mono) {
+    DrawTimeDelayValve(g, doc, i, ink, mono);
+}
+inline void DrawSymbol(KindTag<ElementKind::Counter>, DrawState& g, const Document& doc, int i,
+                       Color ink, bool mono) {
+    DrawCounter(g, doc, i, ink, mono);
+}
+inline void DrawSymbol(KindTag<ElementKind::FlowControl>, DrawState& g, const Document& doc, int i,
+                       Color ink, bool mono) {
+    DrawFlowControl(g, doc, i, ink, mono);
 }
 #ifdef ZARN_SCRATCH_KIND
 inline void DrawSymbol(KindTag<ElementKind::Scratch>, DrawState& g, const Document& doc, int i,

@@ -60,6 +60,7 @@ struct KindRow {
     // Offered on the palette of "Nouveau Composant": its samples are shown while the table holds
     // fewer records than this (room for the samples and the one placed after them); 0: never.
     int PaletteRoomBelow = 0;
+    int PalettePage = 1;          // the page of "Nouveau Composant" its samples are on
     bool OperatedByHand = false;  // "Manoeuvrer" changes it
     // A run lets a click press it, and a held button hold it; which records, the function says.
     bool (*ClickedInRun)(const Document& doc, int index) = nullptr;

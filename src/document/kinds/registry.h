@@ -11,7 +11,9 @@
 #include "document/kinds/control_junction.h"
 #include "document/kinds/control_line.h"
 #include "document/kinds/control_supply.h"
+#include "document/kinds/counter.h"
 #include "document/kinds/cylinder.h"
+#include "document/kinds/flow_control.h"
 #include "document/kinds/kind_row.h"
 #include "document/kinds/memory.h"
 #include "document/kinds/power_junction.h"
@@ -21,14 +23,16 @@
 #include "document/kinds/sequencer.h"
 #include "document/kinds/signal_device.h"
 #include "document/kinds/text_label.h"
+#include "document/kinds/time_delay_valve.h"
 #include "document/kinds/valve.h"
 
 namespace zarn {
 
 inline constexpr std::array<KindRow, kTableCount> kKindRows{
-    kCylinderRow,    kValveRow,        kValveActuatorRow, kPowerLineRow,     kControlLineRow,
-    kPowerSupplyRow, kSignalDeviceRow, kControlSupplyRow, kPowerJunctionRow, kControlJunctionRow,
-    kMemoryRow,      kSequencerRow,    kTextLabelRow,
+    kCylinderRow,      kValveRow,           kValveActuatorRow, kPowerLineRow,
+    kControlLineRow,   kPowerSupplyRow,     kSignalDeviceRow,  kControlSupplyRow,
+    kPowerJunctionRow, kControlJunctionRow, kMemoryRow,        kSequencerRow,
+    kTextLabelRow,     kTimeDelayValveRow,  kCounterRow,       kFlowControlRow,
 #ifdef ZARN_SCRATCH_KIND
     kScratchRow,
 #endif
