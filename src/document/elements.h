@@ -35,6 +35,7 @@ enum class ElementKind : std::uint8_t {
     TimeDelayValve = 21,
     Counter = 22,
     FlowControl = 23,
+    PaletteCaption = 250,  // the palette's caption that turns its page, while the palette is shown
 #ifdef ZARN_SCRATCH_KIND
     Scratch = 30,  // a build-time proof that a new kind reaches every list; never shipped
 #endif

@@ -33,11 +33,11 @@ void DrawCounter(DrawState& g, const Document& doc, int index, Color ink, bool) 
     Line(g, x, y + 28.8L, x, y + 36);
     // The reset input's mark, and the count over the preset.
     g.ActiveCanvas->SetFontHeight(8);
-    DrawText(g, RoundHalfEven<std::int16_t>(x - 26), RoundHalfEven<std::int16_t>(y + 16), "R");
+    DrawText(g, RoundHalfEven<std::int16_t>(x - 26), RoundHalfEven<std::int16_t>(y + 17), "R");
     g.ActiveCanvas->SetFontHeight(10);
     const std::string count = IntegerText(r.Count) + "/" + IntegerText(r.Preset);
     DrawText(g, RoundHalfEven<std::int16_t>(x - 3 * LD(count.size())),
-             RoundHalfEven<std::int16_t>(y + 4), count);
+             RoundHalfEven<std::int16_t>(y + 9), count);
     SetInk(g, kBlack);
     EndSvgGroup(g);
 }

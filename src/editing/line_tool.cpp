@@ -142,17 +142,19 @@ void Candidates(KindTag<ElementKind::Valve> kind, const Document& d, Circuit cir
 // reach, and the first of equally near candidates wins. Each list names every kind with ports
 // of its circuit.
 inline constexpr std::array kPowerMarkerOrder{ElementKind::PowerSupply, ElementKind::Valve,
-                                              ElementKind::PowerJunction, ElementKind::Cylinder};
+                                              ElementKind::PowerJunction, ElementKind::FlowControl,
+                                              ElementKind::Cylinder};
 inline constexpr std::array kControlMarkerOrder{
-    ElementKind::ControlSupply, ElementKind::ControlJunction, ElementKind::Valve,
-    ElementKind::SignalDevice,  ElementKind::Memory,          ElementKind::Sequencer,
+    ElementKind::ControlSupply,  ElementKind::ControlJunction, ElementKind::Valve,
+    ElementKind::SignalDevice,   ElementKind::Memory,          ElementKind::Sequencer,
+    ElementKind::TimeDelayValve, ElementKind::Counter,
 #ifdef ZARN_SCRATCH_KIND
     ElementKind::Scratch,
 #endif
 };
 inline constexpr std::array kPowerCandidateOrder{ElementKind::PowerSupply,
                                                  ElementKind::PowerJunction, ElementKind::Valve,
-                                                 ElementKind::Cylinder};
+                                                 ElementKind::FlowControl, ElementKind::Cylinder};
 inline constexpr std::array kControlCandidateOrder = kControlMarkerOrder;
 
 constexpr bool PowerPorts(const KindRow& r) {

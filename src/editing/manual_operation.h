@@ -17,8 +17,10 @@ inline constexpr const char* kManualOperationPrompt = "<Manoeuvrer>  Choix du co
 // (from fully out back to fully in), a valve to its next position (its actuators following), a
 // button or sensor actuated or released, a memory set or reset, a sequencer to its next step.
 // Logic cells, supplies, junctions and labels do not change. Values outside their ranges enter
-// the cycle at its lowest position. True when a value changed.
-bool OperateOn(Document& doc, ElementKind kind, int index);
+// the cycle at its lowest position. A time-delay valve, a counter or a flow control has its
+// setting asked again through `host` (nothing changes without one, or when the user cancels; a
+// counter's count is kept within its new preset). True when a value changed.
+bool OperateOn(Document& doc, ElementKind kind, int index, Host* host = nullptr);
 
 // The loop: pick, change, redraw, until the user cancels. The caller holds the command lock.
 // Sets Modified when a click changed a state, so that closing the window asks before the

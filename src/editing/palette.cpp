@@ -12,6 +12,7 @@
 #include "drawing/primitives.h"
 #include "drawing/redraw.h"
 #include "drawing/symbols.h"
+#include "editing/element_settings.h"
 #include "editing/pick_element.h"
 #include "editing/position_prompt.h"
 #include "session/commands.h"
@@ -84,6 +85,27 @@ constexpr PlacedText kHints[] = {
     {150, 420, "Placer la roulette des capteurs de position DANS l'extrémité des tiges de vérins"},
     {360, 130, "Les mémoires doivent étre alimentées"},
 };
+
+// The second page: the timing, counting and speed-control elements, each under its caption.
+constexpr PlacedText kCourseCaptions[] = {
+    {60, 30, "Temporisation"},
+    {330, 30, "Compteur avec présélection"},
+    {560, 30, "Réducteur de débit unidirectionnel"},
+};
+constexpr PlacedText kCourseHints[] = {
+    {60, 200, "Temporisation : la sortie s'ouvre quand la commande a duré autant de pas que réglé"},
+    {60, 230, "Compteur : la sortie s'ouvre au nombre d'impulsions réglé ; R le remet à zéro"},
+    {60, 260,
+     "Réducteur : côté 1 vers le distributeur, côté 2 vers le vérin ; il freine l'échappement"},
+};
+constexpr float kTimeDelayValveSampleX = 140, kTimeDelayValveSampleY = 90;
+constexpr float kCounterSampleX = 400, kCounterSampleY = 70;
+constexpr float kFlowControlSampleX = 640, kFlowControlSampleY = 100;
+
+// The caption that turns the page, at the same place on both pages, pointed at on its left.
+constexpr PlacedText kToCoursePage{700, 590, "Autres composants >>"};
+constexpr PlacedText kToBasicPage{700, 590, "<< Composants de base"};
+constexpr float kPageTurnX = 692, kPageTurnY = 596;
 
 struct SignalSample {
     SignalKind Kind;
@@ -212,6 +234,31 @@ void DrawSample(KindTag<ElementKind::Scratch>, DrawState& g, const Document& d, 
 }
 #endif
 
+void AppendSamplesOf(KindTag<ElementKind::TimeDelayValve>, Document& d, DrawState&, bool) {
+    if (HasRoomForSamples<ElementKind::TimeDelayValve>(d))
+        AddTimeDelayValve(d, TimeDelayValveRecord::kPlacedDelay, kTimeDelayValveSampleX,
+                          kTimeDelayValveSampleY);
+}
+void AppendSamplesOf(KindTag<ElementKind::Counter>, Document& d, DrawState&, bool) {
+    if (HasRoomForSamples<ElementKind::Counter>(d))
+        AddCounter(d, CounterRecord::kPlacedPreset, kCounterSampleX, kCounterSampleY);
+}
+void AppendSamplesOf(KindTag<ElementKind::FlowControl>, Document& d, DrawState&, bool) {
+    if (HasRoomForSamples<ElementKind::FlowControl>(d))
+        AddFlowControl(d, FlowControlRecord::kPlacedThrottle, kFlowControlSampleX,
+                       kFlowControlSampleY);
+}
+
+void DrawSample(KindTag<ElementKind::TimeDelayValve>, DrawState& g, const Document& d, int i) {
+    DrawTimeDelayValve(g, d, i, kBlack, true);
+}
+void DrawSample(KindTag<ElementKind::Counter>, DrawState& g, const Document& d, int i) {
+    DrawCounter(g, d, i, kBlack, true);
+}
+void DrawSample(KindTag<ElementKind::FlowControl>, DrawState& g, const Document& d, int i) {
+    DrawFlowControl(g, d, i, kBlack, true);
+}
+
 // The order the samples are made in, and the order they are painted in.
 inline constexpr std::array kSampleAppendOrder{
     ElementKind::Cylinder,      ElementKind::Valve,         ElementKind::SignalDevice,
@@ -229,13 +276,22 @@ inline constexpr std::array kSampleDrawOrder{
     ElementKind::Scratch,
 #endif
 };
-constexpr bool OnThePalette(const KindRow& r) {
-    return r.PaletteRoomBelow > 0;
+// The second page's, made and painted in one order.
+inline constexpr std::array kCourseSampleOrder{ElementKind::TimeDelayValve, ElementKind::Counter,
+                                               ElementKind::FlowControl};
+
+template <int Page>
+constexpr bool OnPage(const KindRow& r) {
+    return r.PaletteRoomBelow > 0 && r.PalettePage == Page;
 }
-static_assert(NamesEveryKind(kSampleAppendOrder, OnThePalette),
-              "kSampleAppendOrder must name every kind offered on the palette, once");
-static_assert(NamesEveryKind(kSampleDrawOrder, OnThePalette),
-              "kSampleDrawOrder must name every kind offered on the palette, once");
+static_assert(NamesEveryKind(kSampleAppendOrder, OnPage<1>),
+              "kSampleAppendOrder must name every kind offered on the palette's first page, once");
+static_assert(NamesEveryKind(kSampleDrawOrder, OnPage<1>),
+              "kSampleDrawOrder must name every kind offered on the palette's first page, once");
+static_assert(NamesEveryKind(kCourseSampleOrder, OnPage<2>),
+              "kCourseSampleOrder must name every kind offered on the palette's second page, once");
+
+enum class PalettePage : std::uint8_t { Basic, Course };
 
 // The palette while it is shown. Its destructor closes it if the command leaves early, so that
 // the diagram and the user's zoom are never left with the samples.
@@ -248,7 +304,7 @@ class ShownPalette {
         if (open_) Close();
     }
 
-    void Show(Host& host);
+    void Show(Host& host, PalettePage page);
     // Puts every count, floor and the zoom back and wipes the surface.
     void Close();
     // The sample number of a record picked in `table`: 1 for the first sample.
@@ -259,6 +315,7 @@ class ShownPalette {
   private:
     void AppendSamples(bool valvesFit);
     void DrawSamples();
+    void ShowCoursePage();
 
     Session& s_;
     bool open_ = false;
@@ -266,7 +323,7 @@ class ShownPalette {
     std::array<std::int16_t, kTableCount> floors_{};
 };
 
-void ShownPalette::Show(Host& host) {
+void ShownPalette::Show(Host& host, PalettePage page) {
     DrawState& g = s_.Draw;
     Document& d = s_.Doc;
     userZoom_ = g.ZoomFactor;
@@ -287,6 +344,13 @@ void ShownPalette::Show(Host& host) {
     s_.PaletteShown = true;
     open_ = true;
 
+    s_.PageTurnShown = true;
+    s_.PageTurnX = kPageTurnX;
+    s_.PageTurnY = kPageTurnY;
+    if (page == PalettePage::Course) {
+        ShowCoursePage();
+        return;
+    }
     AppendSamples(valvesFit);
     DrawSamples();
 
@@ -297,6 +361,27 @@ void ShownPalette::Show(Host& host) {
     SetInk(g, kBlack);
     for (const PlacedText& hint : kHints)
         DrawUtf8Text(g, hint);
+    DrawUtf8Text(g, kToCoursePage);
+}
+
+void ShownPalette::ShowCoursePage() {
+    DrawState& g = s_.Draw;
+    // The captions and hints at the height the first page's have, whatever the samples set.
+    const int textHeight = g.ActiveCanvas->FontHeight();
+    ForEachKindOf<kCourseSampleOrder>(
+        [&](auto kind, auto) { AppendSamplesOf(kind, s_.Doc, s_.Draw, false); });
+    ForEachKindOf<kCourseSampleOrder>([&](auto kind, auto) {
+        const auto& table = s_.Doc.*TableOfKind<kind.value>;
+        for (int i = table.PickFloor + 1; i <= table.Count; ++i)
+            DrawSample(kind, g, s_.Doc, i);
+    });
+    SetInk(g, kBlack);
+    g.ActiveCanvas->SetFontHeight(textHeight);
+    for (const PlacedText& caption : kCourseCaptions)
+        DrawUtf8Text(g, caption);
+    for (const PlacedText& hint : kCourseHints)
+        DrawUtf8Text(g, hint);
+    DrawUtf8Text(g, kToBasicPage);
 }
 
 void ShownPalette::AppendSamples(bool valvesFit) {
@@ -324,6 +409,7 @@ void ShownPalette::Close() {
     d.TextLabels.Count = s_.HeldTextLabelCount;
     s_.HeldTextLabelCount = 0;
     s_.PaletteShown = false;
+    s_.PageTurnShown = false;
     open_ = false;
     s_.Draw.ZoomFactor = userZoom_;
     ClearSurface(s_.Draw);
@@ -397,6 +483,19 @@ void Create(KindTag<ElementKind::Memory>, Session& s, Host&, int, float x, float
 void Create(KindTag<ElementKind::Sequencer>, Session& s, Host& host, int, float x, float y) {
     AddSequencer(s.Doc, AskStepCount(host), x, y);
 }
+void Create(KindTag<ElementKind::TimeDelayValve>, Session& s, Host& host, int, float x, float y) {
+    if (const auto delay = AskSetting(host, kDelaySetting, kDelaySetting.Placed))
+        AddTimeDelayValve(s.Doc, *delay, x, y);
+}
+void Create(KindTag<ElementKind::Counter>, Session& s, Host& host, int, float x, float y) {
+    if (const auto preset = AskSetting(host, kPresetSetting, kPresetSetting.Placed))
+        AddCounter(s.Doc, *preset, x, y);
+}
+void Create(KindTag<ElementKind::FlowControl>, Session& s, Host& host, int, float x, float y) {
+    if (const auto throttle = AskSetting(host, kThrottleSetting, kThrottleSetting.Placed))
+        AddFlowControl(s.Doc, *throttle, x, y);
+}
+
 #ifdef ZARN_SCRATCH_KIND
 void Create(KindTag<ElementKind::Scratch>, Session& s, Host&, int, float x, float y) {
     AddScratch(s.Doc, x, y);
@@ -406,9 +505,11 @@ void Create(KindTag<ElementKind::Scratch>, Session& s, Host&, int, float x, floa
 // Creates one component of the sort of sample `sample` of the table of `kind`. Lines and the
 // other kinds the pick loop can return although the palette shows none create nothing.
 void CreateComponent(Session& s, Host& host, ElementKind kind, int sample, PromptedPosition at) {
-    ForEachKindOf<kSampleDrawOrder>([&](auto k, auto) {
+    const auto create = [&](auto k, auto) {
         if (k.value == kind) Create(k, s, host, sample, at.X, at.Y);
-    });
+    };
+    ForEachKindOf<kSampleDrawOrder>(create);
+    ForEachKindOf<kCourseSampleOrder>(create);
 }
 
 PreviewKind PreviewOf(ElementKind kind, int sample) {
@@ -419,18 +520,12 @@ PreviewKind PreviewOf(ElementKind kind, int sample) {
     return static_cast<PreviewKind>(CodeOf(kind));
 }
 
-}  // namespace
-
-void NewComponent(Session& s, Host& host) {
-    s.Modified = true;
-    CommandScope command(s, host);
-    PlaceNewComponent(s, host);
-}
-
-void PlaceNewComponent(Session& s, Host& host) {
+// One page of the palette, the choice and the placement: false when the user turned the page.
+bool PlaceFromPage(Session& s, Host& host, PalettePage page) {
     ShownPalette palette(s);
-    palette.Show(host);
+    palette.Show(host, page);
     const PickResult picked = PickElement(s, host, PickMode::Everything, kBlue);
+    if (picked.Kind == ElementKind::PaletteCaption) return false;
 
     // Read before the palette closes: the sample records are still counted.
     const Document& d = s.Doc;
@@ -447,7 +542,7 @@ void PlaceNewComponent(Session& s, Host& host) {
     if (picked.Kind == ElementKind::Nothing) {
         Redraw(s.Draw, s.Doc, false);
         host.ShowPrompt(kWhite, "Zarn");
-        return;
+        return true;
     }
     Redraw(s.Draw, s.Doc, false);
     host.ShowPrompt(kSkyBlue, kPlacePrompt);
@@ -457,8 +552,24 @@ void PlaceNewComponent(Session& s, Host& host) {
         VerticalPreviews previews(s, verticalCylinder, verticalSensor);
         at = PromptPosition(s, host, PreviewOf(picked.Kind, sample));
     }
-    if (!at) return;
-    CreateComponent(s, host, picked.Kind, sample, *at);
+    if (at) CreateComponent(s, host, picked.Kind, sample, *at);
+    return true;
+}
+
+}  // namespace
+
+void NewComponent(Session& s, Host& host) {
+    s.Modified = true;
+    CommandScope command(s, host);
+    PlaceNewComponent(s, host);
+}
+
+void PlaceNewComponent(Session& s, Host& host) {
+    PalettePage page = PalettePage::Basic;
+    for (;;) {
+        if (PlaceFromPage(s, host, page)) return;
+        page = page == PalettePage::Basic ? PalettePage::Course : PalettePage::Basic;
+    }
 }
 
 int AskStepCount(Host& host) {

@@ -41,7 +41,8 @@ struct PickOrderEntry {
 inline constexpr std::array kAnchorOrder{
     PickOrderEntry{ElementKind::PowerSupply},     PickOrderEntry{ElementKind::ControlSupply},
     PickOrderEntry{ElementKind::Cylinder},        PickOrderEntry{ElementKind::Memory},
-    PickOrderEntry{ElementKind::Sequencer},
+    PickOrderEntry{ElementKind::Sequencer},       PickOrderEntry{ElementKind::TimeDelayValve},
+    PickOrderEntry{ElementKind::Counter},         PickOrderEntry{ElementKind::FlowControl},
 #ifdef ZARN_SCRATCH_KIND
     PickOrderEntry{ElementKind::Scratch},
 #endif
@@ -60,6 +61,9 @@ inline constexpr std::array kHitOrder{
     PickOrderEntry{ElementKind::SignalDevice},
     PickOrderEntry{ElementKind::Memory},
     PickOrderEntry{ElementKind::Sequencer},
+    PickOrderEntry{ElementKind::TimeDelayValve},
+    PickOrderEntry{ElementKind::Counter},
+    PickOrderEntry{ElementKind::FlowControl},
 #ifdef ZARN_SCRATCH_KIND
     PickOrderEntry{ElementKind::Scratch},
 #endif
@@ -108,6 +112,8 @@ void MarkAnchors(Session& s, PickMode mode, Color color, AnchorTable& anchors) {
         }
     });
     if (mode == PickMode::Execution) MarkAnchor(s.Draw, anchors, color, kClockX, kClockY);
+    if (mode == PickMode::Everything && s.PageTurnShown)
+        MarkAnchor(s.Draw, anchors, color, s.PageTurnX, s.PageTurnY);
 }
 
 class Probe {
@@ -141,6 +147,9 @@ PickResult HitTest(const Session& s, PickMode mode, float x, float y) {
 
     if (s.Input.ClockArmed && probe.Hits(kClockX, kClockY))
         return {ElementKind::Clock, kClockIndex};
+
+    if (mode == PickMode::Everything && s.PageTurnShown && probe.Hits(s.PageTurnX, s.PageTurnY))
+        return {ElementKind::PaletteCaption, 1};
 
     PickResult hit;
     ForEachKindOf<kHitOrder>([&](auto kind, const PickOrderEntry& entry) {

@@ -93,6 +93,18 @@ void Outline(KindTag<ElementKind::Sequencer>, const Session&, DrawState& g, floa
 void Outline(KindTag<ElementKind::TextLabel>, const Session&, DrawState& g, float x, float y) {
     Cross(g, x, y);
 }
+// The valve's two boxes and the pilot's line; a counter's box; a flow control's line and
+// bypass.
+void Outline(KindTag<ElementKind::TimeDelayValve>, const Session&, DrawState& g, float x, float y) {
+    DrawRect(g, x, F32(y - 18.0L), F32(x + 72.0L), F32(y + 18.0L));
+    DrawSegments(g, x, y, {{-80, 0, 0, 0}, {54, 18, 54, 30}, {54, -18, 54, -30}});
+}
+void Outline(KindTag<ElementKind::Counter>, const Session&, DrawState& g, float x, float y) {
+    DrawRect(g, F32(x - 28.8L), y, F32(x + 28.8L), F32(y + 28.8L));
+}
+void Outline(KindTag<ElementKind::FlowControl>, const Session&, DrawState& g, float x, float y) {
+    DrawSegments(g, x, y, {{0, 30, 0, -30}, {0, 18, 20, 18}, {20, 18, 20, -18}, {20, -18, 0, -18}});
+}
 #ifdef ZARN_SCRATCH_KIND
 void Outline(KindTag<ElementKind::Scratch>, const Session&, DrawState& g, float x, float y) {
     DrawCircle(g, x, y, 10);
@@ -100,9 +112,10 @@ void Outline(KindTag<ElementKind::Scratch>, const Session&, DrawState& g, float 
 #endif
 
 inline constexpr std::array kOutlinedKinds{
-    ElementKind::Cylinder,      ElementKind::Valve,           ElementKind::PowerSupply,
-    ElementKind::ControlSupply, ElementKind::SignalDevice,    ElementKind::Memory,
-    ElementKind::PowerJunction, ElementKind::ControlJunction, ElementKind::Sequencer,
+    ElementKind::Cylinder,       ElementKind::Valve,           ElementKind::PowerSupply,
+    ElementKind::ControlSupply,  ElementKind::SignalDevice,    ElementKind::Memory,
+    ElementKind::PowerJunction,  ElementKind::ControlJunction, ElementKind::Sequencer,
+    ElementKind::TimeDelayValve, ElementKind::Counter,         ElementKind::FlowControl,
 #ifdef ZARN_SCRATCH_KIND
     ElementKind::Scratch,
 #endif

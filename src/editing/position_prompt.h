@@ -24,6 +24,9 @@ enum class PreviewKind : std::uint8_t {
     Memory = CodeOf(ElementKind::Memory),
     Sequencer = CodeOf(ElementKind::Sequencer),
     TextLabel = CodeOf(ElementKind::TextLabel),
+    TimeDelayValve = CodeOf(ElementKind::TimeDelayValve),
+    Counter = CodeOf(ElementKind::Counter),
+    FlowControl = CodeOf(ElementKind::FlowControl),
 #ifdef ZARN_SCRATCH_KIND
     Scratch = CodeOf(ElementKind::Scratch),
 #endif

@@ -38,6 +38,9 @@ struct Session : DocumentState {
     // writes the document without the samples and with the labels.
     bool PaletteShown = false;
     std::int16_t HeldTextLabelCount = 0;
+    // Where the palette's caption that turns its page is pointed at (diagram units), while shown.
+    bool PageTurnShown = false;
+    float PageTurnX = 0, PageTurnY = 0;
     // The JPEG dialog proposes the name chosen last during the run.
     std::string LastJpegName;
 
