@@ -57,6 +57,11 @@ void ShiftRecord(SequencerRecord& r, Axis axis, float d) {
 void ShiftRecord(TextLabelRecord& r, Axis axis, float d) {
     ShiftReference(r, axis, d);
 }
+#ifdef ZARN_SCRATCH_KIND
+void ShiftRecord(ScratchRecord& r, Axis axis, float d) {
+    ShiftWithPorts(r, axis, d);
+}
+#endif
 
 void ShiftDocument(Document& doc, Axis axis, float delta) {
     doc.ForEachTable([axis, delta](auto& table, TableId) {

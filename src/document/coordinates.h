@@ -20,6 +20,9 @@ void ShiftRecord(JunctionRecord& r, Axis axis, float delta);
 void ShiftRecord(MemoryRecord& r, Axis axis, float delta);
 void ShiftRecord(SequencerRecord& r, Axis axis, float delta);
 void ShiftRecord(TextLabelRecord& r, Axis axis, float delta);
+#ifdef ZARN_SCRATCH_KIND
+void ShiftRecord(ScratchRecord& r, Axis axis, float delta);
+#endif
 
 // Both axes; an axis whose delta is zero is left alone, so that no stored -0 turns into +0.
 template <typename Record>
