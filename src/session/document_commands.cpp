@@ -84,7 +84,8 @@ Status OpenDiagramFile(Session& s, const std::string& path) {
     }
     auto read = std::make_unique<Document>();
     ClearDocument(*read);
-    if (Status loaded = FindOutputFormat(".json")->Read(path, *read); !loaded) return loaded;
+    if (Status loaded = FindOutputFormat(".json")->Read(path, *read, nullptr); !loaded)
+        return loaded;
     s.Doc = *read;
     s.DocumentPath = path;
     s.DiagramFile.clear();
