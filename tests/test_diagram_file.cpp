@@ -107,6 +107,10 @@ TEST(DiagramFile, TheTableListFollowsTheFileLayout) {
     d.ControlLines.Count = 5, d.PowerSupplies.Count = 6, d.SignalDevices.Count = 7;
     d.ControlSupplies.Count = 8, d.PowerJunctions.Count = 9, d.ControlJunctions.Count = 10;
     d.Memories.Count = 11, d.Sequencers.Count = 12, d.TextLabels.Count = 13;
+    // Then the tables of the extension section, each one record for each table before it.
+    d.ForEachTable([](auto& table, TableId id) {
+        if (IsExtensionTable(id)) table.Count = static_cast<std::int16_t>(static_cast<int>(id) + 1);
+    });
 
     int visited = 0;
     d.ForEachTable([&visited](const auto& table, TableId id) {
@@ -116,8 +120,9 @@ TEST(DiagramFile, TheTableListFollowsTheFileLayout) {
     });
     EXPECT_EQ(visited, kTableCount);
 
+    // The header counts the thirteen tables only.
     const std::vector<std::uint8_t> bytes = EncodeDiagram(d);
-    for (int i = 0; i < kTableCount; ++i) {
+    for (int i = 0; i < kFileTableCount; ++i) {
         std::int16_t count;
         std::memcpy(&count, bytes.data() + 2 * i, 2);
         EXPECT_EQ(count, i + 1) << TableKey(static_cast<TableId>(i));
