@@ -192,6 +192,14 @@ TEST(DocumentCommands, FailedOpenKeepsTheDocumentAndSaysWhy) {
              return b;
          }(),
          "Lecture au-delà de la fin de fichier"},
+        {"newer.zrw",
+         [] {
+             auto b = std::vector<std::uint8_t>(30, 0);
+             b.insert(b.end(), {'Z', 'R', 'W', 'X', 2, 0});
+             return b;
+         }(),
+         "Section d'extension en version 2 : ce fichier demande une version plus récente de "
+         "Zarn."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -5,7 +5,7 @@
 //
 // Layout, little-endian:
 //   magic    4 bytes  "ZRWX"
-//   version  u16      1
+//   version  u16      1; a reader refuses any other
 //   chunks, up to the end of the file, each:
 //     tag      4 bytes  ASCII letters and digits, a letter first
 //     length   u32      the payload's bytes
@@ -16,7 +16,8 @@
 // refuses the file; a lower-case letter marks one it may drop, telling the user that a save will
 // not keep it.
 //
-// The chunks of this version, both upper-case:
+// Each table appears once at most, and so does "ENDS". The chunks of this version, both
+// upper-case:
 //   "TABL"  one extension table: its JSON key's length (u8) and the key, the record count (u16),
 //           the bytes of one record (u16), then each record as record_bytes.h writes it.
 //   "ENDS"  the real ends of the lines attached to an element of an extension kind, which the
