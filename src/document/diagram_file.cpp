@@ -213,36 +213,34 @@ Status ReadDiagramFile(const std::string& path, Document& doc, FileLeftovers* le
 
 namespace {
 
-// "5 octets après la dernière table et le bloc « abcd » de la section d'extension"
+constexpr char kUnread[] =
+    "Ce fichier contient des données que cette version de Zarn ne lit pas : ";
+
+// "5 octets après la dernière table", or "le bloc « abcd » de la section d'extension": a file
+// has bytes after its last table only when they are no section.
 std::string LeftoversText(const FileLeftovers& l) {
-    std::vector<std::string> parts;
     if (l.TrailingBytes > 0)
-        parts.push_back((l.TrailingCut ? "plus de " : "") + std::to_string(l.TrailingBytes) +
-                        (l.TrailingBytes > 1 ? " octets" : " octet") + " après la dernière table");
+        return (l.TrailingCut ? "plus de " : "") + std::to_string(l.TrailingBytes) +
+               (l.TrailingBytes > 1 ? " octets" : " octet") + " après la dernière table";
     std::vector<std::string> tags;
     for (const std::string& tag : l.DroppedChunks)
         if (std::find(tags.begin(), tags.end(), tag) == tags.end()) tags.push_back(tag);
-    if (!tags.empty()) {
-        std::string list = tags.size() > 1 ? "les blocs " : "le bloc ";
-        for (std::size_t i = 0; i < tags.size(); ++i)
-            list += (i == 0 ? "" : i + 1 == tags.size() ? " et " : ", ") + ("« " + tags[i] + " »");
-        parts.push_back(list + " de la section d'extension");
-    }
-    return parts.size() == 2 ? parts[0] + ", et " + parts[1] : parts.empty() ? "" : parts[0];
+    std::string list = tags.size() > 1 ? "les blocs " : "le bloc ";
+    for (std::size_t i = 0; i < tags.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == tags.size() ? " et " : ", ") + ("« " + tags[i] + " »");
+    return list + " de la section d'extension";
 }
 
 }  // namespace
 
 std::string LeftoversWarning(const FileLeftovers& leftovers) {
     if (leftovers.Empty()) return {};
-    return "Ce fichier contient des données que cette version de Zarn ne lit pas : " +
-           LeftoversText(leftovers) +
+    return kUnread + LeftoversText(leftovers) +
            ". Elles seront perdues si le schéma est enregistré dans ce fichier.";
 }
 
 std::string LeftoversQuestion(const FileLeftovers& leftovers) {
-    return "Ce fichier contient des données que cette version de Zarn ne lit pas : " +
-           LeftoversText(leftovers) + ". Les perdre en enregistrant le schéma ?";
+    return kUnread + LeftoversText(leftovers) + ". Les perdre en enregistrant le schéma ?";
 }
 
 Status LoadDiagram(DocumentState& state, const std::string& path, FileLeftovers* leftovers) {
