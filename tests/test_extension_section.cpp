@@ -187,15 +187,10 @@ TEST(ExtensionTables, ATableTravelsInItsChunkAfterTheFixedPart) {
 
 // Whether the element lookups know the scratch kind's table; until they do, no line end can
 // name it as one of an extension kind.
-bool LookupsKnowTheScratchKind() {
-    return TableOf(ElementKind::Scratch) == TableId::Scratches;
-}
-
 // A control line from a signal device to a scratch record: the fixed part holds it attached to
 // nothing at that end, so that a reader of the thirteen tables opens a valid diagram; the
 // section's "ENDS" chunk gives the real end back.
 TEST(ExtensionTables, ALineToAnExtensionKindReadsAsUnattachedWithoutTheSection) {
-    if (!LookupsKnowTheScratchKind()) GTEST_SKIP() << "TableOf does not know the scratch kind yet";
     auto doc = test::SampleDiagram();
     const int scratch = AddScratch(*doc, 400, 400, PressureState::Vented);
     const LineEnd toScratch = AttachedTo(ElementKind::Scratch, scratch, 1);
@@ -271,7 +266,6 @@ TEST(ExtensionTables, DamagedTableAndEndChunksAreRefusedAndChangeNothing) {
         const char* name;
         std::vector<std::uint8_t> section;
         std::string message;
-        bool needsLookups = false;
     };
     std::vector<Case> cases = {
         {"count above the capacity", chunk(11, kScratchBytes, {}),
@@ -296,20 +290,17 @@ TEST(ExtensionTables, DamagedTableAndEndChunksAreRefusedAndChangeNothing) {
         {"end of a line the file does not have",
          SectionBytes(1, {{"ENDS", test::EndsPayload({{3, 0, 3, scratchKind, 1, 1}})}}),
          "Fichier endommagé : section d'extension, fin de ligne 1 du bloc « ENDS » : ligne de "
-         "puissance 3 absente (2 dans le fichier).",
-         true},
+         "puissance 3 absente (2 dans le fichier)."},
         {"end where the fixed part already attaches the line",
          SectionBytes(1, {{"ENDS", test::EndsPayload({{4, 0, 1, scratchKind, 1, 1}})}}),
          "fin de ligne 1 du bloc « ENDS » : l'origine de la ligne de commande 1 est déjà "
-         "attachée dans les tables.",
-         true},
+         "attachée dans les tables."},
         {"the same end twice",
          [&] {
              const auto entry = test::EndEntry{3, 1, 2, scratchKind, 1, 1};
              return SectionBytes(1, {{"ENDS", test::EndsPayload({entry, entry})}});
          }(),
-         "fin de ligne 2 du bloc « ENDS » : la fin de la ligne de puissance 2 est déjà attachée",
-         true},
+         "fin de ligne 2 du bloc « ENDS » : la fin de la ligne de puissance 2 est déjà attachée"},
     };
     // The sample's second power line, attached to nothing at its end.
     auto file = fixedPart;
@@ -320,7 +311,6 @@ TEST(ExtensionTables, DamagedTableAndEndChunksAreRefusedAndChangeNothing) {
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.needsLookups && !LookupsKnowTheScratchKind()) continue;
         auto bytes = Concat(file, c.section);
         auto doc = test::SampleDiagram();
         AddScratch(*doc, 7, 7, PressureState::Pressure);  // differs from the file
