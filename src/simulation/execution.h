@@ -23,7 +23,7 @@ inline constexpr int kRodRetracted = 2, kRodExtended = 9;
 // window, --hold in zarn-cli): the springs release it at every start of step and the hand presses
 // it again at once.
 struct HeldControl {
-    ElementKind Kind = ElementKind::Nothing;  // Valve or SignalDevice
+    ElementKind Kind = ElementKind::Nothing;  // a kind a click presses in a run (ClickedInRun)
     int Index = 0;
     friend bool operator==(const HeldControl& a, const HeldControl& b) {
         return a.Kind == b.Kind && a.Index == b.Index;
