@@ -35,8 +35,10 @@ static_assert(NamesEveryKind(KindsOf(kResets), HoldsPressure),
 }  // namespace
 
 void ResetCircuitState(Document& doc) {
-    for (const ResetEntry& e : kResets)
-        e.Reset(doc);
+    ForEachEntry<kResets>([&](auto i) {
+        constexpr ResetLoop reset = kResets[i].Reset;
+        reset(doc);
+    });
 }
 
 void SetSpoolPosition(Document& doc, CircuitObserver& observer, int valve, std::uint8_t position) {

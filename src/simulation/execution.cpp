@@ -77,18 +77,21 @@ constexpr StepEntry kMotion[] = {{ElementKind::Cylinder, CylinderRule::Move}};
 // What the start of a step and a user's hand do, kind by kind: the springs, then what the rods
 // set.
 constexpr HandEntry kHands[] = {
-    {ElementKind::Valve, ValveRule::Release, nullptr, ValveRule::Holdable, ValveRule::Put},
-    {ElementKind::SignalDevice, SignalDeviceRule::Release, SignalDeviceRule::Ready,
-     SignalDeviceRule::Holdable, SignalDeviceRule::Put},
+    {ElementKind::Valve, ValveRule::Start, nullptr, ValveRule::Release, ValveRule::Holdable,
+     ValveRule::Put},
+    {ElementKind::SignalDevice, SignalDeviceRule::Start, SignalDeviceRule::Ready,
+     SignalDeviceRule::Release, SignalDeviceRule::Holdable, SignalDeviceRule::Put},
 };
 static_assert(NamesEveryKind(KindsOf(kHands),
                              [](const KindRow& row) { return row.ClickedInRun != nullptr; }),
               "kHands must name, once each, every kind a click presses in a run (ClickedInRun)");
 
-template <std::size_t N>
-void Run(const StepEntry (&loops)[N], StepState& step) {
-    for (const StepEntry& e : loops)
-        e.Loop(step);
+template <const auto& Loops>
+void Run(StepState& step) {
+    ForEachEntry<Loops>([&](auto i) {
+        constexpr StepLoop loop = Loops[i].Loop;
+        loop(step);
+    });
 }
 
 // The hand's entry for a control; null when a run's click never presses its kind.
@@ -98,9 +101,13 @@ const HandEntry* HandOf(ElementKind kind) {
     return nullptr;
 }
 
-// The records of the kind's table in use.
-int CountOf(const Document& doc, const HandEntry& hand) {
-    return RecordCount(doc, *TableOf(hand.Kind));
+// Calls f(hand, count) for each entry of kHands, with the number of records of its kind.
+template <typename F>
+void ForEachHand(const Document& doc, F&& f) {
+    ForEachEntry<kHands>([&](auto i) {
+        constexpr const HandEntry& hand = kHands[i];
+        f(hand, (doc.*TableOfKind<hand.Kind>).Count);
+    });
 }
 
 }  // namespace
@@ -132,10 +139,7 @@ void ReleaseHeld(Document& doc, CircuitObserver& observer, const HeldControl& co
 
 void StartClockStep(Document& doc, CircuitObserver& observer, const HeldControls& held) {
     for (const HandEntry& hand : kHands)
-        for (int i = 1; i <= CountOf(doc, hand); ++i) {
-            hand.Release(doc, observer, i);
-            if (hand.Ready) hand.Ready(doc, observer, i);
-        }
+        hand.Start(doc, observer);
     for (const HeldControl& control : held)
         PressHeld(doc, observer, control);
 }
@@ -147,9 +151,7 @@ bool StepStart::Touched(const HeldControl& element) const {
 void StepStart::Begin(Document& doc, CircuitObserver& observer, const HeldControls& held) {
     touched_.clear();
     for (const HandEntry& hand : kHands)
-        if (hand.Ready)
-            for (int i = 1; i <= CountOf(doc, hand); ++i)
-                hand.Ready(doc, observer, i);
+        if (hand.Ready) hand.Ready(doc, observer);
     for (const HeldControl& control : held)
         Touch(doc, observer, control, held);
 }
@@ -166,9 +168,10 @@ void StepStart::Touch(Document& doc, CircuitObserver& observer, const HeldContro
 }
 
 void StepStart::Finish(Document& doc, CircuitObserver& observer) {
-    for (const HandEntry& hand : kHands)
-        for (int i = 1; i <= CountOf(doc, hand); ++i)
+    ForEachHand(doc, [&](const HandEntry& hand, int count) {
+        for (int i = 1; i <= count; ++i)
             if (!Touched({hand.Kind, i})) hand.Release(doc, observer, i);
+    });
     touched_.clear();
 }
 
@@ -177,16 +180,16 @@ StepReport ClockStep(Document& doc, CompiledCircuit& wiring, CircuitObserver& ob
     StepReport report;
     StepState step{doc, wiring.Lists(), observer, report, {}, {}};
     ResetCircuitState(doc);
-    Run(kControlStart, step);
+    Run<kControlStart>(step);
     for (int pass = 0; pass < kControlPasses; ++pass)
-        Run(kControlPass, step);
-    Run(kControlEnd, step);
-    Run(kSwitching, step);
-    Run(kPowerStart, step);
+        Run<kControlPass>(step);
+    Run<kControlEnd>(step);
+    Run<kSwitching>(step);
+    Run<kPowerStart>(step);
     for (int pass = 0; pass < kPowerPasses; ++pass)
-        Run(kPowerPass, step);
+        Run<kPowerPass>(step);
     observer.LinesUpdated();
-    Run(kMotion, step);
+    Run<kMotion>(step);
     return report;
 }
 

@@ -17,6 +17,7 @@
 #include "simulation/circuit_state.h"
 #include "simulation/compiled_circuit.h"
 #include "simulation/execution.h"
+#include "simulation/kind_lists.h"
 
 namespace zarn {
 
@@ -51,11 +52,13 @@ struct ResetEntry {
 // ClickedInRun), and what the start of every step does to them.
 struct HandEntry {
     ElementKind Kind;
-    // Springs back at the start of a step (or when the user touches it, see StepStart).
+    // Every record's share of the start of a step, record by record: its spring, then what the
+    // rods set.
+    void (*Start)(Document&, CircuitObserver&);
+    // What the rods set in every record (the window's start of a step); null when nothing.
+    void (*Ready)(Document&, CircuitObserver&);
+    // Springs back at the start of a step, or when the user touches it (see StepStart).
     void (*Release)(Document&, CircuitObserver&, int index);
-    // Set from the cylinders at the start of a step, before the held controls are pressed again;
-    // null when nothing of the kind is.
-    void (*Ready)(Document&, CircuitObserver&, int index);
     // Springs back, so that a button held across steps may press it.
     bool (*Holdable)(const Document&, int index);
     // Pressed (2) or let go (1) by the hand that holds it.
@@ -142,8 +145,9 @@ struct SignalDeviceRule {
     static void LinesOut(StepState& step);  // DeviceOutputs
     static void Reset(Document& doc);
     // A run's hand: a push button springs back, a roller sensor is set from the rod tips.
+    static void Start(Document& doc, CircuitObserver& observer);
+    static void Ready(Document& doc, CircuitObserver& observer);
     static void Release(Document& doc, CircuitObserver& observer, int index);
-    static void Ready(Document& doc, CircuitObserver& observer, int index);
     static bool Holdable(const Document& doc, int index);
     static void Put(Document& doc, CircuitObserver& observer, int index, std::uint8_t value);
 };
@@ -173,6 +177,7 @@ struct ValveRule {
     static void OutletsOut(StepState& step);  // ValveOutlets, through the power gate
     static void Reset(Document& doc);
     // A run's hand: a spring-return valve without a pilot on the left springs back.
+    static void Start(Document& doc, CircuitObserver& observer);
     static void Release(Document& doc, CircuitObserver& observer, int index);
     static bool Holdable(const Document& doc, int index);
     static void Put(Document& doc, CircuitObserver& observer, int index, std::uint8_t value);
@@ -190,56 +195,5 @@ struct ScratchRule {
     static void Reset(Document& doc);
 };
 #endif
-
-// ---- Checks of the lists against the rows ----
-
-// The kinds of a list of entries, in its order.
-template <typename Entry, std::size_t N>
-constexpr std::array<ElementKind, N> KindsOf(const Entry (&entries)[N]) {
-    std::array<ElementKind, N> kinds{};
-    for (std::size_t i = 0; i < N; ++i)
-        kinds[i] = entries[i].Kind;
-    return kinds;
-}
-
-// The kind of the lines of a circuit. (Kept here until the rows of the lines say which circuit
-// they belong to.)
-constexpr ElementKind LineKindOf(Circuit circuit) {
-    return circuit == Circuit::Control ? ElementKind::ControlLine : ElementKind::PowerLine;
-}
-
-// True when the lists together name every kind with ports on `circuit` at least once, and each
-// names only such kinds and the circuit's lines: what a circuit's loops are checked with, where a
-// kind has several loops.
-template <typename... Lists>
-constexpr bool CoversCircuit(Circuit circuit, const Lists&... lists) {
-    const auto allowed = [circuit](ElementKind kind) {
-        const KindRow* row = FindKindRow(kind);
-        return kind == LineKindOf(circuit) || (row && row->HasPortsOn(circuit));
-    };
-    bool onlyThose = true;
-    const auto check = [&](const auto& list) {
-        for (const auto& entry : list)
-            onlyThose = onlyThose && allowed(entry.Kind);
-    };
-    (check(lists), ...);
-    for (const KindRow& row : kKindRows) {
-        if (row.Kind == ElementKind::Nothing || !row.HasPortsOn(circuit)) continue;
-        bool named = false;
-        const auto find = [&](const auto& list) {
-            for (const auto& entry : list)
-                named = named || entry.Kind == row.Kind;
-        };
-        (find(lists), ...);
-        if (!named) return false;
-    }
-    return onlyThose;
-}
-
-// Whether a kind's records hold a pressure state that a step clears: every kind with ports (a
-// supply's list entry says it holds none) and the lines.
-constexpr bool HoldsPressure(const KindRow& row) {
-    return !row.Ports[0].IsEmpty() || row.Shape == Shape::Line;
-}
 
 }  // namespace zarn

@@ -253,11 +253,11 @@ std::optional<std::vector<StrokeGroup>> ExpectedSequence(const Document& doc) {
 
 void RunHistory::Start(const Document& doc) {
     steps_ = 0;
-    cylinders_ = doc.Cylinders.Count;
-    valves_ = doc.Valves.Count;
-    devices_ = doc.SignalDevices.Count;
-    memories_ = doc.Memories.Count;
-    sequencers_ = doc.Sequencers.Count;
+    for (std::size_t k = 0; k < kinds_.size(); ++k) {
+        const int count = RecordCount(doc, *TableOf(kPhaseKinds[k].Kind));
+        kinds_[k].Count = count;
+        kinds_[k].Records.assign(static_cast<std::size_t>(count), {});
+    }
     rows_ = NameRows(doc);
     expected_ = ExpectedSequence(doc);
     positionCounts_.clear();
@@ -266,11 +266,6 @@ void RunHistory::Start(const Document& doc) {
     deviceKinds_.clear();
     for (const SignalDeviceRecord& d : doc.SignalDevices)
         deviceKinds_.push_back(d.SignalKind);
-    rods_.assign(static_cast<std::size_t>(cylinders_), {});
-    spools_.assign(static_cast<std::size_t>(valves_), {});
-    actuated_.assign(static_cast<std::size_t>(devices_), {});
-    memoryStates_.assign(static_cast<std::size_t>(memories_), {});
-    sequencerSteps_.assign(static_cast<std::size_t>(sequencers_), {});
     Record(doc);
 }
 
@@ -278,37 +273,25 @@ void RunHistory::Record(const Document& doc) {
     // The tables keep their counts during a run; the bounds only guard a history started on
     // another document.
     const int step = steps_;
-    for (int i = 1; i <= cylinders_; ++i)
-        rods_[Slot(i)].Record(step, doc.Cylinders.Has(i) ? doc.Cylinders[i].RodPosition : 0);
-    for (int i = 1; i <= valves_; ++i)
-        spools_[Slot(i)].Record(step, doc.Valves.Has(i) ? doc.Valves[i].SpoolPosition : 0);
-    for (int i = 1; i <= devices_; ++i)
-        actuated_[Slot(i)].Record(step,
-                                  doc.SignalDevices.Has(i) ? doc.SignalDevices[i].Actuated : 0);
-    for (int i = 1; i <= memories_; ++i)
-        memoryStates_[Slot(i)].Record(step, doc.Memories.Has(i) ? doc.Memories[i].MemoryState : 0);
-    for (int i = 1; i <= sequencers_; ++i)
-        sequencerSteps_[Slot(i)].Record(step,
-                                        doc.Sequencers.Has(i) ? doc.Sequencers[i].CurrentStep : 0);
+    for (std::size_t k = 0; k < kinds_.size(); ++k) {
+        const PhaseKind& kind = kPhaseKinds[k];
+        const int present = RecordCount(doc, *TableOf(kind.Kind));
+        for (int i = 1; i <= kinds_[k].Count; ++i)
+            kinds_[k].Records[Slot(i)].Record(step, i <= present ? kind.State(doc, i) : 0);
+    }
     ++steps_;
 }
 
 RunHistory RunHistory::AtRestUntil(int lastStep) const {
     RunHistory rest = *this;
     if (Empty()) return rest;
-    auto keepStart = [](auto& rows) {
-        for (auto& row : rows) {
+    // Copied from the start alone: the copy of a long run holds no more than that of a short one.
+    for (KindRecords& kind : rest.kinds_)
+        for (auto& row : kind.Records) {
             const auto start = row.At(0);
             row = {};
             row.Record(0, start);
         }
-    };
-    // Copied from the start alone: the copy of a long run holds no more than that of a short one.
-    keepStart(rest.rods_);
-    keepStart(rest.spools_);
-    keepStart(rest.actuated_);
-    keepStart(rest.memoryStates_);
-    keepStart(rest.sequencerSteps_);
     rest.steps_ = lastStep + 1;
     return rest;
 }

@@ -75,12 +75,14 @@ void SignalDeviceRule::Reset(Document& doc) {
     ResetTable<ElementKind::SignalDevice>(doc, PS::Undetermined);
 }
 
-void SignalDeviceRule::Release(Document& doc, CircuitObserver& observer, int index) {
+namespace {
+
+void ReleaseButton(Document& doc, CircuitObserver& observer, int index) {
     if (doc.SignalDevices[index].SignalKind == SignalKind::PushButton)
         EnsureActuated(doc, observer, index, 1);
 }
 
-void SignalDeviceRule::Ready(Document& doc, CircuitObserver& observer, int index) {
+void SetRollerSensor(Document& doc, CircuitObserver& observer, int index) {
     if (!IsRollerSensor(doc.SignalDevices[index].SignalKind)) return;
     // Released first, so that a click during the last wait counts for one step only.
     EnsureActuated(doc, observer, index, 1);
@@ -88,6 +90,24 @@ void SignalDeviceRule::Ready(Document& doc, CircuitObserver& observer, int index
         const SignalDeviceRecord& d = doc.SignalDevices[index];
         if (RodTipAtRoller(c, d.X, d.Y)) EnsureActuated(doc, observer, index, 2);
     }
+}
+
+}  // namespace
+
+void SignalDeviceRule::Start(Document& doc, CircuitObserver& observer) {
+    for (int i = 1; i <= doc.SignalDevices.Count; ++i) {
+        ReleaseButton(doc, observer, i);
+        SetRollerSensor(doc, observer, i);
+    }
+}
+
+void SignalDeviceRule::Ready(Document& doc, CircuitObserver& observer) {
+    for (int i = 1; i <= doc.SignalDevices.Count; ++i)
+        SetRollerSensor(doc, observer, i);
+}
+
+void SignalDeviceRule::Release(Document& doc, CircuitObserver& observer, int index) {
+    ReleaseButton(doc, observer, index);
 }
 
 // Only a spring push button comes back by itself.

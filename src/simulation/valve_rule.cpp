@@ -107,11 +107,24 @@ void ValveRule::Reset(Document& doc) {
     ResetTable<ElementKind::Valve>(doc, PS::Vented);
 }
 
-void ValveRule::Release(Document& doc, CircuitObserver& observer, int index) {
+namespace {
+
+void ReleaseValve(Document& doc, CircuitObserver& observer, int index) {
     const ValveRecord& v = doc.Valves[index];
     if (v.RightActuatorKind == ActuatorKind::Spring &&
         v.LeftActuatorKind != ActuatorKind::PilotLeft)
         SetSpoolPosition(doc, observer, index, 1);
+}
+
+}  // namespace
+
+void ValveRule::Start(Document& doc, CircuitObserver& observer) {
+    for (int i = 1; i <= doc.Valves.Count; ++i)
+        ReleaseValve(doc, observer, i);
+}
+
+void ValveRule::Release(Document& doc, CircuitObserver& observer, int index) {
+    ReleaseValve(doc, observer, index);
 }
 
 // A push button on the left and a spring on the right.
