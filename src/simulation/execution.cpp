@@ -101,15 +101,6 @@ const HandEntry* HandOf(ElementKind kind) {
     return nullptr;
 }
 
-// Calls f(hand, count) for each entry of kHands, with the number of records of its kind.
-template <typename F>
-void ForEachHand(const Document& doc, F&& f) {
-    ForEachEntry<kHands>([&](auto i) {
-        constexpr const HandEntry& hand = kHands[i];
-        f(hand, (doc.*TableOfKind<hand.Kind>).Count);
-    });
-}
-
 }  // namespace
 
 bool CanHold(const Document& doc, const HeldControl& control) {
@@ -168,10 +159,11 @@ void StepStart::Touch(Document& doc, CircuitObserver& observer, const HeldContro
 }
 
 void StepStart::Finish(Document& doc, CircuitObserver& observer) {
-    ForEachHand(doc, [&](const HandEntry& hand, int count) {
+    for (const HandEntry& hand : kHands) {
+        const int count = RecordCount(doc, *TableOf(hand.Kind));
         for (int i = 1; i <= count; ++i)
             if (!Touched({hand.Kind, i})) hand.Release(doc, observer, i);
-    });
+    }
     touched_.clear();
 }
 
