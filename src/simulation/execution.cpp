@@ -31,8 +31,7 @@ constexpr StepEntry kControlPass[] = {
 #ifdef ZARN_SCRATCH_KIND
     {ElementKind::Scratch, ScratchRule::InputsIn},
 #endif
-    {ElementKind::Memory, MemoryRule::States},
-    {ElementKind::Memory, MemoryRule::Outputs},
+    {ElementKind::Memory, MemoryRule::StatesAndOutputs},
     // A line already under pressure is left alone; any other takes, memory outputs first, then
     // sequencer ports, the last of its ends' states.
     {ElementKind::ControlLine, ControlLineRule::GateReadBack},

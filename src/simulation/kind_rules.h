@@ -153,11 +153,10 @@ struct SignalDeviceRule {
 };
 
 struct MemoryRule {
-    static void InputsIn(StepState& step);  // MemoryInputs: rise only
-    static void States(StepState& step);    // set or reset from ports 1 and 2
-    static void Outputs(StepState& step);   // port 3 from the state and the supply
-    static void LinesOut(StepState& step);  // MemoryOutputs, through the control gate
-    static void Told(StepState& step);      // the observer told of every memory
+    static void InputsIn(StepState& step);          // MemoryInputs: rise only
+    static void StatesAndOutputs(StepState& step);  // set or reset, then port 3
+    static void LinesOut(StepState& step);          // MemoryOutputs, through the control gate
+    static void Told(StepState& step);              // the observer told of every memory
     static void Reset(Document& doc);
 };
 

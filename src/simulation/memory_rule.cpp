@@ -10,17 +10,14 @@ void MemoryRule::InputsIn(StepState& step) {
     RaiseFromLines(step.Doc, step.Doc.Memories, step.Lists.MemoryInputs);
 }
 
-void MemoryRule::States(StepState& step) {
+// Each memory's state from its set and reset ports, then its output from the state and its
+// supply: a memory's output depends on no other memory, so one walk does both.
+void MemoryRule::StatesAndOutputs(StepState& step) {
     for (MemoryRecord& m : step.Doc.Memories) {
         const bool set = m.PortStateAt(MemoryRecord::kSetPort) == PS::Pressure;
         const bool reset = m.PortStateAt(MemoryRecord::kResetPort) == PS::Pressure;
         if (set && !reset) m.MemoryState = 2;
         if (!set && reset) m.MemoryState = 1;
-    }
-}
-
-void MemoryRule::Outputs(StepState& step) {
-    for (MemoryRecord& m : step.Doc.Memories) {
         PS& out = m.PortStateAt(MemoryRecord::kOutputPort);
         if (m.MemoryState == 1)
             out = PS::Vented;
