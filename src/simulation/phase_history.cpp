@@ -193,31 +193,52 @@ std::vector<std::string> CylinderNames(const Document& doc) {
     return names;
 }
 
+namespace {
+
+// The kinds shown in the phase diagram that a label near their body names, in the order their
+// records are tried, with where the names go and the body of a record. The cylinders, named by
+// the labels along their barrels (CylinderNames), are not among them.
+struct NamedKind {
+    ElementKind Kind;
+    std::vector<std::string> RowNames::*Names;
+    Body (*Area)(const Document& doc, int index);
+};
+constexpr auto kEveryPort = [](const auto&, int) { return true; };
+constexpr NamedKind kNamedKinds[] = {
+    {ElementKind::Valve, &RowNames::Valves,
+     [](const Document& doc, int i) { return BodyOf(doc.Valves[i], kEveryPort); }},
+    {ElementKind::SignalDevice, &RowNames::Devices,
+     [](const Document& doc, int i) { return DeviceBody(doc.SignalDevices[i]); }},
+    {ElementKind::Memory, &RowNames::Memories,
+     [](const Document& doc, int i) { return BodyOf(doc.Memories[i], kEveryPort); }},
+    // A sequencer's ports past its last step stand at places it does not cover.
+    {ElementKind::Sequencer, &RowNames::Sequencers,
+     [](const Document& doc, int i) {
+         return BodyOf(doc.Sequencers[i], [](const SequencerRecord& r, int port) {
+             return SequencerPortInUse(r.StepCount, port);
+         });
+     }},
+};
+static_assert(NamesEveryKind(KindsOf(kNamedKinds),
+                             [](const KindRow& row) {
+                                 return row.ShownInPhases && row.Kind != ElementKind::Cylinder;
+                             }),
+              "kNamedKinds must name, once each, every kind shown in the phase diagram but the "
+              "cylinders (ShownInPhases)");
+
+}  // namespace
+
 RowNames NameRows(const Document& doc) {
     RowNames rows;
     rows.Cylinders = CylinderNames(doc);
-    rows.Valves.resize(static_cast<std::size_t>(doc.Valves.Count));
-    rows.Devices.resize(static_cast<std::size_t>(doc.SignalDevices.Count));
-    rows.Memories.resize(static_cast<std::size_t>(doc.Memories.Count));
-    rows.Sequencers.resize(static_cast<std::size_t>(doc.Sequencers.Count));
-    const auto every = [](const auto&, int) { return true; };
     std::vector<Nameable> elements;
-    for (int i = 1; i <= doc.Valves.Count; ++i)
-        elements.push_back(
-            {BodyOf(doc.Valves[i], every), &rows.Valves[static_cast<std::size_t>(i - 1)]});
-    for (int i = 1; i <= doc.SignalDevices.Count; ++i)
-        elements.push_back(
-            {DeviceBody(doc.SignalDevices[i]), &rows.Devices[static_cast<std::size_t>(i - 1)]});
-    for (int i = 1; i <= doc.Memories.Count; ++i)
-        elements.push_back(
-            {BodyOf(doc.Memories[i], every), &rows.Memories[static_cast<std::size_t>(i - 1)]});
-    // A sequencer's ports past its last step stand at places it does not cover.
-    for (int i = 1; i <= doc.Sequencers.Count; ++i)
-        elements.push_back({BodyOf(doc.Sequencers[i],
-                                   [](const SequencerRecord& r, int port) {
-                                       return SequencerPortInUse(r.StepCount, port);
-                                   }),
-                            &rows.Sequencers[static_cast<std::size_t>(i - 1)]});
+    for (const NamedKind& kind : kNamedKinds) {
+        std::vector<std::string>& names = rows.*kind.Names;
+        const int count = RecordCount(doc, *TableOf(kind.Kind));
+        names.resize(static_cast<std::size_t>(count));
+        for (int i = 1; i <= count; ++i)
+            elements.push_back({kind.Area(doc, i), &names[static_cast<std::size_t>(i - 1)]});
+    }
 
     std::vector<float> best(elements.size(), kLabelReach + 1);
     for (int l = 1; l <= doc.TextLabels.Count; ++l) {
