@@ -1,6 +1,8 @@
 #include "simulation/execution.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "simulation/kind_rules.h"
 
@@ -39,6 +41,23 @@ constexpr StepEntry kControlPass[] = {
     {ElementKind::Sequencer, SequencerRule::LinesOut},
     {ElementKind::Sequencer, SequencerRule::Advance},
 };
+// What a control pass may change, kind by kind. A pass is a function of it alone (the lists, the
+// buttons' and the sequencers' settings stay as they are), so a pass that leaves it as it found
+// it leaves every later pass the same: the passes stop there, with the states that all of them
+// would give.
+constexpr PassStateEntry kControlPassState[] = {
+    {ElementKind::ControlLine, AppendPassState<ElementKind::ControlLine>},
+    {ElementKind::ControlJunction, AppendPassState<ElementKind::ControlJunction>},
+    {ElementKind::SignalDevice, AppendPassState<ElementKind::SignalDevice>},
+    {ElementKind::Memory, AppendPassState<ElementKind::Memory>},
+    {ElementKind::Sequencer, AppendPassState<ElementKind::Sequencer>},
+#ifdef ZARN_SCRATCH_KIND
+    {ElementKind::Scratch, AppendPassState<ElementKind::Scratch>},
+#endif
+};
+static_assert(SameKinds(kControlPassState, kControlPass),
+              "kControlPassState must name every kind that kControlPass names, and no other");
+
 // Told once the passes are over, in the order of a pass: the states in between are never on show.
 constexpr StepEntry kControlEnd[] = {
     {ElementKind::Memory, MemoryRule::Told},
@@ -84,6 +103,14 @@ constexpr HandEntry kHands[] = {
 static_assert(NamesEveryKind(KindsOf(kHands),
                              [](const KindRow& row) { return row.ClickedInRun != nullptr; }),
               "kHands must name, once each, every kind a click presses in a run (ClickedInRun)");
+
+void TakePassState(const Document& doc, std::vector<unsigned char>& state) {
+    state.clear();
+    ForEachEntry<kControlPassState>([&](auto i) {
+        constexpr auto append = kControlPassState[i].Append;
+        append(doc, state);
+    });
+}
 
 template <const auto& Loops>
 void Run(StepState& step) {
@@ -172,8 +199,14 @@ StepReport ClockStep(Document& doc, CompiledCircuit& wiring, CircuitObserver& ob
     StepState step{doc, wiring.Lists(), observer, report, {}, {}};
     ResetCircuitState(doc);
     Run<kControlStart>(step);
-    for (int pass = 0; pass < kControlPasses; ++pass)
+    std::vector<unsigned char> before, after;
+    TakePassState(doc, before);
+    for (int pass = 0; pass < kControlPasses; ++pass) {
         Run<kControlPass>(step);
+        TakePassState(doc, after);
+        if (after == before) break;
+        std::swap(before, after);
+    }
     Run<kControlEnd>(step);
     Run<kSwitching>(step);
     Run<kPowerStart>(step);

@@ -70,6 +70,21 @@ constexpr bool CoversCircuit(Circuit circuit, const Lists&... lists) {
     return onlyThose;
 }
 
+// True when two lists name the same kinds, each as many times as it likes.
+template <typename A, std::size_t N, typename B, std::size_t M>
+constexpr bool SameKinds(const A (&a)[N], const B (&b)[M]) {
+    const auto in = [](ElementKind kind, const auto& list) {
+        for (const auto& entry : list)
+            if (entry.Kind == kind) return true;
+        return false;
+    };
+    for (const A& entry : a)
+        if (!in(entry.Kind, b)) return false;
+    for (const B& entry : b)
+        if (!in(entry.Kind, a)) return false;
+    return true;
+}
+
 // Whether a kind's records hold a pressure state that a step clears: every kind with ports (a
 // supply's list entry says it holds none) and the lines.
 constexpr bool HoldsPressure(const KindRow& row) {

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <vector>
 
 #include "document/document.h"
 #include "document/kinds/registry.h"
@@ -97,6 +98,25 @@ void ResetTable(Document& doc, PressureState rest) {
             r.LineState = rest;
     }
 }
+
+// What a control pass may change of kind K's records, appended to `state`: the whole records in
+// use (a pass writes no line but its state, which is all that is taken of a line), so that no
+// field a rule comes to change is left out.
+template <ElementKind K>
+void AppendPassState(const Document& doc, std::vector<unsigned char>& state) {
+    const auto& table = doc.*TableOfKind<K>;
+    if constexpr (kRowOfKind<K>.Shape == Shape::Line) {
+        for (const LineRecord& line : table)
+            state.push_back(static_cast<unsigned char>(line.LineState));
+    } else {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(table.Slots.data());
+        state.insert(state.end(), bytes, bytes + sizeof(table.Slots[0]) * std::size_t(table.Count));
+    }
+}
+struct PassStateEntry {
+    ElementKind Kind;
+    void (*Append)(const Document& doc, std::vector<unsigned char>& state);
+};
 
 // Each kind's rules. Loops named ...In take the lines' states into the kind's ports, ...Out
 // write the kind's ports into the lines; each says which list of PassLists it walks.
