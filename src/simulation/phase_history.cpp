@@ -294,12 +294,13 @@ void RunHistory::Record(const Document& doc) {
     // The tables keep their counts during a run; the bounds only guard a history started on
     // another document.
     const int step = steps_;
-    for (std::size_t k = 0; k < kinds_.size(); ++k) {
-        const PhaseKind& kind = kPhaseKinds[k];
-        const int present = RecordCount(doc, *TableOf(kind.Kind));
-        for (int i = 1; i <= kinds_[k].Count; ++i)
-            kinds_[k].Records[Slot(i)].Record(step, i <= present ? kind.State(doc, i) : 0);
-    }
+    ForEachEntry<kPhaseKinds>([&](auto k) {
+        constexpr PhaseKind kind = kPhaseKinds[k];
+        const int present = (doc.*TableOfKind<kind.Kind>).Count;
+        KindRecords& records = kinds_[k];
+        for (int i = 1; i <= records.Count; ++i)
+            records.Records[Slot(i)].Record(step, i <= present ? kind.State(doc, i) : 0);
+    });
     ++steps_;
 }
 
