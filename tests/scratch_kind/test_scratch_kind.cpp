@@ -1,7 +1,7 @@
 // A kind added beyond the thirteen tables, in a build made with ZARN_SCRATCH_KIND only: once it is
 // in every list of kinds, the palette offers it, the picture draws it, the pick loop finds it and
-// the line tool joins it, each through the list it follows, and the file keeps it in its
-// extension section.
+// the line tool joins it and a clock step runs it, each through the list it follows, and the
+// file keeps it in its extension section.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +20,7 @@
 #include "fixtures.h"
 #include "scripted_session.h"
 #include "session/history.h"
+#include "simulation/execution.h"
 
 namespace zarn {
 namespace {
@@ -31,7 +32,7 @@ bool Drew(const RecordingCanvas& canvas, const std::string& call) {
                        [&](const std::string& c) { return c.rfind(call, 0) == 0; });
 }
 
-TEST(ScratchKind, IsPlacedDrawnPickedAndJoinedByTheTools) {
+TEST(ScratchKind, IsPlacedDrawnPickedJoinedRunAndSaved) {
     ScriptedSession t;
     AddControlSupply(t.Doc(), 100, 100);
 
@@ -58,6 +59,12 @@ TEST(ScratchKind, IsPlacedDrawnPickedAndJoinedByTheTools) {
     EXPECT_EQ(end.EndKind, ElementKind::Scratch);
     EXPECT_EQ(end.EndIndex, 1);
     EXPECT_EQ(end.EndPort, 1);
+
+    // Run: the supply's line puts the element's port under pressure.
+    NoObserver quiet;
+    ClockStep(t.Doc(), quiet);
+    EXPECT_EQ(t.Doc().Scratches[1].PortStateAt(1), PressureState::Pressure);
+    EXPECT_EQ(t.Doc().ControlLines[1].LineState, PressureState::Pressure);
 
     // Saved, the kind goes to the file's extension section and comes back whole.
     test::TempDir dir;
