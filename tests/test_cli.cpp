@@ -156,6 +156,56 @@ TEST(Cli, CheckExitStatus) {
     EXPECT_EQ(Cli({"frobnicate", "x"}).Status, 2);
 }
 
+// A file that holds more than its diagram is read as before, with one warning line on standard
+// error naming it (escaped) and what a save would not keep; the exit status stays the command's.
+TEST(Cli, AFileWithMoreThanItsDiagramIsReadWithAWarning) {
+    TempDir dir;
+    const auto good = EncodeDiagram(*test::SampleDiagram());
+    auto tail = [&](std::vector<std::uint8_t> extra) {
+        auto bytes = good;
+        bytes.insert(bytes.end(), extra.begin(), extra.end());
+        return bytes;
+    };
+    const std::string name = dir.File("plus\x1b[2J.zrw");
+    const std::string shown = dir.File("plus\\u001B[2J.zrw");
+    WriteAll(dir.File("net.zrw"), good);
+    WriteAll(name, tail({1, 2, 3}));
+    WriteAll(dir.File("bloc.zrw"),
+             tail({'Z', 'R', 'W', 'X', 1, 0, 'n', 'o', 't', 'e', 0, 0, 0, 0}));
+    const CliRun clean = Cli({"check", dir.File("net.zrw")});
+    const std::string unread =
+        "Ce fichier contient des données que cette version de Zarn ne lit pas : ";
+    const struct {
+        std::vector<std::string> args;
+        std::string warning;
+    } cases[] = {
+        {{"check", name},
+         "zarn-cli : " + shown + " : avertissement : " + unread +
+             "3 octets après la dernière table. Elles seront perdues si le schéma est enregistré "
+             "dans ce fichier.\n"},
+        {{"check", dir.File("bloc.zrw")},
+         "zarn-cli : " + dir.File("bloc.zrw") + " : avertissement : " + unread +
+             "le bloc « note » de la section d'extension. Elles seront perdues si le schéma est "
+             "enregistré dans ce fichier.\n"},
+        {{"list", name}, "avertissement : " + unread + "3 octets"},
+        {{"convert", name, dir.File("net.json")}, "avertissement : " + unread + "3 octets"},
+        {{"grade", dir.Path().string()}, "bloc.zrw : avertissement : " + unread + "le bloc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        const CliRun r = Cli(c.args);
+        if (c.args[0] == "check") {
+            EXPECT_EQ(r.Status, clean.Status);
+            EXPECT_EQ(r.Out, clean.Out);
+            EXPECT_EQ(r.Err, c.warning);
+        } else {
+            EXPECT_EQ(r.Status, 0) << r.Err;
+            EXPECT_NE(r.Err.find(c.warning), std::string::npos) << r.Err;
+        }
+    }
+    EXPECT_EQ(clean.Err, "");
+}
+
 TEST(Cli, PicturesOfADiagram) {
     TempDir dir;
     auto doc = test::SampleDiagram();

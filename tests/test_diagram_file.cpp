@@ -13,12 +13,17 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <span>
 
 #include "document/constructors.h"
 #include "document/diagram_file.h"
+#include "document/extension_section.h"
 #include "document/file_io.h"
+#include "document/json_codec.h"
 #include "fixtures.h"
+#include "random_diagram.h"
+#include "section_bytes.h"
 
 namespace zarn {
 namespace {
@@ -102,6 +107,10 @@ TEST(DiagramFile, TheTableListFollowsTheFileLayout) {
     d.ControlLines.Count = 5, d.PowerSupplies.Count = 6, d.SignalDevices.Count = 7;
     d.ControlSupplies.Count = 8, d.PowerJunctions.Count = 9, d.ControlJunctions.Count = 10;
     d.Memories.Count = 11, d.Sequencers.Count = 12, d.TextLabels.Count = 13;
+    // Then the tables of the extension section, each one record for each table before it.
+    d.ForEachTable([](auto& table, TableId id) {
+        if (IsExtensionTable(id)) table.Count = static_cast<std::int16_t>(static_cast<int>(id) + 1);
+    });
 
     int visited = 0;
     d.ForEachTable([&visited](const auto& table, TableId id) {
@@ -111,8 +120,9 @@ TEST(DiagramFile, TheTableListFollowsTheFileLayout) {
     });
     EXPECT_EQ(visited, kTableCount);
 
+    // The header counts the thirteen tables only.
     const std::vector<std::uint8_t> bytes = EncodeDiagram(d);
-    for (int i = 0; i < kTableCount; ++i) {
+    for (int i = 0; i < kFileTableCount; ++i) {
         std::int16_t count;
         std::memcpy(&count, bytes.data() + 2 * i, 2);
         EXPECT_EQ(count, i + 1) << TableKey(static_cast<TableId>(i));
@@ -242,6 +252,185 @@ TEST(DiagramFile, DamagedFilesAreRefusedAndChangeNothing) {
         ASSERT_FALSE(s);
         EXPECT_NE(s.Message().find(c.message), std::string::npos) << s.Message();
         EXPECT_EQ(ImageOf(*doc), before);
+    }
+}
+
+// A section after the sample's last record: every way it can be damaged, or too new to read,
+// refuses the whole file and leaves the document as it was.
+TEST(DiagramFile, DamagedOrNewerSectionsAreRefusedAndChangeNothing) {
+    using test::Chunk;
+    using test::EndsPayload;
+    using test::SectionBytes;
+    const auto good = EncodeDiagram(*SampleDiagram());
+    const std::vector<std::uint8_t> noEnds = EndsPayload({});
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> section;
+        std::string message;
+    } cases[] = {
+        {"section header cut short",
+         {'Z', 'R', 'W', 'X', 1},
+         "Lecture au-delà de la fin de fichier : l'en-tête de la section d'extension est "
+         "incomplet."},
+        {"newer version", SectionBytes(2, {}),
+         "Section d'extension en version 2 : ce fichier demande une version plus récente de "
+         "Zarn."},
+        {"version 0", SectionBytes(0, {}), "Fichier endommagé : section d'extension, version 0."},
+        {"chunk header cut short",
+         [] {
+             auto b = SectionBytes(1, {});
+             b.insert(b.end(), {'a', 'b', 'c', 'd', 9});
+             return b;
+         }(),
+         "Lecture au-delà de la fin de fichier : l'en-tête du bloc 1 de la section d'extension "
+         "est incomplet."},
+        {"chunk running past the end",
+         [] {
+             auto b = SectionBytes(1, {{"abcd", {1, 2, 3}}});
+             b[6 + 4] = 100;  // the length's low byte
+             return b;
+         }(),
+         "Lecture au-delà de la fin de fichier : le bloc « abcd » de la section d'extension "
+         "annonce 100 octets, il en reste 3."},
+        {"tag of control bytes", SectionBytes(1, {{std::string("\x1b[2J", 4), {}}}),
+         "Fichier endommagé : section d'extension, bloc 1 : étiquette « \\u001B[2J » illisible."},
+        {"tag starting with a digit", SectionBytes(1, {{"abcd", {}}, {"1abc", {}}}),
+         "bloc 2 : étiquette « 1abc » illisible."},
+        {"unknown chunk that may not be dropped", SectionBytes(1, {{"Abcd", {}}}),
+         "Bloc « Abcd » inconnu, sans lequel ce schéma ne peut être lu : ce fichier demande une "
+         "version plus récente de Zarn."},
+        {"unknown table", SectionBytes(1, {{"TABL", test::TableHeader("zzz", 1, 20)}}),
+         "Table « zzz » inconnue de cette version : ce fichier demande une version plus récente "
+         "de Zarn."},
+        {"table chunk too short for its header", SectionBytes(1, {{"TABL", {9, 'a'}}}),
+         "Fichier endommagé : section d'extension, bloc « TABL » de 2 octets, trop court pour "
+         "son en-tête."},
+        {"ends chunk of a length no ends fill", SectionBytes(1, {{"ENDS", {1, 0, 3}}}),
+         "Fichier endommagé : section d'extension, bloc « ENDS » de 3 octets, qui ne tiennent "
+         "pas en fins de ligne de 9 octets."},
+        {"end in a table of no lines",
+         SectionBytes(1, {{"ENDS", EndsPayload({{5, 0, 1, 30, 1, 1}})}}),
+         "fin de ligne 1 du bloc « ENDS » : table 5, qui n'est pas une table de lignes."},
+        {"end neither origin nor end",
+         SectionBytes(1, {{"ENDS", EndsPayload({{3, 2, 1, 30, 1, 1}})}}),
+         "extrémité 2 (0 pour l'origine, 1 pour la fin)."},
+        {"end to a kind of no extension table",
+         SectionBytes(1, {{"ENDS", EndsPayload({{4, 1, 1, 99, 1, 1}})}}),
+         "fin de ligne 1 du bloc « ENDS » : type d'élément 99, qui n'est celui d'aucune table de "
+         "la section."},
+        {"two ends chunks", SectionBytes(1, {{"ENDS", noEnds}, {"ENDS", noEnds}}),
+         "Fichier endommagé : section d'extension, bloc « ENDS » donné deux fois."},
+        {"section beyond its bound",
+         SectionBytes(1, {{"abcd", std::vector<std::uint8_t>(kMaxSectionBytes, 0)}}),
+         "Fichier trop volumineux pour un schéma : section d'extension de plus de 1048576 "
+         "octets."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto bytes = good;
+        bytes.insert(bytes.end(), c.section.begin(), c.section.end());
+        auto doc = SampleDiagram();
+        AddCylinder(*doc, CylinderKind::Vertical, 1, 1);  // differs from the file
+        const auto before = ImageOf(*doc);
+        FileLeftovers leftovers;
+        leftovers.TrailingBytes = 7;
+        const Status s = DecodeDiagram(bytes, *doc, &leftovers);
+        ASSERT_FALSE(s);
+        EXPECT_NE(s.Message().find(c.message), std::string::npos) << s.Message();
+        EXPECT_EQ(ImageOf(*doc), before);
+        EXPECT_EQ(leftovers.TrailingBytes, 7u) << "a refusal reports no leftovers";
+    }
+}
+
+// What follows the last table and is no section, and the chunks a reader may drop, are read past
+// with a warning, and a save does not write them back.
+TEST(DiagramFile, WhatTheDiagramDoesNotHoldIsReportedAndNotSavedAgain) {
+    using test::SectionBytes;
+    const auto good = EncodeDiagram(*SampleDiagram());
+    const std::string unread =
+        "Ce fichier contient des données que cette version de Zarn ne lit pas : ";
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> tail;
+        std::string warning;  // empty: none
+    } cases[] = {
+        {"nothing after the tables", {}, ""},
+        {"a known section only", SectionBytes(1, {{"ENDS", test::EndsPayload({})}}), ""},
+        {"bytes that are no section",
+         {1, 2, 3, 4, 5},
+         unread +
+             "5 octets après la dernière table. Elles seront perdues si le schéma est enregistré "
+             "dans ce fichier."},
+        {"one byte", {0}, unread + "1 octet après la dernière table."},
+        {"the start of a magic word", {'Z', 'R', 'W'}, unread + "3 octets après"},
+        {"chunks that may be dropped",
+         SectionBytes(
+             1, {{"abcd", {1}}, {"ENDS", test::EndsPayload({})}, {"abcd", {}}, {"zyx1", {2, 2}}}),
+         unread + "les blocs « abcd » et « zyx1 » de la section d'extension. Elles seront"},
+        {"one such chunk", SectionBytes(1, {{"note", {}}}), unread + "le bloc « note » de la"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto bytes = good;
+        bytes.insert(bytes.end(), c.tail.begin(), c.tail.end());
+        auto doc = EmptyDocument();
+        FileLeftovers leftovers;
+        ASSERT_TRUE(DecodeDiagram(bytes, *doc, &leftovers));
+        EXPECT_EQ(EncodeDiagram(*doc), good);
+        EXPECT_EQ(leftovers.Empty(), c.warning.empty());
+        const std::string warning = LeftoversWarning(leftovers);
+        EXPECT_EQ(warning.rfind(c.warning, 0), 0u) << warning;
+        if (!leftovers.Empty()) {
+            EXPECT_EQ(LeftoversQuestion(leftovers).rfind(unread, 0), 0u);
+        }
+    }
+
+    // Bytes beyond what a file is read up to: the warning says there are more.
+    TempDir dir;
+    auto bytes = good;
+    bytes.resize(good.size() + MaxDiagramBytes() + kMaxSectionBytes, 0x55);
+    WriteAll(dir.File("long.zrw"), bytes);
+    auto doc = EmptyDocument();
+    FileLeftovers leftovers;
+    ASSERT_TRUE(ReadDiagramFile(dir.File("long.zrw"), *doc, &leftovers));
+    EXPECT_TRUE(leftovers.TrailingCut);
+    EXPECT_NE(LeftoversWarning(leftovers).find(": plus de "), std::string::npos);
+}
+
+// A diagram of the thirteen tables never gets a section: the examples, the sample and every
+// diagram of random records keep the bytes of the fixed part alone, whatever their line ends
+// name.
+TEST(DiagramFile, DiagramsOfTheThirteenTablesGetNoSection) {
+    std::vector<std::unique_ptr<Document>> docs;
+    for (const auto& e : fs::directory_iterator(ZARN_EXAMPLES_DIR)) {
+        if (e.path().extension() != ".json") continue;
+        docs.push_back(EmptyDocument());
+        ASSERT_TRUE(ReadDiagramJson(test::ReadText(e.path().string()), *docs.back()));
+    }
+    docs.push_back(SampleDiagram());
+    std::mt19937 random(20261218);
+    for (int round = 0; round < 20; ++round) {
+        docs.push_back(EmptyDocument());
+        test::FillAtRandom(*docs.back(), random, round % 2 == 0);
+    }
+    for (const auto& doc : docs) {
+        // Only a build with extension tables has a diagram beyond the thirteen.
+        bool extended = HasExtensionRecords(*doc);
+        for (const LineRecord& line : doc->PowerLines)
+            extended |= IsExtensionEnd(line.Origin) || IsExtensionEnd(line.End);
+        for (const LineRecord& line : doc->ControlLines)
+            extended |= IsExtensionEnd(line.Origin) || IsExtensionEnd(line.End);
+        if (extended) continue;
+        std::size_t fixedPart = kHeaderBytes;
+        ForEachFileTable(*doc, [&fixedPart](const auto& table, TableId) {
+            fixedPart += sizeof(typename std::decay_t<decltype(table)>::RecordType) *
+                         static_cast<std::size_t>(std::clamp<int>(table.Count, 0, table.kCapacity));
+        });
+        const auto bytes = EncodeDiagram(*doc);
+        EXPECT_EQ(bytes.size(), fixedPart);
+        auto back = EmptyDocument();
+        ASSERT_TRUE(DecodeDiagram(bytes, *back));
+        EXPECT_EQ(EncodeDiagram(*back), bytes);
     }
 }
 

@@ -192,6 +192,14 @@ TEST(DocumentCommands, FailedOpenKeepsTheDocumentAndSaysWhy) {
              return b;
          }(),
          "Lecture au-delà de la fin de fichier"},
+        {"newer.zrw",
+         [] {
+             auto b = std::vector<std::uint8_t>(30, 0);
+             b.insert(b.end(), {'Z', 'R', 'W', 'X', 2, 0});
+             return b;
+         }(),
+         "Section d'extension en version 2 : ce fichier demande une version plus récente de "
+         "Zarn."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -246,6 +254,61 @@ TEST(DocumentCommands, SaveAs) {
     EXPECT_EQ(sc.T.S->DocumentPath, sc.Dir.File("dossier.zrw"));
     ASSERT_EQ(h.Messages.size(), 1u);
     EXPECT_NE(h.Messages[0].Text.find("Accès au fichier refusé"), std::string::npos);
+}
+
+// A diagram file that holds more than its diagram opens with a warning; a save over that file
+// asks first ("Non" writes nothing and changes nothing), a save elsewhere does not, and once the
+// file is written without them it opens without a word.
+TEST(DocumentCommands, AFileWithMoreThanItsDiagramWarnsAndAsksBeforeASaveDropsIt) {
+    Scene sc(false);
+    ScriptedHost& h = sc.T.Host;
+    const std::string file = sc.Dir.File("plus.zrw");
+    auto bytes = sc.Before;
+    bytes.insert(bytes.end(), {9, 9, 9, 9});
+    test::WriteAll(file, bytes);
+    const std::string unread =
+        "Ce fichier contient des données que cette version de Zarn ne lit pas : 4 octets après "
+        "la dernière table.";
+
+    h.AnswerOpenPath(file);
+    ASSERT_TRUE(OpenDocument(*sc.T.S, h));
+    ASSERT_EQ(h.Messages.size(), 1u);
+    EXPECT_EQ(h.Messages[0].Icon, MessageIcon::Warning);
+    EXPECT_EQ(h.Messages[0].Text,
+              "Fichier « " + file + " ».\n" + unread +
+                  " Elles seront perdues si le schéma est enregistré dans ce fichier.");
+
+    // "Non": nothing written, nothing changed, and the question comes again.
+    sc.T.S->Modified = true;
+    h.AnswerYesNo(false);
+    EXPECT_FALSE(SaveDocument(*sc.T.S, h));
+    EXPECT_EQ(h.Dialogs.back().Kind, "yes no");
+    EXPECT_EQ(h.Dialogs.back().Filter,
+              unread.substr(0, unread.size() - 1) + ". Les perdre en enregistrant le schéma ?");
+    EXPECT_EQ(test::ReadAll(file), bytes);
+    EXPECT_TRUE(sc.T.S->Modified);
+    // The close query's save asks too, and "Non" keeps the window open.
+    h.AnswerSaveChanges(SaveAnswer::Yes).AnswerSavePath(file).AnswerYesNo(false);
+    EXPECT_FALSE(CloseQuery(*sc.T.S, h));
+    EXPECT_EQ(test::ReadAll(file), bytes);
+
+    // Elsewhere the bytes are not lost: no question, and they are still asked about over the file.
+    const std::string copy = sc.Dir.File("copie.zrw");
+    h.AnswerSavePath(copy);
+    ASSERT_TRUE(SaveDocumentAs(*sc.T.S, h));
+    EXPECT_EQ(test::ReadAll(copy), sc.Before);
+    EXPECT_NE(h.Dialogs.back().Kind, "yes no");
+    h.AnswerSavePath(file).AnswerYesNo(true);
+    ASSERT_TRUE(SaveDocumentAs(*sc.T.S, h));
+    EXPECT_EQ(test::ReadAll(file), sc.Before);
+    EXPECT_TRUE(h.AnswersUsed());
+
+    const std::size_t dialogs = h.Dialogs.size();
+    ASSERT_TRUE(SaveDocument(*sc.T.S, h));
+    h.AnswerOpenPath(file);
+    ASSERT_TRUE(OpenDocument(*sc.T.S, h));
+    EXPECT_EQ(h.Dialogs.size(), dialogs + 1) << "only the open dialog";
+    EXPECT_EQ(h.Messages.size(), 1u);
 }
 
 // While the palette is shown its samples sit in the tables above the floors and the labels are

@@ -892,6 +892,62 @@ TEST(CompiledClockStep, APipeReadBackFromAValveAndAJunctionTakesItsLastEnd) {
     EXPECT_EQ(d.PowerLines[both].LineState, PS::Blocked);
 }
 
+// A signal crosses one junction a pass, and the control circuit makes its sixteen passes while
+// anything still changes: along a chain of twenty junctions the pressure reaches the sixteenth
+// and its line, and no further. Passes that would change nothing more are not needed to give the
+// same states.
+TEST(CompiledClockStep, ASignalCrossesOneJunctionAPassForSixteenPasses) {
+    auto doc = test::EmptyDocument();
+    Document& d = *doc;
+    AddControlSupply(d, 10, 10);
+    constexpr int kChain = 20;
+    for (int j = 1; j <= kChain; ++j)
+        AddControlJunction(d, 10, float(20 * j));
+    Control(d, AttachedTo(ElementKind::ControlSupply, 1, 0),
+            AttachedTo(ElementKind::ControlJunction, 1, 0));
+    for (int j = 1; j < kChain; ++j)
+        Control(d, AttachedTo(ElementKind::ControlJunction, j, 0),
+                AttachedTo(ElementKind::ControlJunction, j + 1, 0));
+    NoObserver none;
+    for (int step = 1; step <= 2; ++step) {
+        ClockStep(d, none);
+        for (int j = 1; j <= kChain; ++j)
+            EXPECT_EQ(d.ControlJunctions[j].JunctionState,
+                      j <= kControlPasses ? PS::Pressure : PS::Undetermined)
+                << "junction " << j << ", step " << step;
+        // Line j + 1 leaves junction j.
+        EXPECT_EQ(d.ControlLines[kControlPasses + 1].LineState, PS::Pressure);
+        EXPECT_EQ(d.ControlLines[kControlPasses + 2].LineState, PS::Undetermined);
+    }
+}
+
+#ifdef ZARN_SCRATCH_KIND
+// A kind added beyond the file's thirteen tables runs as its rule says: the scratch element's port
+// takes pressure from a control line under pressure, as a memory's set port does, is left vented by
+// a line that never is, and is vented again at the next step's reset once its line is gone.
+TEST(CompiledClockStep, AScratchElementsPortTakesPressureFromItsLine) {
+    auto doc = test::EmptyDocument();
+    Document& d = *doc;
+    AddControlSupply(d, 10, 10);
+    const int memory = AddMemory(d, 1, 100, 100);  // reset: its output stays vented
+    d.Scratches.Count = 2;
+    const int fed = Control(d, AttachedTo(ElementKind::ControlSupply, 1, 0),
+                            AttachedTo(ElementKind::Scratch, 1, 1));
+    Control(d, AttachedTo(ElementKind::Memory, memory, MemoryRecord::kOutputPort),
+            AttachedTo(ElementKind::Scratch, 2, 1));
+    NoObserver none;
+    CompiledCircuit wiring;
+    ClockStep(d, wiring, none);
+    EXPECT_EQ(d.ControlLines[fed].LineState, PS::Pressure);
+    EXPECT_EQ(d.Scratches[1].PortStateAt(1), PS::Pressure);
+    EXPECT_EQ(d.Scratches[2].PortStateAt(1), PS::Vented);
+
+    d.ControlLines[fed].End = AttachedTo(ElementKind::Nothing, 0, 0);
+    ClockStep(d, wiring, none);
+    EXPECT_EQ(d.Scratches[1].PortStateAt(1), PS::Vented);
+}
+#endif
+
 bool SameDocument(const Document& a, const Document& b) {
     bool same = true;
     ForEachTableMember([&](auto member, TableId) {

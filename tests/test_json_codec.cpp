@@ -177,6 +177,15 @@ TEST(DiagramJson, RefusalsNameTableRecordAndKey) {
         {"not JSON", "{\n  \"cylinders\": [\n    {,}\n]}", "JSON illisible (ligne 3, colonne"},
         {"not an object", "[1, 2]", "Le JSON d'un schéma doit être un objet, pas un tableau."},
         {"unknown table", R"({"cylindres": []})", "Clé inconnue « cylindres » au premier niveau."},
+        {"newer format, with a table of its own",
+         R"({"format": 2, "cylinders": [], "gyroscopes": [{}]})",
+         "Version de format 2 : ce fichier demande une version plus récente de Zarn."},
+        {"format beyond any integer", R"({"format": 18446744073709551615})",
+         "Version de format 18446744073709551615 : ce fichier demande une version plus récente"},
+        {"format 0", R"({"format": 0})", "Version de format « 0 » inconnue (1 attendu)."},
+        {"format as text", R"({"format": "1\u001b"})",
+         "Version de format « \"1\\u001b\" » inconnue (1 attendu)."},
+        {"format as a fraction", R"({"format": 1.5})", "Version de format « 1.5 » inconnue"},
         {"table not an array", R"({"memories": {}})",
          "Table « memories » : un tableau est attendu, pas un objet."},
         {"record not an object", R"({"memories": [{"X":1,"Y":1}, 3]})",
@@ -292,6 +301,18 @@ TEST(DiagramJson, RefusalsNameTableRecordAndKey) {
         EXPECT_NE(s.Message().find(c.message), std::string::npos) << s.Message();
         EXPECT_EQ(EncodeDiagram(*doc), before);
     }
+}
+
+// "format" 1, or none, reads as before; a diagram of the thirteen tables writes none, so that its
+// text stays what it always was.
+TEST(DiagramJson, FormatOneOrNoneReadsAsBefore) {
+    const std::string tables = R"("powerSupplies": [{"X": 1, "Y": 2}])";
+    const auto none = FromJson("{" + tables + "}");
+    const auto one = FromJson(R"({"format": 1, )" + tables + "}");
+    EXPECT_EQ(EncodeDiagram(*one), EncodeDiagram(*none));
+    EXPECT_EQ(none->PowerSupplies.Count, 1);
+    EXPECT_EQ(ToJson(*one).find("format"), std::string::npos);
+    EXPECT_EQ(ToJson(*SampleDiagram()).find("format"), std::string::npos);
 }
 
 // Values outside what a sound diagram holds, which a diagram file may still hold: read as they

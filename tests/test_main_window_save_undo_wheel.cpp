@@ -175,6 +175,47 @@ TEST_F(SaveUndoAndWheel, EnregistrerWritesTheFileGivenAtStartUpOrAsks) {
     }
 }
 
+// A start-up file with bytes after its last table: a warning box says so, and "Enregistrer" asks
+// with "Oui" and "Non" before writing the file without them; once written, it warns no more.
+TEST_F(SaveUndoAndWheel, AFileWithMoreThanItsDiagramWarnsAndAsksBeforeEnregistrer) {
+    TempDir dir;
+    auto doc = EmptyDocument();
+    AddPowerSupply(*doc, 50, 60);
+    auto bytes = EncodeDiagram(*doc);
+    bytes.insert(bytes.end(), {1, 2, 3});
+    WriteAll(dir.File("schema.zrw"), bytes);
+    const QStringList arguments = {"zarn", QString::fromStdString(dir.File("schema.zrw"))};
+    {
+        DialogScript startup({Dismiss()});
+        StartWindow(arguments);
+        ASSERT_EQ(startup.Seen().size(), 1);
+        EXPECT_TRUE(startup.Seen()[0].contains("3 octets après la dernière table"))
+            << startup.Seen()[0].toStdString();
+    }
+    {
+        DialogScript script({Click("&Non")});
+        window->Menu().Enregistrer1->trigger();
+        ASSERT_EQ(script.Seen().size(), 1);
+        EXPECT_TRUE(script.Seen()[0].startsWith("Confirmation | Ce fichier contient"))
+            << script.Seen()[0].toStdString();
+    }
+    EXPECT_EQ(ReadAll(dir.File("schema.zrw")), bytes);
+    {
+        DialogScript script({Click("&Oui")});
+        window->Menu().Enregistrer1->trigger();
+        EXPECT_EQ(script.Seen().size(), 1);
+    }
+    EXPECT_EQ(ReadAll(dir.File("schema.zrw")), EncodeDiagram(*doc));
+    {
+        DialogScript none({});
+        window->Menu().Enregistrer1->trigger();
+        window = std::make_unique<MainWindow>();
+        window->show();
+        StartWindow(arguments);
+        EXPECT_TRUE(none.Seen().empty());
+    }
+}
+
 void Wheel(QWidget& surface, QPoint angle, Qt::KeyboardModifiers modifiers) {
     const QPointF at(100, 100);
     QWheelEvent event(at, surface.mapToGlobal(at), QPoint(), angle, Qt::NoButton, modifiers,

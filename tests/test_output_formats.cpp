@@ -104,7 +104,7 @@ TEST(OutputFormats, ReadableRowsReadBackWhatTheyWrite) {
         if (format.Read != nullptr) {
             ASSERT_TRUE(format.Write(*doc, PictureOptions{}, path));
             auto back = test::EmptyDocument();
-            ASSERT_TRUE(format.Read(path, *back));
+            ASSERT_TRUE(format.Read(path, *back, nullptr));
             EXPECT_EQ(EncodeDiagram(*back), zrw);
         }
         if (format.WriteInto != nullptr) {

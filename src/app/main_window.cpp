@@ -131,6 +131,7 @@ void MainWindow::OpenStartupDiagram(const std::string& argument) {
     }
     // The name as given, with ".ZRW", even when the file found has the dialogs' ".zrw".
     setWindowTitle(DocumentCaption(name));
+    WarnOfLeftovers(s, host_);
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {

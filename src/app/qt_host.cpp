@@ -244,6 +244,18 @@ SaveAnswer QtHost::AskYesNoCancel(const std::string& question) {
     return SaveAnswer::Cancel;
 }
 
+bool QtHost::AskYesNo(const std::string& question) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmation"), FromUtf8(question),
+                    QMessageBox::NoButton, &window_);
+    QPushButton* yes = box.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
+    // What is lost cannot come back: Enter keeps it.
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
 void QtHost::EnableClockTimer(bool enabled) {
     if (Timer2 == nullptr) return;
     if (enabled)

@@ -45,6 +45,7 @@ class QtHost : public Host {
 
     // Text labels.
     SaveAnswer AskYesNoCancel(const std::string& question) override;
+    bool AskYesNo(const std::string& question) override;
     // Execution: the window's Timer2, started and stopped around each wait of a continuous run.
     void EnableClockTimer(bool enabled) override;
     QTimer* Timer2 = nullptr;

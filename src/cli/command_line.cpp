@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "document/diagram_file.h"
 #include "document/file_io.h"
 #include "document/number_text.h"
 #include "document/printable_text.h"
@@ -17,16 +18,20 @@ void Complain(std::ostream& err, const std::string& text) {
     Say(err, "zarn-cli : " + text);
 }
 
-Status ReadAnyDiagram(const std::string& path, Document& doc) {
+Status ReadAnyDiagram(const std::string& path, Document& doc, std::ostream& err) {
     const OutputFormat* format = FormatOf(path, kReadable);
     if (format == nullptr) return Status::Fail(UnknownFormatText(kReadable));
-    return format->Read(path, doc);
+    FileLeftovers leftovers;
+    if (Status s = format->Read(path, doc, &leftovers); !s) return s;
+    if (!leftovers.Empty())
+        Complain(err, path + " : avertissement : " + LeftoversWarning(leftovers));
+    return Status::Ok();
 }
 
 std::unique_ptr<Document> LoadDiagram(const std::string& path, std::ostream& err) {
     auto doc = std::make_unique<Document>();
     ClearDocument(*doc);
-    if (Status s = ReadAnyDiagram(path, *doc); !s) {
+    if (Status s = ReadAnyDiagram(path, *doc, err); !s) {
         Complain(err, path + " : " + s.Message());
         return nullptr;
     }

@@ -43,8 +43,9 @@ void Say(std::ostream& out, const std::string& line);
 // One line on standard error: "zarn-cli : " and the text.
 void Complain(std::ostream& err, const std::string& text);
 
-// Reads a diagram in any of the forms read (.zrw, .json) into `doc`.
-Status ReadAnyDiagram(const std::string& path, Document& doc);
+// Reads a diagram in any of the forms read (.zrw, .json) into `doc`. A file that holds more than
+// its diagram, which a save would not write back, is read with a warning on ERR.
+Status ReadAnyDiagram(const std::string& path, Document& doc, std::ostream& err);
 
 // The diagram at PATH, or nothing once ERR has been told why it could not be read.
 std::unique_ptr<Document> LoadDiagram(const std::string& path, std::ostream& err);

@@ -42,11 +42,13 @@ struct CopyGrade {
     std::string Obtained;  // the sequence the run wrote
 };
 
-// The copy at `path` run by the script, in `doc`, which it clears first.
-CopyGrade GradeCopy(const std::string& path, const RunScript& given, Document& doc) {
+// The copy at `path` run by the script, in `doc`, which it clears first; a warning on the file
+// goes to ERR.
+CopyGrade GradeCopy(const std::string& path, const RunScript& given, Document& doc,
+                    std::ostream& err) {
     CopyGrade g;
     ClearDocument(doc);
-    if (Status s = ReadAnyDiagram(path, doc); !s) {
+    if (Status s = ReadAnyDiagram(path, doc, err); !s) {
         g.Detail = s.Message();
         return g;
     }
@@ -221,7 +223,7 @@ int Grade(const std::vector<std::string>& args, const Streams& io) {
         "\xEF\xBB\xBF"
         "Fichier;Verdict;Séquence obtenue;Détail\r\n";
     for (const std::string& name : copies) {
-        grades.push_back(GradeCopy(prefix + name, o.Script, *doc));
+        grades.push_back(GradeCopy(prefix + name, o.Script, *doc, io.Err));
         const CopyGrade& g = grades.back();
         Say(io.Out, CopyLine(name, g));
         table += CsvCell(name) + ";" + OutcomeText(g.Result) + ";" + CsvCell(g.Obtained) + ";" +

@@ -4,7 +4,10 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
+#include "document/extension_section.h"
 #include "document/file_io.h"
 
 namespace zarn {
@@ -95,10 +98,6 @@ std::int16_t ReadI16(const std::uint8_t* p) {
     return v;
 }
 
-std::string Damaged(TableId id, const std::string& what) {
-    return std::string("Fichier endommagé : table des ") + TableNameFr(id) + ", " + what + ".";
-}
-
 }  // namespace
 
 template <typename T>
@@ -123,15 +122,22 @@ std::vector<std::uint8_t> EncodeDiagram(const Document& doc) {
     });
     ForEachFileTable(doc, [&out](const auto& table, TableId) {
         for (int i = 1; i <= std::clamp<int>(table.Count, 0, table.kCapacity); ++i) {
-            const auto r = Normalised(table[i]);
+            auto r = Normalised(table[i]);
+            if constexpr (std::is_same_v<decltype(r), LineRecord> && kHasExtensionTables) {
+                // The section holds the real end; an older reader finds a line attached to
+                // nothing.
+                if (IsExtensionEnd(r.Origin)) r.Origin = LineEnd{};
+                if (IsExtensionEnd(r.End)) r.End = LineEnd{};
+            }
             const auto* bytes = reinterpret_cast<const std::uint8_t*>(&r);
             out.insert(out.end(), bytes, bytes + sizeof r);
         }
     });
+    AppendSection(doc, out);
     return out;
 }
 
-Status DecodeDiagram(std::span<const std::uint8_t> bytes, Document& doc) {
+Status DecodeDiagram(std::span<const std::uint8_t> bytes, Document& doc, FileLeftovers* leftovers) {
     if (bytes.size() < kHeaderBytes)
         return Status::Fail("Lecture au-delà de la fin de fichier : l'en-tête est incomplet.");
 
@@ -143,8 +149,8 @@ Status DecodeDiagram(std::span<const std::uint8_t> bytes, Document& doc) {
     ForEachFileTable(doc, [&](const auto& table, TableId id) {
         const std::int16_t count = counts[static_cast<std::size_t>(id)];
         if (fault.empty() && (count < 0 || count > table.kCapacity)) {
-            fault = Damaged(id, std::to_string(count) + " enregistrements annoncés (de 0 à " +
-                                    std::to_string(table.kCapacity) + " possibles)");
+            fault = DamagedTable(id, std::to_string(count) + " enregistrements annoncés (de 0 à " +
+                                         std::to_string(table.kCapacity) + " possibles)");
         }
     });
     if (!fault.empty()) return Status::Fail(fault);
@@ -168,7 +174,7 @@ Status DecodeDiagram(std::span<const std::uint8_t> bytes, Document& doc) {
             std::memcpy(&r, bytes.data() + at, sizeof r);
             at += sizeof r;
             if (const std::string shape = ShapeFault(r); !shape.empty()) {
-                fault = Damaged(id, "enregistrement " + std::to_string(i) + " : " + shape);
+                fault = DamagedTable(id, "enregistrement " + std::to_string(i) + " : " + shape);
                 return;
             }
             table[i] = r;
@@ -176,18 +182,69 @@ Status DecodeDiagram(std::span<const std::uint8_t> bytes, Document& doc) {
         table.Count = count;
     });
     if (!fault.empty()) return Status::Fail(fault);
+
+    // The extension tables hold what the section gives them, nothing without one.
+    fresh->ForEachTable([](auto& table, TableId id) {
+        if (IsExtensionTable(id)) table.Count = 0;
+    });
+    FileLeftovers found;
+    const auto rest = bytes.subspan(at);
+    if (StartsSection(rest)) {
+        if (Status s = ReadSection(rest, *fresh, found.DroppedChunks); !s) return s;
+    } else {
+        found.TrailingBytes = rest.size();
+    }
     doc = *fresh;
+    if (leftovers) *leftovers = std::move(found);
     return Status::Ok();
 }
 
-Status ReadDiagramFile(const std::string& path, Document& doc) {
+Status ReadDiagramFile(const std::string& path, Document& doc, FileLeftovers* leftovers) {
+    // One byte more than the largest diagram, to know whether the file goes on.
+    const std::size_t bound = MaxDiagramBytes() + kMaxSectionBytes;
     std::vector<std::uint8_t> bytes;
-    if (Status s = ReadFileBytes(path, MaxDiagramBytes(), bytes); !s) return s;
-    return DecodeDiagram(bytes, doc);
+    if (Status s = ReadFileBytes(path, bound + 1, bytes); !s) return s;
+    FileLeftovers found;
+    if (Status s = DecodeDiagram(bytes, doc, &found); !s) return s;
+    found.TrailingCut = found.TrailingBytes > 0 && bytes.size() > bound;
+    if (leftovers) *leftovers = std::move(found);
+    return Status::Ok();
 }
 
-Status LoadDiagram(DocumentState& state, const std::string& path) {
-    if (Status s = ReadDiagramFile(path, state.Doc); !s) return s;
+namespace {
+
+constexpr char kUnread[] =
+    "Ce fichier contient des données que cette version de Zarn ne lit pas : ";
+
+// "5 octets après la dernière table", or "le bloc « abcd » de la section d'extension": a file
+// has bytes after its last table only when they are no section.
+std::string LeftoversText(const FileLeftovers& l) {
+    if (l.TrailingBytes > 0)
+        return (l.TrailingCut ? "plus de " : "") + std::to_string(l.TrailingBytes) +
+               (l.TrailingBytes > 1 ? " octets" : " octet") + " après la dernière table";
+    std::vector<std::string> tags;
+    for (const std::string& tag : l.DroppedChunks)
+        if (std::find(tags.begin(), tags.end(), tag) == tags.end()) tags.push_back(tag);
+    std::string list = tags.size() > 1 ? "les blocs " : "le bloc ";
+    for (std::size_t i = 0; i < tags.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == tags.size() ? " et " : ", ") + ("« " + tags[i] + " »");
+    return list + " de la section d'extension";
+}
+
+}  // namespace
+
+std::string LeftoversWarning(const FileLeftovers& leftovers) {
+    if (leftovers.Empty()) return {};
+    return kUnread + LeftoversText(leftovers) +
+           ". Elles seront perdues si le schéma est enregistré dans ce fichier.";
+}
+
+std::string LeftoversQuestion(const FileLeftovers& leftovers) {
+    return kUnread + LeftoversText(leftovers) + ". Les perdre en enregistrant le schéma ?";
+}
+
+Status LoadDiagram(DocumentState& state, const std::string& path, FileLeftovers* leftovers) {
+    if (Status s = ReadDiagramFile(path, state.Doc, leftovers); !s) return s;
     state.DocumentPath = path;
     state.Modified = false;
     return Status::Ok();

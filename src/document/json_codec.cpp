@@ -16,6 +16,7 @@
 
 #include "document/constructors.h"
 #include "document/cp1252.h"
+#include "document/extension_section.h"
 #include "document/number_text.h"
 #include "document/printable_text.h"
 #include "document/record_fields.h"
@@ -568,6 +569,11 @@ void Complete(TextLabelRecord& r, const JsonReader& in, Document&, Place) {
     if (!in.Has("HeightFactor")) r.HeightFactor = 1;
 }
 
+// A record of a kind that has nothing of the above to complete: the fields left out keep the
+// zeros of a cleared record, as the supplies' do.
+template <typename R>
+void Complete(R&, const JsonReader&, Document&, Place) {}
+
 // The byte offset of a parse error as "ligne L, colonne C".
 std::string LineAndColumn(std::string_view text, std::size_t byte) {
     std::size_t line = 1, column = 1;
@@ -655,13 +661,43 @@ class DuplicateKeyCheck {
     std::vector<std::set<std::string>> keys_;
 };
 
+// The form's version: written only by a diagram that holds a record of an extension table, so
+// that every diagram of the thirteen tables keeps the text it always had.
+constexpr char kFormatKey[] = "format";
+constexpr int kFormat = 1;
+
+// An extension table is written only when it holds a record, for the same reason.
+template <typename T>
+bool Written(const T& table, TableId id) {
+    return !IsExtensionTable(id) || table.Count > 0;
+}
+
+// Empty when a "format" read from the file is one this version reads.
+std::string FormatFault(const Json& format) {
+    if (format.is_number_integer() && format == kFormat) return {};
+    const bool newer = format.is_number_unsigned()
+                           ? format.get<unsigned long long>() > kFormat
+                           : format.is_number_integer() && format.get<long long>() > kFormat;
+    const std::string shown = PrintableText(format.dump(), kMaxKeyShown);
+    if (newer)
+        return "Version de format " + shown +
+               " : ce fichier demande une version plus récente de Zarn.";
+    return "Version de format « " + shown + " » inconnue (" + std::to_string(kFormat) +
+           " attendu).";
+}
+
 }  // namespace
 
 Status WriteDiagramJson(const Document& doc, std::string& out) {
     try {
         std::string text = "{\n";
         bool firstTable = true;
+        if (HasExtensionRecords(doc)) {
+            text += "  \"" + std::string(kFormatKey) + "\": " + std::to_string(kFormat);
+            firstTable = false;
+        }
         doc.ForEachTable([&](const auto& table, TableId id) {
+            if (!Written(table, id)) return;
             text += firstTable ? "" : ",\n";
             firstTable = false;
             text += "  \"" + std::string(TableKey(id)) + "\": [";
@@ -689,7 +725,15 @@ Status AppendDiagramJsonLine(const Document& doc, std::string& out) {
         const auto text = std::make_unique<LineText>(out);
         text->Put('{');
         bool firstTable = true;
+        if (HasExtensionRecords(doc)) {
+            text->Put("\"");
+            text->Put(std::string_view(kFormatKey));
+            text->Put("\":");
+            text->PutInteger(kFormat);
+            firstTable = false;
+        }
         doc.ForEachTable([&](const auto& table, TableId id) {
+            if (!Written(table, id)) return;
             text->Put(firstTable ? "\"" : ",\"");
             firstTable = false;
             text->Put(std::string_view(TableKey(id)));
@@ -736,10 +780,16 @@ Status ReadDiagramJson(std::string_view text, Document& doc) {
     if (!root.is_object())
         return Status::Fail("Le JSON d'un schéma doit être un objet, pas " + TypeName(root) + ".");
 
+    // The version first: a file of a newer one is told so, whatever else it holds.
+    if (const auto format = root.find(kFormatKey); format != root.end()) {
+        if (const std::string fault = FormatFault(*format); !fault.empty())
+            return Status::Fail(fault);
+    }
+
     auto fresh = std::make_unique<Document>();
     ClearDocument(*fresh);
     try {
-        std::map<std::string, bool> known;
+        std::map<std::string, bool> known{{kFormatKey, true}};
         auto readTable = [&](auto& table, TableId id) {
             const char* key = TableKey(id);
             known[key] = true;

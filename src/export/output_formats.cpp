@@ -48,12 +48,17 @@ Status WriteJsonInto(const Document& doc, AtomicFile& file) {
 // A JSON diagram is far smaller than this; anything larger is not one.
 constexpr std::size_t kMaxJsonBytes = 16u << 20;
 
-Status ReadJson(const std::string& path, Document& doc) {
+// The JSON reader refuses whatever it does not read: nothing is left over.
+Status ReadJson(const std::string& path, Document& doc, FileLeftovers* leftovers) {
     std::vector<std::uint8_t> bytes;
     if (Status s = ReadFileBytes(path, kMaxJsonBytes + 1, bytes); !s) return s;
     if (bytes.size() > kMaxJsonBytes) return Status::Fail("Fichier trop volumineux pour un schéma");
-    return ReadDiagramJson(
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), doc);
+    if (Status s = ReadDiagramJson(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), doc);
+        !s)
+        return s;
+    if (leftovers) *leftovers = FileLeftovers{};
+    return Status::Ok();
 }
 
 // A picture cannot show a coordinate that is not a number; the first such record is named, as

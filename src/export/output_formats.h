@@ -17,6 +17,7 @@
 namespace zarn {
 
 class AtomicFile;
+struct FileLeftovers;
 
 struct PictureOptions {
     // The drawing state the SVG records through. The window passes its own, whose canvas gets
@@ -52,8 +53,9 @@ struct OutputFormat {
     std::string_view Note;          // said of it in the usage; may be empty
     // Writes the file atomically: on failure any earlier file is left as it was.
     Status (*Write)(const Document& doc, const PictureOptions& options, const std::string& path);
-    // kReadable rows: reads the file into `doc`, whole or not at all.
-    Status (*Read)(const std::string& path, Document& doc) = nullptr;
+    // kReadable rows: reads the file into `doc`, whole or not at all; what the file held that a
+    // save would not write back goes to `leftovers` when given.
+    Status (*Read)(const std::string& path, Document& doc, FileLeftovers* leftovers) = nullptr;
     // kRunOutput rows: the file's bytes into an open file, as they are made, without a copy.
     Status (*WriteInto)(const Document& doc, AtomicFile& file) = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "export/surface_picture.h"
 #include "export/svg_export.h"
 #include "simulation/execution.h"
+#include "simulation/kind_lists.h"
 
 namespace zarn {
 
@@ -74,9 +75,14 @@ class Layout {
         numbersTop_ = kMargin + kTitleHeight + (heading_.size() > 1 ? kExpectedHeight : 0);
         gridTop_ = numbersTop_ + kNumbersHeight;
         bottom_ = gridTop_;
-        ForEachRow([&](const Row& row) {
-            bottom_ += row.Kind == RowKind::Cylinder ? kCylinderRow : kBarRow;
-        });
+        for (const KindRows& kind : RowKinds()) {
+            const std::size_t first = rows_.size();
+            kind.Add(h_, rows_);
+            for (std::size_t r = first; r < rows_.size(); ++r) {
+                rows_[r].Draw = kind.Draw;
+                bottom_ += kind.Height;
+            }
+        }
     }
 
     int Width() const { return width_; }
@@ -100,62 +106,79 @@ class Layout {
             sink.Add(s);
         StepNumbers(numbersTop_);
         float y = gridTop_;
-        ForEachRow([&](const Row& row) {
-            switch (row.Kind) {
-                case RowKind::Cylinder:
-                    y = CylinderRow(y, row.Number);
-                    break;
-                case RowKind::Valve:
-                    y = BarRow(y, row.Caption,
-                               [&](int s) { return h_.Spool(s, row.Number) == row.Position; });
-                    break;
-                case RowKind::Device:
-                    y = BarRow(y, row.Caption,
-                               [&](int s) { return h_.Actuated(s, row.Number) == 2; });
-                    break;
-                case RowKind::Memory:
-                    // A memory's bar while it is set.
-                    y = BarRow(y, row.Caption,
-                               [&](int s) { return h_.MemoryState(s, row.Number) == 2; });
-                    break;
-                case RowKind::Sequencer:
-                    y = SequencerRow(y, row.Number, row.Caption);
-                    break;
-            }
-        });
+        for (const Row& row : rows_)
+            y = (this->*row.Draw)(y, row);
     }
 
     const std::string& Sequence() const { return sequence_; }
 
-  private:
-    enum class RowKind : std::uint8_t { Cylinder, Valve, Device, Memory, Sequencer };
+    // One row of the picture.
     struct Row {
-        RowKind Kind;
-        int Number;
+        int Number;    // the element's, from 1
         int Position;  // a valve's: the row shows the spool there
         std::string Caption;
+        float (Layout::*Draw)(float y, const Row& row) = nullptr;  // gives the next row's top
     };
-
+    // The rows of a kind shown in the phase diagram, each drawn `Height` high.
+    struct KindRows {
+        ElementKind Kind;
+        void (*Add)(const RunHistory& h, std::vector<Row>& rows);  // in record order
+        float Height;
+        float (Layout::*Draw)(float y, const Row& row);
+    };
     // The rows from top to bottom: the cylinders, then bars for the valves' positions past the
     // first, the sensors and buttons, the memories, and the sequencers' steps.
-    template <typename F>
-    void ForEachRow(F f) const {
-        for (int c = 1; c <= h_.Cylinders(); ++c)
-            f(Row{RowKind::Cylinder, c, 0, {}});
-        for (int v = 1; v <= h_.Valves(); ++v) {
-            const int positions = h_.ValvePositionCounts()[std::size_t(v - 1)];
-            const std::string name = Named(h_.Rows().Valves, v, "Distributeur ");
+    static constexpr std::array<KindRows, 5> RowKinds() {
+        return {{
+            {ElementKind::Cylinder, AddCylinderRows, kCylinderRow, &Layout::DrawCylinderRow},
+            {ElementKind::Valve, AddValveRows, kBarRow, &Layout::DrawValveRow},
+            {ElementKind::SignalDevice, AddDeviceRows, kBarRow, &Layout::DrawDeviceRow},
+            {ElementKind::Memory, AddMemoryRows, kBarRow, &Layout::DrawMemoryRow},
+            {ElementKind::Sequencer, AddSequencerRows, kBarRow, &Layout::DrawSequencerRow},
+        }};
+    }
+
+  private:
+    static void AddCylinderRows(const RunHistory& h, std::vector<Row>& rows) {
+        for (int c = 1; c <= h.Cylinders(); ++c)
+            rows.push_back({c, 0, {}});
+    }
+    static void AddValveRows(const RunHistory& h, std::vector<Row>& rows) {
+        for (int v = 1; v <= h.Valves(); ++v) {
+            const int positions = h.ValvePositionCounts()[std::size_t(v - 1)];
+            const std::string name = Named(h.Rows().Valves, v, "Distributeur ");
             for (int p = 2; p <= positions; ++p)
-                f(Row{RowKind::Valve, v, p, name + " : position " + IntegerText(p)});
+                rows.push_back({v, p, name + " : position " + IntegerText(p)});
         }
-        for (int i = 1; i <= h_.Devices(); ++i)
-            if (std::string caption = DeviceCaption(i); !caption.empty())
-                f(Row{RowKind::Device, i, 0, std::move(caption)});
-        for (int m = 1; m <= h_.Memories(); ++m)
-            f(Row{RowKind::Memory, m, 0, Named(h_.Rows().Memories, m, "Mémoire ")});
-        for (int q = 1; q <= h_.Sequencers(); ++q)
-            f(Row{RowKind::Sequencer, q, 0,
-                  Named(h_.Rows().Sequencers, q, "Séquenceur ") + " : étape"});
+    }
+    static void AddDeviceRows(const RunHistory& h, std::vector<Row>& rows) {
+        for (int i = 1; i <= h.Devices(); ++i)
+            if (std::string caption = DeviceCaption(h, i); !caption.empty())
+                rows.push_back({i, 0, std::move(caption)});
+    }
+    static void AddMemoryRows(const RunHistory& h, std::vector<Row>& rows) {
+        for (int m = 1; m <= h.Memories(); ++m)
+            rows.push_back({m, 0, Named(h.Rows().Memories, m, "Mémoire ")});
+    }
+    static void AddSequencerRows(const RunHistory& h, std::vector<Row>& rows) {
+        for (int q = 1; q <= h.Sequencers(); ++q)
+            rows.push_back({q, 0, Named(h.Rows().Sequencers, q, "Séquenceur ") + " : étape"});
+    }
+
+    float DrawCylinderRow(float y, const Row& row) { return CylinderRow(y, row.Number); }
+    float DrawValveRow(float y, const Row& row) {
+        return BarRow(y, row.Caption,
+                      [&](int s) { return h_.Spool(s, row.Number) == row.Position; });
+    }
+    float DrawDeviceRow(float y, const Row& row) {
+        return BarRow(y, row.Caption, [&](int s) { return h_.Actuated(s, row.Number) == 2; });
+    }
+    // A memory's bar while it is set.
+    float DrawMemoryRow(float y, const Row& row) {
+        return BarRow(y, row.Caption, [&](int s) { return h_.MemoryState(s, row.Number) == 2; });
+    }
+    float DrawSequencerRow(float y, const Row& row) {
+        return SequencerRow(y, row.Number, row.Caption);
     }
 
     // The written sequence; under it the sequence written on the diagram (or given to grade the
@@ -290,11 +313,11 @@ class Layout {
 
     // Buttons and sensors have a row, captioned by their label where they have one; logic cells,
     // whose state the user never sets, have none.
-    std::string DeviceCaption(int i) const {
+    static std::string DeviceCaption(const RunHistory& h, int i) {
         const std::string n = IntegerText(i);
-        const SignalKind kind = h_.DeviceKinds()[std::size_t(i - 1)];
+        const SignalKind kind = h.DeviceKinds()[std::size_t(i - 1)];
         if (IsLogicCell(kind)) return {};
-        const std::string& name = h_.Rows().Devices[std::size_t(i - 1)];
+        const std::string& name = h.Rows().Devices[std::size_t(i - 1)];
         if (!name.empty()) return name;
         switch (kind) {
             case SignalKind::RollerHorizontal:
@@ -309,6 +332,7 @@ class Layout {
     }
 
     const RunHistory& h_;
+    std::vector<Row> rows_;
     PhaseShapeSink* sink_ = nullptr;
     std::vector<StrokeGroup> groups_;
     std::string sequence_;
@@ -317,6 +341,11 @@ class Layout {
     float numbersTop_ = 0, gridTop_ = 0, bottom_ = 0;
     float column_ = kWidestColumn, left_ = 0, right_ = 0;
 };
+
+static_assert(NamesEveryKind(KindsOf(Layout::RowKinds()),
+                             [](const KindRow& row) { return row.ShownInPhases; }),
+              "Layout::RowKinds must name, once each, every kind shown in the phase diagram "
+              "(ShownInPhases)");
 
 // Two decimals at most: a hundredth of a pixel is below what any reader shows.
 std::string Number(float v) {

@@ -64,6 +64,8 @@ class Host {
 
     // Text labels: a confirmation box (caption "Confirmation") with "Oui", "Non" and "Annuler".
     virtual SaveAnswer AskYesNoCancel(const std::string& question) = 0;
+    // The same box with "Oui" and "Non" only: true for "Oui"; closing the box is "Non".
+    virtual bool AskYesNo(const std::string& question) = 0;
     // Execution: Timer2, which clicks the clock of a continuous run. Enabling restarts its
     // 500 ms interval.
     virtual void EnableClockTimer(bool enabled) { (void)enabled; }

@@ -54,6 +54,9 @@ bool IsJsonDiagram(const std::string& path);
 // file of its own: "Enregistrer" asks where to save it, proposing the same name in ".zrw", and
 // never writes the file format over the JSON.
 Status OpenDiagramFile(Session& s, const std::string& path);
+// After a diagram file opened: a warning naming what it held beyond the diagram, which a save
+// over it drops (nothing when it held nothing more).
+void WarnOfLeftovers(const Session& s, Host& host);
 // The message of a read or a save that failed: what could not be done, the name shown escaped
 // (a name that is not UTF-8 reads "\xFF\xE9t\xE9.ZRW"), and why.
 void ShowFileError(Host& host, const std::string& what, const std::string& path,

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "document/diagram_file.h"
 #include "document/file_io.h"
@@ -36,6 +37,11 @@ std::unique_ptr<DocumentState> WithoutPaletteSamples(const Session& s) {
     return copy;
 }
 
+void ForgetLeftovers(Session& s) {
+    s.Leftovers = FileLeftovers{};
+    s.LeftoversFile.clear();
+}
+
 // Asked before unsaved changes would be lost. True when the command may go on: the user said
 // "Non", or said "Oui" and the file was written.
 bool UnsavedChangesSettled(Session& s, Host& host) {
@@ -51,13 +57,17 @@ bool UnsavedChangesSettled(Session& s, Host& host) {
     return false;
 }
 
-// Writes the document to `path`, which becomes its own file.
+// Writes the document to `path`, which becomes its own file. A save over the file that held
+// more than the diagram drops that, so the user is asked first; "Non" writes nothing.
 bool WriteDiagramFile(Session& s, Host& host, const std::string& path) {
+    const bool dropsLeftovers = !s.Leftovers.Empty() && NamesOneTarget(path, s.LeftoversFile);
+    if (dropsLeftovers && !host.AskYesNo(LeftoversQuestion(s.Leftovers))) return false;
     const auto trimmed = s.PaletteShown ? WithoutPaletteSamples(s) : nullptr;
     if (const Status saved = SaveDiagram(trimmed ? *trimmed : s, path); !saved) {
         ShowFileError(host, "Impossible d'enregistrer le fichier", path, saved);
         return false;
     }
+    if (dropsLeftovers) ForgetLeftovers(s);
     s.DocumentPath = path;
     s.DiagramFile = path;
     s.Modified = false;
@@ -78,18 +88,31 @@ bool IsJsonDiagram(const std::string& path) {
 
 Status OpenDiagramFile(Session& s, const std::string& path) {
     if (!IsJsonDiagram(path)) {
-        if (Status loaded = LoadDiagram(s, path); !loaded) return loaded;
+        FileLeftovers leftovers;
+        if (Status loaded = LoadDiagram(s, path, &leftovers); !loaded) return loaded;
         s.DiagramFile = path;
+        s.Leftovers = std::move(leftovers);
+        s.LeftoversFile = s.Leftovers.Empty() ? std::string() : path;
         return Status::Ok();
     }
     auto read = std::make_unique<Document>();
     ClearDocument(*read);
-    if (Status loaded = FindOutputFormat(".json")->Read(path, *read); !loaded) return loaded;
+    if (Status loaded = FindOutputFormat(".json")->Read(path, *read, nullptr); !loaded)
+        return loaded;
     s.Doc = *read;
+    ForgetLeftovers(s);
     s.DocumentPath = path;
     s.DiagramFile.clear();
     s.Modified = false;
     return Status::Ok();
+}
+
+void WarnOfLeftovers(const Session& s, Host& host) {
+    if (s.Leftovers.Empty()) return;
+    host.ShowMessage(
+        "Zarn",
+        "Fichier « " + PrintableText(s.LeftoversFile) + " ».\n" + LeftoversWarning(s.Leftovers),
+        MessageIcon::Warning);
 }
 
 void ShowFileError(Host& host, const std::string& what, const std::string& path,
@@ -103,6 +126,7 @@ bool NewDocument(Session& s, Host& host) {
     ClearDocument(s.Doc);
     // The new diagram has no file of its own yet, and no past to go back to.
     s.DiagramFile.clear();
+    ForgetLeftovers(s);
     s.Edits.Clear();
     ForgetLastRun(s);
     s.Draw.ZoomFactor = 1.0f;
@@ -129,6 +153,7 @@ bool OpenDocument(Session& s, Host& host) {
     ForgetLastRun(s);
     s.Draw.ZoomFactor = 1.0f;
     RedrawColour(s, host);
+    WarnOfLeftovers(s, host);
     return true;
 }
 

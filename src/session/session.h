@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "document/diagram_file.h"
 #include "document/document.h"
 #include "drawing/draw_state.h"
 #include "drawing/image_canvas.h"
@@ -48,6 +49,10 @@ struct Session : DocumentState {
     // chose or opened, which "Enregistrer" writes to (not a picture named by an export).
     EditHistory Edits;
     std::string DiagramFile;
+    // What the diagram file opened last held beyond the diagram, and that file: a save over it
+    // drops them, once the user agrees.
+    FileLeftovers Leftovers;
+    std::string LeftoversFile;
 
     // The phase diagram: the history of the last or current run of this document, a new one at
     // each run's start, none once another document replaces it; and who is told whenever it

@@ -1,6 +1,6 @@
 #include "simulation/circuit_state.h"
 
-#include <algorithm>
+#include "simulation/kind_rules.h"
 
 namespace zarn {
 
@@ -11,34 +11,33 @@ const char* WarningText(CylinderWarning warning) {
 
 namespace {
 
-template <std::size_t N>
-void Fill(PressureState (&states)[N], PressureState value) {
-    std::fill(std::begin(states), std::end(states), value);
-}
-
-void ResetState(LineRecord& r, PressureState rest) {
-    r.LineState = rest;
-}
-void ResetState(JunctionRecord& r, PressureState rest) {
-    r.JunctionState = rest;
-}
-template <typename R>
-void ResetState(R& r, PressureState rest) {
-    if constexpr (requires { r.PortState; }) Fill(r.PortState, rest);
-}
+// Every kind that holds a pressure state, each cleared by its rule; a step's pressures are found
+// again from these.
+constexpr ResetEntry kResets[] = {
+    {ElementKind::Cylinder, CylinderRule::Reset},
+    {ElementKind::Valve, ValveRule::Reset},
+    {ElementKind::PowerLine, PowerLineRule::Reset},
+    {ElementKind::ControlLine, ControlLineRule::Reset},
+    {ElementKind::PowerSupply, PowerSupplyRule::Reset},
+    {ElementKind::SignalDevice, SignalDeviceRule::Reset},
+    {ElementKind::ControlSupply, ControlSupplyRule::Reset},
+    {ElementKind::PowerJunction, PowerJunctionRule::Reset},
+    {ElementKind::ControlJunction, ControlJunctionRule::Reset},
+    {ElementKind::Memory, MemoryRule::Reset},
+    {ElementKind::Sequencer, SequencerRule::Reset},
+#ifdef ZARN_SCRATCH_KIND
+    {ElementKind::Scratch, ScratchRule::Reset},
+#endif
+};
+static_assert(NamesEveryKind(KindsOf(kResets), HoldsPressure),
+              "kResets must name, once each, every kind with ports and the lines");
 
 }  // namespace
 
 void ResetCircuitState(Document& doc) {
-    doc.ForEachTable([](auto& table, TableId id) {
-        // Nothing propagated yet on the control side: its lines, junctions and signal-device
-        // ports are undetermined; everything else that holds a state is vented.
-        const PressureState rest = id == TableId::ControlLines || id == TableId::ControlJunctions ||
-                                           id == TableId::SignalDevices
-                                       ? PressureState::Undetermined
-                                       : PressureState::Vented;
-        for (auto& r : table)
-            ResetState(r, rest);
+    ForEachEntry<kResets>([&](auto i) {
+        constexpr ResetLoop reset = kResets[i].Reset;
+        reset(doc);
     });
 }
 

@@ -1,98 +1,130 @@
 #include "simulation/compiled_circuit.h"
 
 #include <algorithm>
+#include <array>
+
+#include "document/kinds/registry.h"
+#include "simulation/kind_rules.h"
 
 namespace zarn {
 
 namespace {
 
 // The kind of record the end names as the passes follow it: nothing for a damaged reference, or
-// for a port that takes no line of the line's circuit. Supplies are found from the raw ends.
+// for a port that takes no line of the line's circuit.
 ElementKind FollowedKind(const Document& doc, const LineEnd& e, Circuit circuit) {
     if (!RecordExists(doc, e.EndKind, e.EndIndex) || PortCircuit(e.EndKind, e.EndPort) != circuit)
         return kNotAttached;
     return e.EndKind;
 }
 
-// A line with an end on port 0 of an existing supply of its circuit is put under pressure.
-template <class Supplies>
-bool Supplied(const LineRecord& line, const Supplies& supplies, ElementKind supply) {
-    const auto on = [&](const LineEnd& e) {
-        return e.EndKind == supply && supplies.Has(e.EndIndex) && e.EndPort == 0;
-    };
-    return on(line.Origin) || on(line.End);
+// What a line's ends make of it as they are compiled.
+struct LineLinks {
+    PassLists& Lists;
+    bool Supplied = false;  // an end on port 0 of an existing supply of its circuit
+    bool ReadBack = false;  // an end that a loop reads back into the line
+};
+
+// Where an end on a record of the entry's kind goes: the lists of the loops that act on it.
+struct EndEntry {
+    ElementKind Kind;
+    void (*Add)(LineLinks& line, const EndLink& end);
+};
+
+constexpr EndEntry kControlEnds[] = {
+    {ElementKind::ControlSupply, [](LineLinks& line, const EndLink&) { line.Supplied = true; }},
+    {ElementKind::ControlJunction,
+     [](LineLinks& line, const EndLink& end) { line.Lists.ControlJunctions.push_back(end); }},
+    {ElementKind::SignalDevice,
+     [](LineLinks& line, const EndLink& end) {
+         (end.Port == SignalDeviceRecord::kOutputPort ? line.Lists.DeviceOutputs
+                                                      : line.Lists.DeviceInputs)
+             .push_back(end);
+     }},
+    {ElementKind::Memory,
+     [](LineLinks& line, const EndLink& end) {
+         if (end.Port != MemoryRecord::kOutputPort) {
+             line.Lists.MemoryInputs.push_back(end);
+             return;
+         }
+         line.Lists.MemoryOutputs.push_back(end);
+         line.ReadBack = true;
+     }},
+    {ElementKind::Sequencer,
+     [](LineLinks& line, const EndLink& end) {
+         line.Lists.SequencerInputs.push_back(end);
+         line.Lists.SequencerPorts.push_back(end);
+         line.ReadBack = true;
+     }},
+    {ElementKind::Valve,
+     [](LineLinks& line, const EndLink& end) { line.Lists.Pilots.push_back(end); }},
+#ifdef ZARN_SCRATCH_KIND
+    {ElementKind::Scratch,
+     [](LineLinks& line, const EndLink& end) { line.Lists.ScratchInputs.push_back(end); }},
+#endif
+};
+static_assert(NamesEveryKind(KindsOf(kControlEnds),
+                             [](const KindRow& row) { return row.HasPortsOn(Circuit::Control); }),
+              "kControlEnds must name, once each, every kind with control ports");
+
+constexpr EndEntry kPowerEnds[] = {
+    {ElementKind::PowerSupply, [](LineLinks& line, const EndLink&) { line.Supplied = true; }},
+    {ElementKind::PowerJunction,
+     [](LineLinks& line, const EndLink& end) {
+         line.Lists.PowerJunctions.push_back(end);
+         line.ReadBack = true;
+     }},
+    {ElementKind::Valve,
+     [](LineLinks& line, const EndLink& end) {
+         if (end.Port == 1) line.Lists.ValveSupplies.push_back(end);
+         line.Lists.ValveOutlets.push_back(end);
+         line.ReadBack = true;
+     }},
+    {ElementKind::Cylinder,
+     [](LineLinks& line, const EndLink& end) { line.Lists.CylinderPorts.push_back(end); }},
+};
+static_assert(NamesEveryKind(KindsOf(kPowerEnds),
+                             [](const KindRow& row) { return row.HasPortsOn(Circuit::Power); }),
+              "kPowerEnds must name, once each, every kind with power ports");
+
+// The entries by kind code, for the ends to find theirs at once; null for the kinds without.
+using EndAdd = void (*)(LineLinks&, const EndLink&);
+template <std::size_t N>
+constexpr std::array<EndAdd, 256> ByCode(const EndEntry (&entries)[N]) {
+    std::array<EndAdd, 256> byCode{};
+    for (const EndEntry& e : entries)
+        byCode[CodeOf(e.Kind)] = e.Add;
+    return byCode;
 }
+constexpr auto kControlEndsByCode = ByCode(kControlEnds);
+constexpr auto kPowerEndsByCode = ByCode(kPowerEnds);
 
 // Walks the lines in table order, each end the origin first: `supplied` gets the lines on a
-// supply, and `readBack` the lines for which `onEnd` says that an end is read back into them.
-template <class Lines, class Supplies, typename OnEnd>
-void CompileLines(const Document& doc, const Lines& lines, const Supplies& supplies,
-                  ElementKind supply, Circuit circuit, LineSlots& supplied, LineSlots& readBack,
-                  OnEnd onEnd) {
+// supply, and `readBack` the lines that an end is read back into.
+template <class Lines>
+void CompileLines(const Document& doc, const Lines& lines, Circuit circuit,
+                  const std::array<EndAdd, 256>& ends, PassLists& lists, LineSlots& supplied,
+                  LineSlots& readBack) {
     for (std::int16_t k = 0; k < lines.Count; ++k) {
         const LineRecord& line = lines.Slots[static_cast<std::size_t>(k)];
-        if (Supplied(line, supplies, supply)) supplied.push_back(k);
-        bool back = false;
+        LineLinks links{lists};
         for (const LineEnd* e : {&line.Origin, &line.End}) {
             const EndLink link{k, static_cast<std::int16_t>(e->EndIndex - 1), e->EndPort};
-            back = onEnd(FollowedKind(doc, *e, circuit), link) || back;
+            if (const EndAdd add = ends[CodeOf(FollowedKind(doc, *e, circuit))]) add(links, link);
         }
-        if (back) readBack.push_back(k);
+        if (links.Supplied) supplied.push_back(k);
+        if (links.ReadBack) readBack.push_back(k);
     }
 }
 
 void CompileControl(const Document& doc, PassLists& l) {
-    CompileLines(doc, doc.ControlLines, doc.ControlSupplies, ElementKind::ControlSupply,
-                 Circuit::Control, l.ControlSupplied, l.OutOfMemoriesOrSequencers,
-                 [&l](ElementKind kind, const EndLink& link) {
-                     switch (kind) {
-                         case ElementKind::ControlJunction:
-                             l.ControlJunctions.push_back(link);
-                             return false;
-                         case ElementKind::SignalDevice:
-                             (link.Port == SignalDeviceRecord::kOutputPort ? l.DeviceOutputs
-                                                                           : l.DeviceInputs)
-                                 .push_back(link);
-                             return false;
-                         case ElementKind::Memory:
-                             if (link.Port != MemoryRecord::kOutputPort) {
-                                 l.MemoryInputs.push_back(link);
-                                 return false;
-                             }
-                             l.MemoryOutputs.push_back(link);
-                             return true;
-                         case ElementKind::Sequencer:
-                             l.SequencerInputs.push_back(link);
-                             l.SequencerPorts.push_back(link);
-                             return true;
-                         case ElementKind::Valve:
-                             l.Pilots.push_back(link);
-                             return false;
-                         default:
-                             return false;
-                     }
-                 });
+    CompileLines(doc, doc.ControlLines, Circuit::Control, kControlEndsByCode, l, l.ControlSupplied,
+                 l.OutOfMemoriesOrSequencers);
 }
 
 void CompilePower(const Document& doc, PassLists& l) {
-    CompileLines(doc, doc.PowerLines, doc.PowerSupplies, ElementKind::PowerSupply, Circuit::Power,
-                 l.PowerSupplied, l.OutOfValvesOrJunctions,
-                 [&l](ElementKind kind, const EndLink& link) {
-                     switch (kind) {
-                         case ElementKind::PowerJunction:
-                             l.PowerJunctions.push_back(link);
-                             return true;
-                         case ElementKind::Valve:
-                             if (link.Port == 1) l.ValveSupplies.push_back(link);
-                             l.ValveOutlets.push_back(link);
-                             return true;
-                         case ElementKind::Cylinder:
-                             l.CylinderPorts.push_back(link);
-                             return false;
-                         default:
-                             return false;
-                     }
-                 });
+    CompileLines(doc, doc.PowerLines, Circuit::Power, kPowerEndsByCode, l, l.PowerSupplied,
+                 l.OutOfValvesOrJunctions);
 }
 
 template <class Lines>
@@ -117,9 +149,12 @@ void KeepEnds(const Lines& lines, auto& ends) {
 }  // namespace
 
 CompiledCircuit::Counts CompiledCircuit::CountsOf(const Document& doc) {
-    return {doc.Cylinders.Count,      doc.Valves.Count,           doc.SignalDevices.Count,
-            doc.PowerJunctions.Count, doc.ControlJunctions.Count, doc.Memories.Count,
-            doc.Sequencers.Count,     doc.ControlSupplies.Count,  doc.PowerSupplies.Count};
+    Counts counts{};
+    ForEachTableMember([&](auto member, TableId id) {
+        if (!RowOf(id).Ports[0].IsEmpty())
+            counts[static_cast<std::size_t>(id)] = (doc.*member).Count;
+    });
+    return counts;
 }
 
 CompiledCircuit::CompiledCircuit(const Document& doc) {

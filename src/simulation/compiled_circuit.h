@@ -40,6 +40,9 @@ struct PassLists {
     EndLinks MemoryOutputs;               // ends on memory outputs
     EndLinks SequencerPorts;              // ends on sequencer ports, read back into lines
     EndLinks Pilots;                      // ends on valve pilots (ports -1 and 0)
+#ifdef ZARN_SCRATCH_KIND
+    EndLinks ScratchInputs;  // ends on scratch elements
+#endif
     // Power circuit.
     LineSlots PowerSupplied;           // lines with an end on an existing power supply's port 0
     EndLinks PowerJunctions;           // ends on power junctions
@@ -68,8 +71,8 @@ class CompiledCircuit {
     struct LineEnds {
         LineEnd Origin, End;
     };
-    static constexpr int kCountedTables = 9;
-    using Counts = std::array<std::int16_t, kCountedTables>;
+    // The counts of the tables whose records have ports, by TableId; 0 for the others.
+    using Counts = std::array<std::int16_t, kTableCount>;
     static Counts CountsOf(const Document& doc);
 
     PassLists lists_;

@@ -4,7 +4,9 @@
 // what changed so that the window can draw it in the order the user sees.
 //
 // The pass counts and the table orders are part of the behaviour: a signal crosses a bounded
-// number of elements per step, so nothing here iterates to a fixed point.
+// number of elements per step, so nothing here iterates to a fixed point. (The control passes
+// stop before their count only at a pass that changes nothing, where the rest would change
+// nothing either.)
 #pragma once
 
 #include <vector>
@@ -23,7 +25,7 @@ inline constexpr int kRodRetracted = 2, kRodExtended = 9;
 // window, --hold in zarn-cli): the springs release it at every start of step and the hand presses
 // it again at once.
 struct HeldControl {
-    ElementKind Kind = ElementKind::Nothing;  // Valve or SignalDevice
+    ElementKind Kind = ElementKind::Nothing;  // a kind a click presses in a run (ClickedInRun)
     int Index = 0;
     friend bool operator==(const HeldControl& a, const HeldControl& b) {
         return a.Kind == b.Kind && a.Index == b.Index;
@@ -87,8 +89,8 @@ struct StepReport {
     std::vector<StepWarning> Warnings;
 };
 
-// The clock: control circuit (sixteen passes), pilots and valve switching, power circuit (four
-// passes), then the lines' colours and the motion of every cylinder by at most one position.
+// The clock: control circuit (sixteen passes at most), pilots and valve switching, power circuit
+// (four passes), then the lines' colours and the motion of every cylinder by at most one position.
 // `wiring` is compiled again first when the document's lines or tables are not those it was
 // compiled from; a run keeps one over its steps.
 StepReport ClockStep(Document& doc, CompiledCircuit& wiring, CircuitObserver& observer);

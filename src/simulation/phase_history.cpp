@@ -193,31 +193,52 @@ std::vector<std::string> CylinderNames(const Document& doc) {
     return names;
 }
 
+namespace {
+
+// The kinds shown in the phase diagram that a label near their body names, in the order their
+// records are tried, with where the names go and the body of a record. The cylinders, named by
+// the labels along their barrels (CylinderNames), are not among them.
+struct NamedKind {
+    ElementKind Kind;
+    std::vector<std::string> RowNames::*Names;
+    Body (*Area)(const Document& doc, int index);
+};
+constexpr auto kEveryPort = [](const auto&, int) { return true; };
+constexpr NamedKind kNamedKinds[] = {
+    {ElementKind::Valve, &RowNames::Valves,
+     [](const Document& doc, int i) { return BodyOf(doc.Valves[i], kEveryPort); }},
+    {ElementKind::SignalDevice, &RowNames::Devices,
+     [](const Document& doc, int i) { return DeviceBody(doc.SignalDevices[i]); }},
+    {ElementKind::Memory, &RowNames::Memories,
+     [](const Document& doc, int i) { return BodyOf(doc.Memories[i], kEveryPort); }},
+    // A sequencer's ports past its last step stand at places it does not cover.
+    {ElementKind::Sequencer, &RowNames::Sequencers,
+     [](const Document& doc, int i) {
+         return BodyOf(doc.Sequencers[i], [](const SequencerRecord& r, int port) {
+             return SequencerPortInUse(r.StepCount, port);
+         });
+     }},
+};
+static_assert(NamesEveryKind(KindsOf(kNamedKinds),
+                             [](const KindRow& row) {
+                                 return row.ShownInPhases && row.Kind != ElementKind::Cylinder;
+                             }),
+              "kNamedKinds must name, once each, every kind shown in the phase diagram but the "
+              "cylinders (ShownInPhases)");
+
+}  // namespace
+
 RowNames NameRows(const Document& doc) {
     RowNames rows;
     rows.Cylinders = CylinderNames(doc);
-    rows.Valves.resize(static_cast<std::size_t>(doc.Valves.Count));
-    rows.Devices.resize(static_cast<std::size_t>(doc.SignalDevices.Count));
-    rows.Memories.resize(static_cast<std::size_t>(doc.Memories.Count));
-    rows.Sequencers.resize(static_cast<std::size_t>(doc.Sequencers.Count));
-    const auto every = [](const auto&, int) { return true; };
     std::vector<Nameable> elements;
-    for (int i = 1; i <= doc.Valves.Count; ++i)
-        elements.push_back(
-            {BodyOf(doc.Valves[i], every), &rows.Valves[static_cast<std::size_t>(i - 1)]});
-    for (int i = 1; i <= doc.SignalDevices.Count; ++i)
-        elements.push_back(
-            {DeviceBody(doc.SignalDevices[i]), &rows.Devices[static_cast<std::size_t>(i - 1)]});
-    for (int i = 1; i <= doc.Memories.Count; ++i)
-        elements.push_back(
-            {BodyOf(doc.Memories[i], every), &rows.Memories[static_cast<std::size_t>(i - 1)]});
-    // A sequencer's ports past its last step stand at places it does not cover.
-    for (int i = 1; i <= doc.Sequencers.Count; ++i)
-        elements.push_back({BodyOf(doc.Sequencers[i],
-                                   [](const SequencerRecord& r, int port) {
-                                       return SequencerPortInUse(r.StepCount, port);
-                                   }),
-                            &rows.Sequencers[static_cast<std::size_t>(i - 1)]});
+    for (const NamedKind& kind : kNamedKinds) {
+        std::vector<std::string>& names = rows.*kind.Names;
+        const int count = RecordCount(doc, *TableOf(kind.Kind));
+        names.resize(static_cast<std::size_t>(count));
+        for (int i = 1; i <= count; ++i)
+            elements.push_back({kind.Area(doc, i), &names[static_cast<std::size_t>(i - 1)]});
+    }
 
     std::vector<float> best(elements.size(), kLabelReach + 1);
     for (int l = 1; l <= doc.TextLabels.Count; ++l) {
@@ -253,11 +274,11 @@ std::optional<std::vector<StrokeGroup>> ExpectedSequence(const Document& doc) {
 
 void RunHistory::Start(const Document& doc) {
     steps_ = 0;
-    cylinders_ = doc.Cylinders.Count;
-    valves_ = doc.Valves.Count;
-    devices_ = doc.SignalDevices.Count;
-    memories_ = doc.Memories.Count;
-    sequencers_ = doc.Sequencers.Count;
+    for (std::size_t k = 0; k < kinds_.size(); ++k) {
+        const int count = RecordCount(doc, *TableOf(kPhaseKinds[k].Kind));
+        kinds_[k].Count = count;
+        kinds_[k].Records.assign(static_cast<std::size_t>(count), {});
+    }
     rows_ = NameRows(doc);
     expected_ = ExpectedSequence(doc);
     positionCounts_.clear();
@@ -266,11 +287,6 @@ void RunHistory::Start(const Document& doc) {
     deviceKinds_.clear();
     for (const SignalDeviceRecord& d : doc.SignalDevices)
         deviceKinds_.push_back(d.SignalKind);
-    rods_.assign(static_cast<std::size_t>(cylinders_), {});
-    spools_.assign(static_cast<std::size_t>(valves_), {});
-    actuated_.assign(static_cast<std::size_t>(devices_), {});
-    memoryStates_.assign(static_cast<std::size_t>(memories_), {});
-    sequencerSteps_.assign(static_cast<std::size_t>(sequencers_), {});
     Record(doc);
 }
 
@@ -278,37 +294,26 @@ void RunHistory::Record(const Document& doc) {
     // The tables keep their counts during a run; the bounds only guard a history started on
     // another document.
     const int step = steps_;
-    for (int i = 1; i <= cylinders_; ++i)
-        rods_[Slot(i)].Record(step, doc.Cylinders.Has(i) ? doc.Cylinders[i].RodPosition : 0);
-    for (int i = 1; i <= valves_; ++i)
-        spools_[Slot(i)].Record(step, doc.Valves.Has(i) ? doc.Valves[i].SpoolPosition : 0);
-    for (int i = 1; i <= devices_; ++i)
-        actuated_[Slot(i)].Record(step,
-                                  doc.SignalDevices.Has(i) ? doc.SignalDevices[i].Actuated : 0);
-    for (int i = 1; i <= memories_; ++i)
-        memoryStates_[Slot(i)].Record(step, doc.Memories.Has(i) ? doc.Memories[i].MemoryState : 0);
-    for (int i = 1; i <= sequencers_; ++i)
-        sequencerSteps_[Slot(i)].Record(step,
-                                        doc.Sequencers.Has(i) ? doc.Sequencers[i].CurrentStep : 0);
+    ForEachEntry<kPhaseKinds>([&](auto k) {
+        constexpr PhaseKind kind = kPhaseKinds[k];
+        const int present = (doc.*TableOfKind<kind.Kind>).Count;
+        KindRecords& records = kinds_[k];
+        for (int i = 1; i <= records.Count; ++i)
+            records.Records[Slot(i)].Record(step, i <= present ? kind.State(doc, i) : 0);
+    });
     ++steps_;
 }
 
 RunHistory RunHistory::AtRestUntil(int lastStep) const {
     RunHistory rest = *this;
     if (Empty()) return rest;
-    auto keepStart = [](auto& rows) {
-        for (auto& row : rows) {
+    // Copied from the start alone: the copy of a long run holds no more than that of a short one.
+    for (KindRecords& kind : rest.kinds_)
+        for (auto& row : kind.Records) {
             const auto start = row.At(0);
             row = {};
             row.Record(0, start);
         }
-    };
-    // Copied from the start alone: the copy of a long run holds no more than that of a short one.
-    keepStart(rest.rods_);
-    keepStart(rest.spools_);
-    keepStart(rest.actuated_);
-    keepStart(rest.memoryStates_);
-    keepStart(rest.sequencerSteps_);
     rest.steps_ = lastStep + 1;
     return rest;
 }

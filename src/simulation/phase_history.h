@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <iterator>
 #include <optional>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "document/document.h"
+#include "document/kinds/registry.h"
+#include "simulation/kind_lists.h"
 
 namespace zarn {
 
@@ -84,6 +87,28 @@ class ChangeList {
     std::vector<Change> changes_;
 };
 
+// The kinds with rows of their own in the phase diagram (KindRow's ShownInPhases), each with the
+// state of a record that its rows follow, in the order a history keeps them.
+struct PhaseKind {
+    ElementKind Kind;
+    std::int16_t (*State)(const Document& doc, int index);
+};
+inline constexpr PhaseKind kPhaseKinds[] = {
+    {ElementKind::Cylinder, [](const Document& d, int i) { return d.Cylinders[i].RodPosition; }},
+    {ElementKind::Valve,
+     [](const Document& d, int i) { return std::int16_t{d.Valves[i].SpoolPosition}; }},
+    {ElementKind::SignalDevice,
+     [](const Document& d, int i) { return std::int16_t{d.SignalDevices[i].Actuated}; }},
+    {ElementKind::Memory,
+     [](const Document& d, int i) { return std::int16_t{d.Memories[i].MemoryState}; }},
+    {ElementKind::Sequencer,
+     [](const Document& d, int i) { return std::int16_t{d.Sequencers[i].CurrentStep}; }},
+};
+static_assert(NamesEveryKind(KindsOf(kPhaseKinds),
+                             [](const KindRow& row) { return row.ShownInPhases; }),
+              "kPhaseKinds must name, once each, every kind shown in the phase diagram "
+              "(ShownInPhases)");
+
 // Step 0 is the state when the run starts; step s the state after the s-th clock step. The
 // element counts are those at the start: a running circuit is never edited.
 class RunHistory {
@@ -96,11 +121,13 @@ class RunHistory {
     bool Empty() const { return steps_ == 0; }
     // The number of clock steps recorded (step 0 excluded).
     int LastStep() const { return steps_ - 1; }
-    int Cylinders() const { return cylinders_; }
-    int Valves() const { return valves_; }
-    int Devices() const { return devices_; }
-    int Memories() const { return memories_; }
-    int Sequencers() const { return sequencers_; }
+    // The records of a kind of kPhaseKinds at the start.
+    int Count(ElementKind kind) const { return kinds_[PhaseSlot(kind)].Count; }
+    int Cylinders() const { return Count(ElementKind::Cylinder); }
+    int Valves() const { return Count(ElementKind::Valve); }
+    int Devices() const { return Count(ElementKind::SignalDevice); }
+    int Memories() const { return Count(ElementKind::Memory); }
+    int Sequencers() const { return Count(ElementKind::Sequencer); }
     // The cylinders' names.
     const std::vector<std::string>& Names() const { return rows_.Cylinders; }
     const RowNames& Rows() const { return rows_; }
@@ -108,14 +135,23 @@ class RunHistory {
     const std::vector<SignalKind>& DeviceKinds() const { return deviceKinds_; }
 
     // Elements are numbered from 1, as in the document.
-    int Rod(int step, int cylinder) const { return RodChanges(cylinder).At(step); }
-    int Spool(int step, int valve) const { return spools_[Slot(valve)].At(step); }
-    int Actuated(int step, int device) const { return actuated_[Slot(device)].At(step); }
-    int MemoryState(int step, int memory) const { return memoryStates_[Slot(memory)].At(step); }
-    int SequencerStep(int step, int sequencer) const {
-        return sequencerSteps_[Slot(sequencer)].At(step);
+    const ChangeList<std::int16_t>& Changes(ElementKind kind, int number) const {
+        return kinds_[PhaseSlot(kind)].Records[Slot(number)];
     }
-    const ChangeList<std::int16_t>& RodChanges(int cylinder) const { return rods_[Slot(cylinder)]; }
+    int Rod(int step, int cylinder) const { return RodChanges(cylinder).At(step); }
+    int Spool(int step, int valve) const { return Changes(ElementKind::Valve, valve).At(step); }
+    int Actuated(int step, int device) const {
+        return Changes(ElementKind::SignalDevice, device).At(step);
+    }
+    int MemoryState(int step, int memory) const {
+        return Changes(ElementKind::Memory, memory).At(step);
+    }
+    int SequencerStep(int step, int sequencer) const {
+        return Changes(ElementKind::Sequencer, sequencer).At(step);
+    }
+    const ChangeList<std::int16_t>& RodChanges(int cylinder) const {
+        return Changes(ElementKind::Cylinder, cylinder);
+    }
 
     // The same history run on for `lastStep` steps in all, every element staying as it stood at
     // the start: what the phase diagram shows at the least of a run that long.
@@ -128,13 +164,23 @@ class RunHistory {
 
   private:
     static std::size_t Slot(int number) { return static_cast<std::size_t>(number - 1); }
+    // The place of a kind of kPhaseKinds.
+    static constexpr std::size_t PhaseSlot(ElementKind kind) {
+        std::size_t slot = 0;
+        while (kPhaseKinds[slot].Kind != kind)
+            ++slot;
+        return slot;
+    }
+    // The rows of one kind: the states its records took.
+    struct KindRecords {
+        int Count = 0;
+        std::vector<ChangeList<std::int16_t>> Records;
+    };
     int steps_ = 0;
-    int cylinders_ = 0, valves_ = 0, devices_ = 0, memories_ = 0, sequencers_ = 0;
+    std::array<KindRecords, std::size(kPhaseKinds)> kinds_;
     RowNames rows_;
     std::vector<int> positionCounts_;
     std::vector<SignalKind> deviceKinds_;
-    std::vector<ChangeList<std::int16_t>> rods_;
-    std::vector<ChangeList<std::uint8_t>> spools_, actuated_, memoryStates_, sequencerSteps_;
     std::optional<std::vector<StrokeGroup>> expected_;
 };
 

@@ -1,18 +1,26 @@
 // A kind added beyond the thirteen tables, in a build made with ZARN_SCRATCH_KIND only: once it is
 // in every list of kinds, the palette offers it, the picture draws it, the pick loop finds it and
-// the line tool joins it, each through the list it follows.
+// the line tool joins it and a clock step runs it, each through the list it follows, and the
+// file keeps it in its extension section.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "document/constructors.h"
+#include "document/diagram_file.h"
+#include "document/extension_section.h"
 #include "drawing/primitives.h"
 #include "drawing/redraw.h"
 #include "editing/line_tool.h"
 #include "editing/palette.h"
 #include "editing/pick_element.h"
+#include "fixtures.h"
 #include "scripted_session.h"
+#include "session/history.h"
+#include "simulation/execution.h"
 
 namespace zarn {
 namespace {
@@ -24,7 +32,7 @@ bool Drew(const RecordingCanvas& canvas, const std::string& call) {
                        [&](const std::string& c) { return c.rfind(call, 0) == 0; });
 }
 
-TEST(ScratchKind, IsPlacedDrawnPickedAndJoinedByTheTools) {
+TEST(ScratchKind, IsPlacedDrawnPickedJoinedRunAndSaved) {
     ScriptedSession t;
     AddControlSupply(t.Doc(), 100, 100);
 
@@ -51,6 +59,35 @@ TEST(ScratchKind, IsPlacedDrawnPickedAndJoinedByTheTools) {
     EXPECT_EQ(end.EndKind, ElementKind::Scratch);
     EXPECT_EQ(end.EndIndex, 1);
     EXPECT_EQ(end.EndPort, 1);
+
+    // Run: the supply's line puts the element's port under pressure.
+    NoObserver quiet;
+    ClockStep(t.Doc(), quiet);
+    EXPECT_EQ(t.Doc().Scratches[1].PortStateAt(1), PressureState::Pressure);
+    EXPECT_EQ(t.Doc().ControlLines[1].LineState, PressureState::Pressure);
+
+    // Saved, the kind goes to the file's extension section and comes back whole.
+    test::TempDir dir;
+    const std::string path = dir.File("essai.zrw");
+    ASSERT_TRUE(SaveDiagram(*t.S, path));
+    DocumentState reopened;
+    ClearDocument(reopened.Doc);
+    ASSERT_TRUE(LoadDiagram(reopened, path));
+    EXPECT_TRUE(SameRecords(reopened.Doc, t.Doc()));
+
+    // A reader of the thirteen tables alone stops where the section starts: a valid diagram, its
+    // line attached to nothing at the scratch element's end.
+    const std::vector<std::uint8_t> bytes = test::ReadAll(path);
+    const auto section =
+        std::search(bytes.begin(), bytes.end(), kSectionMagic.begin(), kSectionMagic.end());
+    ASSERT_NE(section, bytes.end());
+    auto old = test::EmptyDocument();
+    ASSERT_TRUE(DecodeDiagram(
+        std::span(bytes.data(), static_cast<std::size_t>(section - bytes.begin())), *old));
+    EXPECT_EQ(old->Scratches.Count, 0);
+    ASSERT_EQ(old->ControlLines.Count, 1);
+    EXPECT_EQ(old->ControlLines[1].Origin.EndKind, ElementKind::ControlSupply);
+    EXPECT_EQ(old->ControlLines[1].End.EndKind, ElementKind::Nothing);
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ ScriptedHost& ScriptedHost::AnswerSavePath(std::optional<std::string> path) {
 
 bool ScriptedHost::AnswersUsed() const {
     return texts_.empty() && saveAnswers_.empty() && openPaths_.empty() && savePaths_.empty() &&
-           yesNoCancelAnswers_.empty() && printAnswers_.empty();
+           yesNoCancelAnswers_.empty() && yesNoAnswers_.empty() && printAnswers_.empty();
 }
 
 void ScriptedHost::WaitForInput() {
@@ -138,6 +138,16 @@ ScriptedHost& ScriptedHost::AnswerYesNoCancel(SaveAnswer answer) {
 SaveAnswer ScriptedHost::AskYesNoCancel(const std::string& question) {
     Dialogs.push_back({"yes no cancel", question, ""});
     return Next(yesNoCancelAnswers_, "question \"" + question + "\"");
+}
+
+ScriptedHost& ScriptedHost::AnswerYesNo(bool yes) {
+    yesNoAnswers_.push_back(yes);
+    return *this;
+}
+
+bool ScriptedHost::AskYesNo(const std::string& question) {
+    Dialogs.push_back({"yes no", question, ""});
+    return Next(yesNoAnswers_, "question \"" + question + "\"");
 }
 
 ScriptedHost& ScriptedHost::AnswerPrint(PrintOutcome outcome) {

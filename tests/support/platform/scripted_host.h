@@ -71,7 +71,8 @@ class ScriptedHost : public Host {
         MessageIcon Icon;
     };
     struct Dialog {
-        std::string Kind;  // "text", "save changes", "open", "save", "yes no cancel", "print"
+        std::string Kind;  // "text", "save changes", "open", "save", "yes no cancel", "yes no",
+                           // "print"
         std::string Filter, Proposed;
     };
     std::vector<Prompt> Prompts;
@@ -119,6 +120,9 @@ class ScriptedHost : public Host {
     // Text labels: the answers to AskYesNoCancel, used in order; the question goes to Dialogs.
     ScriptedHost& AnswerYesNoCancel(SaveAnswer answer);
     SaveAnswer AskYesNoCancel(const std::string& question) override;
+    // The answers to AskYesNo, used in order; the question goes to Dialogs ("yes no").
+    ScriptedHost& AnswerYesNo(bool yes);
+    bool AskYesNo(const std::string& question) override;
 
     // Printing: the outcomes of the print dialogs, used in order; each dialog goes to Dialogs
     // (kind "print", the title as filter) and its layout to PrintLayouts. A page not cancelled
@@ -139,6 +143,7 @@ class ScriptedHost : public Host {
     std::deque<std::optional<std::string>> texts_, openPaths_, savePaths_;
     std::deque<SaveAnswer> saveAnswers_;
     std::deque<SaveAnswer> yesNoCancelAnswers_;
+    std::deque<bool> yesNoAnswers_;
     std::deque<PrintOutcome> printAnswers_;
     bool leftDown_ = false;
 };
