@@ -342,8 +342,8 @@ class Layout {
     float column_ = kWidestColumn, left_ = 0, right_ = 0;
 };
 
-static_assert(NamesEachKindOnce(KindsOf(Layout::RowKinds()),
-                                [](const KindRow& row) { return row.ShownInPhases; }),
+static_assert(NamesEveryKind(KindsOf(Layout::RowKinds()),
+                             [](const KindRow& row) { return row.ShownInPhases; }),
               "Layout::RowKinds must name, once each, every kind shown in the phase diagram "
               "(ShownInPhases)");
 

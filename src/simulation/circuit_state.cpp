@@ -29,7 +29,7 @@ constexpr ResetEntry kResets[] = {
     {ElementKind::Scratch, ScratchRule::Reset},
 #endif
 };
-static_assert(NamesEachKindOnce(KindsOf(kResets), HoldsPressure),
+static_assert(NamesEveryKind(KindsOf(kResets), HoldsPressure),
               "kResets must name, once each, every kind with ports and the lines");
 
 }  // namespace

@@ -63,10 +63,8 @@ constexpr EndEntry kControlEnds[] = {
      [](LineLinks& line, const EndLink& end) { line.Lists.ScratchInputs.push_back(end); }},
 #endif
 };
-static_assert(NamesEachKindOnce(KindsOf(kControlEnds),
-                                [](const KindRow& row) {
-                                    return row.HasPortsOn(Circuit::Control);
-                                }),
+static_assert(NamesEveryKind(KindsOf(kControlEnds),
+                             [](const KindRow& row) { return row.HasPortsOn(Circuit::Control); }),
               "kControlEnds must name, once each, every kind with control ports");
 
 constexpr EndEntry kPowerEnds[] = {
@@ -85,8 +83,8 @@ constexpr EndEntry kPowerEnds[] = {
     {ElementKind::Cylinder,
      [](LineLinks& line, const EndLink& end) { line.Lists.CylinderPorts.push_back(end); }},
 };
-static_assert(NamesEachKindOnce(KindsOf(kPowerEnds),
-                                [](const KindRow& row) { return row.HasPortsOn(Circuit::Power); }),
+static_assert(NamesEveryKind(KindsOf(kPowerEnds),
+                             [](const KindRow& row) { return row.HasPortsOn(Circuit::Power); }),
               "kPowerEnds must name, once each, every kind with power ports");
 
 // The entries by kind code, for the ends to find theirs at once; null for the kinds without.

@@ -100,14 +100,8 @@ constexpr HandEntry kHands[] = {
     {ElementKind::SignalDevice, SignalDeviceRule::Start, SignalDeviceRule::Ready,
      SignalDeviceRule::Release, SignalDeviceRule::Holdable, SignalDeviceRule::Put},
 };
-// Under GCC's checks of null pointers (-fsanitize=undefined) the address of a function defined in
-// a header may be null, which keeps this comparison out of constant expressions; the sanitizer
-// build, which checks addresses too, leaves it to every other build.
-#ifndef __SANITIZE_ADDRESS__
-static_assert(NamesEachKindOnce(KindsOf(kHands),
-                                [](const KindRow& row) { return row.ClickedInRun != nullptr; }),
+static_assert(NamesEveryKind(KindsOf(kHands), [](const KindRow& row) { return row.ClickedInRun; }),
               "kHands must name, once each, every kind a click presses in a run (ClickedInRun)");
-#endif
 
 void TakePassState(const Document& doc, std::vector<unsigned char>& state) {
     state.clear();
@@ -137,8 +131,8 @@ const HandEntry* HandOf(ElementKind kind) {
 bool CanHold(const Document& doc, const HeldControl& control) {
     const KindRow* row = FindKindRow(control.Kind);
     const HandEntry* hand = HandOf(control.Kind);
-    return row && row->ClickedInRun && hand && RecordExists(doc, control.Kind, control.Index) &&
-           row->ClickedInRun(doc, control.Index) && hand->Holdable(doc, control.Index);
+    return row && row->ClickedRecord && hand && RecordExists(doc, control.Kind, control.Index) &&
+           row->ClickedRecord(doc, control.Index) && hand->Holdable(doc, control.Index);
 }
 
 namespace {

@@ -42,33 +42,6 @@ constexpr ElementKind LineKindOf(Circuit circuit) {
     return circuit == Circuit::Control ? ElementKind::ControlLine : ElementKind::PowerLine;
 }
 
-// Whether `kind` is that of a row that `has` holds of. Asked row by row rather than through
-// FindKindRow: GCC's sanitizers keep a comparison of its result with null out of constant
-// expressions, and these checks run in static_asserts.
-template <typename Has>
-constexpr bool RowOfKindHas(ElementKind kind, Has has) {
-    for (const KindRow& row : kKindRows)
-        if (row.Kind != ElementKind::Nothing && row.Kind == kind && has(row)) return true;
-    return false;
-}
-
-// True when `kinds` names, once each, every kind whose row `needs`, and no other kind: what a
-// list with one entry a kind is checked with. The registry's NamesEveryKind, asked without
-// FindKindRow (see RowOfKindHas).
-template <std::size_t N, typename Needs>
-constexpr bool NamesEachKindOnce(const std::array<ElementKind, N>& kinds, Needs needs) {
-    for (const KindRow& row : kKindRows) {
-        if (row.Kind == ElementKind::Nothing) continue;
-        int named = 0;
-        for (ElementKind kind : kinds)
-            named += kind == row.Kind ? 1 : 0;
-        if (named != (needs(row) ? 1 : 0)) return false;
-    }
-    for (ElementKind kind : kinds)
-        if (!RowOfKindHas(kind, [](const KindRow&) { return true; })) return false;
-    return true;
-}
-
 // True when the lists together name every kind with ports on `circuit` at least once, and each
 // names only such kinds and the circuit's lines: what a circuit's loops are checked with, where a
 // kind has several loops.

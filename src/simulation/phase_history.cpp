@@ -219,10 +219,10 @@ constexpr NamedKind kNamedKinds[] = {
          });
      }},
 };
-static_assert(NamesEachKindOnce(KindsOf(kNamedKinds),
-                                [](const KindRow& row) {
-                                    return row.ShownInPhases && row.Kind != ElementKind::Cylinder;
-                                }),
+static_assert(NamesEveryKind(KindsOf(kNamedKinds),
+                             [](const KindRow& row) {
+                                 return row.ShownInPhases && row.Kind != ElementKind::Cylinder;
+                             }),
               "kNamedKinds must name, once each, every kind shown in the phase diagram but the "
               "cylinders (ShownInPhases)");
 

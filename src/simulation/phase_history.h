@@ -104,8 +104,8 @@ inline constexpr PhaseKind kPhaseKinds[] = {
     {ElementKind::Sequencer,
      [](const Document& d, int i) { return std::int16_t{d.Sequencers[i].CurrentStep}; }},
 };
-static_assert(NamesEachKindOnce(KindsOf(kPhaseKinds),
-                                [](const KindRow& row) { return row.ShownInPhases; }),
+static_assert(NamesEveryKind(KindsOf(kPhaseKinds),
+                             [](const KindRow& row) { return row.ShownInPhases; }),
               "kPhaseKinds must name, once each, every kind shown in the phase diagram "
               "(ShownInPhases)");
 

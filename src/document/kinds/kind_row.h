@@ -61,8 +61,10 @@ struct KindRow {
     // fewer records than this (room for the samples and the one placed after them); 0: never.
     int PaletteRoomBelow = 0;
     bool OperatedByHand = false;  // "Manoeuvrer" changes it
-    // A run lets a click press it, and a held button hold it; which records, the function says.
-    bool (*ClickedInRun)(const Document& doc, int index) = nullptr;
+    // A run lets a click press it, and a held button hold it; ClickedRecord says which of its
+    // records (null where none is).
+    bool ClickedInRun = false;
+    bool (*ClickedRecord)(const Document& doc, int index) = nullptr;
     bool ShownInPhases = false;  // has rows of its own in the phase diagram
 
     constexpr PortSlots Slots() const {
