@@ -21,7 +21,7 @@ void DrawValveActuator(DrawState& g, const Document& doc, int actuator, Color in
 void DrawSignalDevice(DrawState& g, const Document& doc, int index, Color ink, bool monochrome);
 void SetLogicCellFont(DrawState& g);
 
-// Lines, supplies and junctions (circuit_symbols.cpp).
+// Lines, supplies and junctions (line_symbol.cpp, supply_symbol.cpp, junction_symbol.cpp).
 void DrawPowerLine(DrawState& g, const Document& doc, int index, bool monochrome);
 void DrawControlLine(DrawState& g, const Document& doc, int index, bool monochrome);
 void DrawPowerSupply(DrawState& g, const Document& doc, int index, Color color, bool monochrome);

@@ -82,7 +82,7 @@ static_assert(NamesEveryKind(kHitOrder, Pickable),
 // Whether a kind takes part in a pick of this mode.
 constexpr bool Offered(const KindRow& row, PickMode mode) {
     if (row.Shape == Shape::Line) return mode == PickMode::Everything;
-    return mode != PickMode::Execution || row.ClickedInRun != nullptr;
+    return mode != PickMode::Execution || row.ClickedInRun;
 }
 
 template <typename TableT>
@@ -106,7 +106,7 @@ void MarkAnchors(Session& s, PickMode mode, Color color, AnchorTable& anchors) {
         if (!Offered(row, mode)) return;
         const auto& table = d.*TableOfKind<kind.value>;
         for (int i = FirstOffered(table, entry); i <= table.Count; ++i) {
-            if (mode == PickMode::Execution && !row.ClickedInRun(d, i)) continue;
+            if (mode == PickMode::Execution && !row.ClickedRecord(d, i)) continue;
             const SurfacePoint at = AnchorOf(table, i);
             MarkAnchor(s.Draw, anchors, color, at.X, at.Y);
         }

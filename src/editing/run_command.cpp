@@ -49,8 +49,7 @@ void Click(KindTag<ElementKind::SignalDevice>, Document& doc, CircuitObserver& o
 }
 
 inline constexpr std::array kClickedInRun{ElementKind::Valve, ElementKind::SignalDevice};
-static_assert(NamesEveryKind(kClickedInRun,
-                             [](const KindRow& r) { return r.ClickedInRun != nullptr; }),
+static_assert(NamesEveryKind(kClickedInRun, [](const KindRow& r) { return r.ClickedInRun; }),
               "kClickedInRun must name every kind a click operates during a run, once");
 
 void Click(Document& doc, CircuitObserver& observer, const PickResult& pick) {

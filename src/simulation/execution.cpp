@@ -100,8 +100,7 @@ constexpr HandEntry kHands[] = {
     {ElementKind::SignalDevice, SignalDeviceRule::Start, SignalDeviceRule::Ready,
      SignalDeviceRule::Release, SignalDeviceRule::Holdable, SignalDeviceRule::Put},
 };
-static_assert(NamesEveryKind(KindsOf(kHands),
-                             [](const KindRow& row) { return row.ClickedInRun != nullptr; }),
+static_assert(NamesEveryKind(KindsOf(kHands), [](const KindRow& row) { return row.ClickedInRun; }),
               "kHands must name, once each, every kind a click presses in a run (ClickedInRun)");
 
 void TakePassState(const Document& doc, std::vector<unsigned char>& state) {
@@ -132,8 +131,8 @@ const HandEntry* HandOf(ElementKind kind) {
 bool CanHold(const Document& doc, const HeldControl& control) {
     const KindRow* row = FindKindRow(control.Kind);
     const HandEntry* hand = HandOf(control.Kind);
-    return row && row->ClickedInRun && hand && RecordExists(doc, control.Kind, control.Index) &&
-           row->ClickedInRun(doc, control.Index) && hand->Holdable(doc, control.Index);
+    return row && row->ClickedRecord && hand && RecordExists(doc, control.Kind, control.Index) &&
+           row->ClickedRecord(doc, control.Index) && hand->Holdable(doc, control.Index);
 }
 
 namespace {

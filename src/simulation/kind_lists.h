@@ -48,8 +48,9 @@ constexpr ElementKind LineKindOf(Circuit circuit) {
 template <typename... Lists>
 constexpr bool CoversCircuit(Circuit circuit, const Lists&... lists) {
     const auto allowed = [circuit](ElementKind kind) {
-        const KindRow* row = FindKindRow(kind);
-        return kind == LineKindOf(circuit) || (row && row->HasPortsOn(circuit));
+        return kind == LineKindOf(circuit) || RowOfKindHas(kind, [circuit](const KindRow& row) {
+                   return row.HasPortsOn(circuit);
+               });
     };
     bool onlyThose = true;
     const auto check = [&](const auto& list) {

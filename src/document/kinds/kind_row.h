@@ -62,8 +62,10 @@ struct KindRow {
     int PaletteRoomBelow = 0;
     int PalettePage = 1;          // the page of "Nouveau Composant" its samples are on
     bool OperatedByHand = false;  // "Manoeuvrer" changes it
-    // A run lets a click press it, and a held button hold it; which records, the function says.
-    bool (*ClickedInRun)(const Document& doc, int index) = nullptr;
+    // A run lets a click press it, and a held button hold it; ClickedRecord says which of its
+    // records (null where none is).
+    bool ClickedInRun = false;
+    bool (*ClickedRecord)(const Document& doc, int index) = nullptr;
     bool ShownInPhases = false;  // has rows of its own in the phase diagram
 
     constexpr PortSlots Slots() const {

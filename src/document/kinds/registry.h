@@ -59,17 +59,32 @@ constexpr const KindRow& RowOf(TableId table) {
     return kKindRows[static_cast<std::size_t>(table)];
 }
 
+// Where a kind's row is in kKindRows; -1 for Nothing, the clock and the codes no kind has. The
+// checks below run in static_asserts and stay clear of pointers: GCC's null-pointer sanitizer
+// keeps a comparison of an address with null out of constant expressions.
+constexpr int KindRowIndex(ElementKind kind) {
+    if (kind == ElementKind::Nothing) return -1;
+    for (std::size_t i = 0; i < kKindRows.size(); ++i)
+        if (kKindRows[i].Kind == kind) return static_cast<int>(i);
+    return -1;
+}
+
 // The row of a kind, or null for Nothing, the clock and the codes no kind has.
-constexpr const KindRow* FindKindRow(ElementKind kind) {
-    if (kind == ElementKind::Nothing) return nullptr;
-    for (const KindRow& row : kKindRows)
-        if (row.Kind == kind) return &row;
-    return nullptr;
+inline const KindRow* FindKindRow(ElementKind kind) {
+    const int i = KindRowIndex(kind);
+    return i < 0 ? nullptr : &kKindRows[static_cast<std::size_t>(i)];
 }
 
 // The row of a kind that has one, at compile time.
 template <ElementKind Kind>
-constexpr const KindRow& kRowOfKind = *FindKindRow(Kind);
+constexpr const KindRow& kRowOfKind = kKindRows[static_cast<std::size_t>(KindRowIndex(Kind))];
+
+// Whether `kind` has a row of which `has` holds.
+template <typename Has>
+constexpr bool RowOfKindHas(ElementKind kind, Has has) {
+    const int i = KindRowIndex(kind);
+    return i >= 0 && has(kKindRows[static_cast<std::size_t>(i)]);
+}
 
 // The table member of a kind, at compile time: doc.*TableOfKind<ElementKind::Valve> is doc.Valves.
 template <ElementKind Kind>
@@ -102,7 +117,7 @@ constexpr bool NamesEveryKind(const List& list, Needs needs) {
         if (named != (needs(row) ? 1 : 0)) return false;
     }
     for (const auto& entry : list)
-        if (!FindKindRow(KindIn(entry))) return false;
+        if (KindRowIndex(KindIn(entry)) < 0) return false;
     return true;
 }
 

@@ -18,8 +18,9 @@ inline constexpr KindRow kSignalDeviceRow{
     .Move = MoveRule::Exactly,
     .PaletteRoomBelow = 53,
     .OperatedByHand = true,
-    .ClickedInRun = [](const Document& doc,
-                       int index) { return IsClickedInRun(doc.SignalDevices[index].SignalKind); },
+    .ClickedInRun = true,
+    .ClickedRecord = [](const Document& doc,
+                        int index) { return IsClickedInRun(doc.SignalDevices[index].SignalKind); },
     .ShownInPhases = true,
 };
 

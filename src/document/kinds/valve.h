@@ -26,7 +26,8 @@ inline constexpr KindRow kValveRow{
     .PaletteRoomBelow = 21,
     .OperatedByHand = true,
     // Only a push button on the left lets a run switch the valve by a click.
-    .ClickedInRun =
+    .ClickedInRun = true,
+    .ClickedRecord =
         [](const Document& doc, int index) {
             return doc.Valves[index].LeftActuatorKind == ActuatorKind::PushButton;
         },
