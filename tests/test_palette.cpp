@@ -124,8 +124,8 @@ TEST(Palette, ShowsOneSampleOfEverySortAtItsPlaceAtZoomOnePointOne) {
     EXPECT_TRUE(paletteShown);
     EXPECT_EQ(heldLabels, 1);
     EXPECT_EQ(d.TextLabels.Count, 0);
-    // Every table but the labels has its floor at the user's count.
-    const std::vector<std::int16_t> floors = {1, 1, 2, 2, 4, 1, 3, 1, 1, 1, 1, 1, 0};
+    // Every table but the labels has its floor at the user's count (none in the last three).
+    const std::vector<std::int16_t> floors = {1, 1, 2, 2, 4, 1, 3, 1, 1, 1, 1, 1, 0, 0, 0, 0};
     EXPECT_EQ(Floors(d), floors);
 
     const struct {
@@ -259,6 +259,8 @@ std::vector<DrawnText> FixedTexts() {
          "Les m\xE9moires doivent \xE9tre aliment\xE9"
          "es",
          "000000"},
+        // The caption that turns to the second page.
+        {P(700), P(590), "Autres composants >>", "000000"},
     };
 }
 
@@ -374,8 +376,8 @@ TEST(Palette, MarksTheSamplesInBlueUnderTheChoicePrompt) {
         .Escape();
     NewComponent(*t.S, t.Host);
 
-    // Supplies, cylinders, the memory, the sequencer, junctions, valves, then devices: the
-    // user's cylinder is not offered.
+    // Supplies, cylinders, the memory, the sequencer, junctions, valves, devices, then the caption
+    // that turns the page: the user's cylinder is not offered.
     const std::vector<std::pair<int, int>> expected = {
         {P(640), P(460)}, {P(640), P(500)}, {P(80), P(30)},   {P(80), P(95)},   {P(45), P(320)},
         {P(480), P(80)},  {P(20), P(370)},  {P(680), P(460)}, {P(680), P(500)}, {P(270), P(225)},
@@ -383,7 +385,7 @@ TEST(Palette, MarksTheSamplesInBlueUnderTheChoicePrompt) {
         {P(270), P(335)}, {P(608), P(335)}, {P(430), P(335)}, {P(270), P(170)}, {P(430), P(170)},
         {P(608), P(170)}, {P(608), P(30)},  {P(608), P(85)},  {P(430), P(550)}, {P(20), P(450)},
         {P(70), P(450)},  {P(120), P(450)}, {P(430), P(20)},  {P(480), P(20)},  {P(530), P(20)},
-        {P(170), P(460)}};
+        {P(170), P(460)}, {P(692), P(596)}};
     // The sequencer's step dots are squares too; the markers are the last squares painted.
     ASSERT_GE(markers.size(), expected.size());
     const std::size_t first = markers.size() - expected.size();

@@ -239,7 +239,7 @@ std::unique_ptr<Document> OneOfEach() {
 }
 
 RowNames Unnamed() {
-    return {{"A"}, {""}, {"", "", ""}, {""}, {""}};
+    return {{"A"}, {""}, {"", "", ""}, {""}, {""}, {}, {}};
 }
 
 TEST(NameRows, ALabelBesideAnElementNamesItsRow) {

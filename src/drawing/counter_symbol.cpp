@@ -19,7 +19,7 @@ void Line(DrawState& g, LD x1, LD y1, LD x2, LD y2) {
 
 }  // namespace
 
-void DrawCounter(DrawState& g, const Document& doc, int index, Color ink, bool) {
+void DrawCounter(DrawState& g, const Document& doc, int index, Color ink, bool monochrome) {
     if (!doc.Counters.Has(index)) return;
     const CounterRecord& r = doc.Counters[index];
     const LD x = r.X, y = r.Y;
@@ -38,6 +38,12 @@ void DrawCounter(DrawState& g, const Document& doc, int index, Color ink, bool) 
     const std::string count = IntegerText(r.Count) + "/" + IntegerText(r.Preset);
     DrawText(g, RoundHalfEven<std::int16_t>(x - 3 * LD(count.size())),
              RoundHalfEven<std::int16_t>(y + 9), count);
+    if (!monochrome) {
+        // Marks drawn in white when erasing, so that they go with the symbol.
+        const Color mark = ink == kWhite ? kWhite : kMagenta;
+        for (int port = r.kFirstPort; port <= r.kLastPort; ++port)
+            FillSmallSquare(g, mark, r.PortXAt(port), r.PortYAt(port));
+    }
     SetInk(g, kBlack);
     EndSvgGroup(g);
 }

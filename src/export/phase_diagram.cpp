@@ -127,14 +127,18 @@ class Layout {
         float (Layout::*Draw)(float y, const Row& row);
     };
     // The rows from top to bottom: the cylinders, then bars for the valves' positions past the
-    // first, the sensors and buttons, the memories, and the sequencers' steps.
-    static constexpr std::array<KindRows, 5> RowKinds() {
+    // first, the sensors and buttons, the memories, the sequencers' steps, the time-delay valves'
+    // outputs and the counters' counts.
+    static constexpr std::array<KindRows, 7> RowKinds() {
         return {{
             {ElementKind::Cylinder, AddCylinderRows, kCylinderRow, &Layout::DrawCylinderRow},
             {ElementKind::Valve, AddValveRows, kBarRow, &Layout::DrawValveRow},
             {ElementKind::SignalDevice, AddDeviceRows, kBarRow, &Layout::DrawDeviceRow},
             {ElementKind::Memory, AddMemoryRows, kBarRow, &Layout::DrawMemoryRow},
             {ElementKind::Sequencer, AddSequencerRows, kBarRow, &Layout::DrawSequencerRow},
+            {ElementKind::TimeDelayValve, AddTimeDelayValveRows, kBarRow,
+             &Layout::DrawTimeDelayValveRow},
+            {ElementKind::Counter, AddCounterRows, kBarRow, &Layout::DrawCounterRow},
         }};
     }
 
@@ -165,6 +169,15 @@ class Layout {
             rows.push_back({q, 0, Named(h.Rows().Sequencers, q, "Séquenceur ") + " : étape"});
     }
 
+    static void AddTimeDelayValveRows(const RunHistory& h, std::vector<Row>& rows) {
+        for (int t = 1; t <= h.Count(ElementKind::TimeDelayValve); ++t)
+            rows.push_back({t, 0, Named(h.Rows().TimeDelayValves, t, "Temporisation ")});
+    }
+    static void AddCounterRows(const RunHistory& h, std::vector<Row>& rows) {
+        for (int c = 1; c <= h.Count(ElementKind::Counter); ++c)
+            rows.push_back({c, 0, Named(h.Rows().Counters, c, "Compteur ") + " : comptage"});
+    }
+
     float DrawCylinderRow(float y, const Row& row) { return CylinderRow(y, row.Number); }
     float DrawValveRow(float y, const Row& row) {
         return BarRow(y, row.Caption,
@@ -178,7 +191,17 @@ class Layout {
         return BarRow(y, row.Caption, [&](int s) { return h_.MemoryState(s, row.Number) == 2; });
     }
     float DrawSequencerRow(float y, const Row& row) {
-        return SequencerRow(y, row.Number, row.Caption);
+        return ValueRow(y, row.Caption, false,
+                        [&](int s) { return h_.SequencerStep(s, row.Number); });
+    }
+    // A time-delay valve's bar while its output passes its supply.
+    float DrawTimeDelayValveRow(float y, const Row& row) {
+        const auto& changes = h_.Changes(ElementKind::TimeDelayValve, row.Number);
+        return BarRow(y, row.Caption, [&](int s) { return changes.At(s) == 1; });
+    }
+    float DrawCounterRow(float y, const Row& row) {
+        const auto& changes = h_.Changes(ElementKind::Counter, row.Number);
+        return ValueRow(y, row.Caption, true, [&](int s) { return int(changes.At(s)); });
     }
 
     // The written sequence; under it the sequence written on the diagram (or given to grade the
@@ -284,19 +307,23 @@ class Layout {
         return y + kBarRow;
     }
 
-    float SequencerRow(float y, int q, const std::string& caption) {
+    // A value over the steps, a box for each run of steps where it stays the same, the value
+    // written in it where there is room (0 only where `zero` says so): a sequencer's step, a
+    // counter's count.
+    template <typename Value>
+    float ValueRow(float y, const std::string& caption, bool zero, Value value) {
         Text(kMargin, y + kBarRow / 2 + 4, caption, 11);
         const float top = y + kBarInset - 2, bottom = y + kBarRow - kBarInset + 2;
         for (int s = 1; s <= h_.LastStep(); ++s) {
-            const int step = h_.SequencerStep(s, q);
+            const int v = value(s);
             int end = s;
-            while (end + 1 <= h_.LastStep() && h_.SequencerStep(end + 1, q) == step)
+            while (end + 1 <= h_.LastStep() && value(end + 1) == v)
                 ++end;
             Line(X(s - 1), top, X(s - 1), bottom, 1);
             Line(X(s - 1), top, X(end), top, 1);
             Line(X(s - 1), bottom, X(end), bottom, 1);
-            if (step != 0 && X(end) - X(s - 1) >= 10)
-                Text((X(s - 1) + X(end)) / 2, bottom - 3, IntegerText(step), 10, true,
+            if ((v != 0 || zero) && X(end) - X(s - 1) >= 10)
+                Text((X(s - 1) + X(end)) / 2, bottom - 3, IntegerText(v), 10, true,
                      PhaseShape::Align::Middle);
             s = end;
         }

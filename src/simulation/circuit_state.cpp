@@ -25,6 +25,9 @@ constexpr ResetEntry kResets[] = {
     {ElementKind::ControlJunction, ControlJunctionRule::Reset},
     {ElementKind::Memory, MemoryRule::Reset},
     {ElementKind::Sequencer, SequencerRule::Reset},
+    {ElementKind::TimeDelayValve, TimeDelayValveRule::Reset},
+    {ElementKind::Counter, CounterRule::Reset},
+    {ElementKind::FlowControl, FlowControlRule::Reset},
 #ifdef ZARN_SCRATCH_KIND
     {ElementKind::Scratch, ScratchRule::Reset},
 #endif

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "document/kinds/registry.h"
 #include "simulation/kind_rules.h"
@@ -58,6 +59,24 @@ constexpr EndEntry kControlEnds[] = {
      }},
     {ElementKind::Valve,
      [](LineLinks& line, const EndLink& end) { line.Lists.Pilots.push_back(end); }},
+    {ElementKind::TimeDelayValve,
+     [](LineLinks& line, const EndLink& end) {
+         if (end.Port != TimeDelayValveRecord::kOutputPort) {
+             line.Lists.TimeDelayValveInputs.push_back(end);
+             return;
+         }
+         line.Lists.TimeDelayValveOutputs.push_back(end);
+         line.ReadBack = true;
+     }},
+    {ElementKind::Counter,
+     [](LineLinks& line, const EndLink& end) {
+         if (end.Port != CounterRecord::kOutputPort) {
+             line.Lists.CounterInputs.push_back(end);
+             return;
+         }
+         line.Lists.CounterOutputs.push_back(end);
+         line.ReadBack = true;
+     }},
 #ifdef ZARN_SCRATCH_KIND
     {ElementKind::Scratch,
      [](LineLinks& line, const EndLink& end) { line.Lists.ScratchInputs.push_back(end); }},
@@ -82,6 +101,11 @@ constexpr EndEntry kPowerEnds[] = {
      }},
     {ElementKind::Cylinder,
      [](LineLinks& line, const EndLink& end) { line.Lists.CylinderPorts.push_back(end); }},
+    {ElementKind::FlowControl,
+     [](LineLinks& line, const EndLink& end) {
+         line.Lists.FlowControlPorts.push_back(end);
+         line.ReadBack = true;
+     }},
 };
 static_assert(NamesEveryKind(KindsOf(kPowerEnds),
                              [](const KindRow& row) { return row.HasPortsOn(Circuit::Power); }),
@@ -122,9 +146,34 @@ void CompileControl(const Document& doc, PassLists& l) {
                  l.OutOfMemoriesOrSequencers);
 }
 
+// The cylinder ports a flow control's port 2 is joined to by one power line; where several are,
+// the first flow control in record order.
+void CompileThrottles(const Document& doc, PassLists& l) {
+    l.CylinderThrottles.assign(static_cast<std::size_t>(doc.Cylinders.Count), {-1, -1});
+    const auto isThrottle = [&](const LineEnd& e) {
+        return e.EndKind == ElementKind::FlowControl && doc.FlowControls.Has(e.EndIndex) &&
+               e.EndPort == FlowControlRecord::kCylinderPort;
+    };
+    const auto isCylinderPort = [&](const LineEnd& e) {
+        return e.EndKind == ElementKind::Cylinder && doc.Cylinders.Has(e.EndIndex) &&
+               CylinderRecord::HasPort(e.EndPort);
+    };
+    for (const LineRecord& line : doc.PowerLines) {
+        for (const auto& [throttle, port] :
+             {std::pair(line.Origin, line.End), std::pair(line.End, line.Origin)}) {
+            if (!isThrottle(throttle) || !isCylinderPort(port)) continue;
+            std::int16_t& slot = l.CylinderThrottles[static_cast<std::size_t>(port.EndIndex - 1)]
+                                                    [static_cast<std::size_t>(port.EndPort - 1)];
+            const auto fc = static_cast<std::int16_t>(throttle.EndIndex - 1);
+            if (slot < 0 || fc < slot) slot = fc;
+        }
+    }
+}
+
 void CompilePower(const Document& doc, PassLists& l) {
     CompileLines(doc, doc.PowerLines, Circuit::Power, kPowerEndsByCode, l, l.PowerSupplied,
                  l.OutOfValvesOrJunctions);
+    CompileThrottles(doc, l);
 }
 
 template <class Lines>

@@ -36,10 +36,14 @@ struct PassLists {
     EndLinks DeviceOutputs;     // ends on port 3 of signal devices
     EndLinks MemoryInputs;      // ends on memory ports other than the output
     EndLinks SequencerInputs;   // ends on sequencer ports, every one
-    LineSlots OutOfMemoriesOrSequencers;  // each line of the next two lists, once
+    LineSlots OutOfMemoriesOrSequencers;  // each line with an end read back, once
     EndLinks MemoryOutputs;               // ends on memory outputs
     EndLinks SequencerPorts;              // ends on sequencer ports, read back into lines
     EndLinks Pilots;                      // ends on valve pilots (ports -1 and 0)
+    EndLinks TimeDelayValveInputs;        // ends on time-delay valve ports but the output
+    EndLinks TimeDelayValveOutputs;       // ends on time-delay valve outputs, read back
+    EndLinks CounterInputs;               // ends on counter ports but the output
+    EndLinks CounterOutputs;              // ends on counter outputs, read back
 #ifdef ZARN_SCRATCH_KIND
     EndLinks ScratchInputs;  // ends on scratch elements
 #endif
@@ -48,8 +52,14 @@ struct PassLists {
     EndLinks PowerJunctions;           // ends on power junctions
     EndLinks ValveSupplies;            // ends on valve port 1
     EndLinks CylinderPorts;            // ends on cylinder ports
-    LineSlots OutOfValvesOrJunctions;  // each line of ValveOutlets and PowerJunctions, once
+    LineSlots OutOfValvesOrJunctions;  // each line of ValveOutlets, PowerJunctions and
+                                       // FlowControlPorts, once
     EndLinks ValveOutlets;             // ends on valve ports 1 to 5
+    EndLinks FlowControlPorts;         // ends on flow control ports, read back as junctions are
+    // For each cylinder (by slot), the flow control (its slot, or -1) that slows the stroke
+    // emptying its port 1, then its port 2: the first, in record order, whose port 2 one power
+    // line joins straight to that port.
+    std::vector<std::array<std::int16_t, 2>> CylinderThrottles;
 };
 
 // The compiled wiring of a document, with what it was compiled from: the line ends and the

@@ -29,15 +29,21 @@ constexpr StepEntry kControlPass[] = {
     {ElementKind::SignalDevice, SignalDeviceRule::LinesOut},
     {ElementKind::ControlJunction, ControlJunctionRule::LinesOut},
     {ElementKind::Memory, MemoryRule::InputsIn},
+    {ElementKind::TimeDelayValve, TimeDelayValveRule::InputsIn},
+    {ElementKind::Counter, CounterRule::InputsIn},
     {ElementKind::Sequencer, SequencerRule::InputsIn},
 #ifdef ZARN_SCRATCH_KIND
     {ElementKind::Scratch, ScratchRule::InputsIn},
 #endif
     {ElementKind::Memory, MemoryRule::StatesAndOutputs},
+    {ElementKind::TimeDelayValve, TimeDelayValveRule::Outputs},
+    {ElementKind::Counter, CounterRule::Outputs},
     // A line already under pressure is left alone; any other takes, memory outputs first, then
-    // sequencer ports, the last of its ends' states.
+    // those of time-delay valves and counters, then sequencer ports, the last of its ends' states.
     {ElementKind::ControlLine, ControlLineRule::GateReadBack},
     {ElementKind::Memory, MemoryRule::LinesOut},
+    {ElementKind::TimeDelayValve, TimeDelayValveRule::LinesOut},
+    {ElementKind::Counter, CounterRule::LinesOut},
     {ElementKind::Sequencer, SequencerRule::LinesOut},
     {ElementKind::Sequencer, SequencerRule::Advance},
 };
@@ -50,6 +56,8 @@ constexpr PassStateEntry kControlPassState[] = {
     {ElementKind::ControlJunction, AppendPassState<ElementKind::ControlJunction>},
     {ElementKind::SignalDevice, AppendPassState<ElementKind::SignalDevice>},
     {ElementKind::Memory, AppendPassState<ElementKind::Memory>},
+    {ElementKind::TimeDelayValve, AppendPassState<ElementKind::TimeDelayValve>},
+    {ElementKind::Counter, AppendPassState<ElementKind::Counter>},
     {ElementKind::Sequencer, AppendPassState<ElementKind::Sequencer>},
 #ifdef ZARN_SCRATCH_KIND
     {ElementKind::Scratch, AppendPassState<ElementKind::Scratch>},
@@ -60,6 +68,8 @@ static_assert(SameKinds(kControlPassState, kControlPass),
 
 // Told once the passes are over, in the order of a pass: the states in between are never on show.
 constexpr StepEntry kControlEnd[] = {
+    {ElementKind::TimeDelayValve, TimeDelayValveRule::CountSteps},
+    {ElementKind::Counter, CounterRule::Count},
     {ElementKind::Memory, MemoryRule::Told},
     {ElementKind::Sequencer, SequencerRule::Told},
     {ElementKind::Valve, ValveRule::PilotsIn},
@@ -74,15 +84,17 @@ constexpr StepEntry kPowerStart[] = {
 };
 constexpr StepEntry kPowerPass[] = {
     {ElementKind::PowerJunction, PowerJunctionRule::LinesIn},
+    {ElementKind::FlowControl, FlowControlRule::LinesIn},
     // Valve supplies first, then cylinder ports: different records, so one list after the other.
     {ElementKind::Valve, ValveRule::SupplyIn},
     {ElementKind::Cylinder, CylinderRule::PortsIn},
     {ElementKind::Valve, ValveRule::Outputs},
-    // A vented line as the loop reaches it takes, valve ports first, then junctions, the last of
-    // its ends under pressure or blocked.
+    // A vented line as the loop reaches it takes, valve ports first, then junctions and flow
+    // controls, the last of its ends under pressure or blocked.
     {ElementKind::PowerLine, PowerLineRule::GateReadBack},
     {ElementKind::Valve, ValveRule::OutletsOut},
     {ElementKind::PowerJunction, PowerJunctionRule::LinesOut},
+    {ElementKind::FlowControl, FlowControlRule::LinesOut},
 };
 static_assert(CoversCircuit(Circuit::Power, kPowerStart, kPowerPass),
               "kPowerStart and kPowerPass must name every kind with power ports, and only those "

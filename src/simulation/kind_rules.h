@@ -208,6 +208,34 @@ struct CylinderRule {
     static void Reset(Document& doc);
 };
 
+// The time-delay valve: its command and supply rise only; its output passes the supply while the
+// command has been held Delay steps; after the passes, the steps held are counted.
+struct TimeDelayValveRule {
+    static void InputsIn(StepState& step);    // TimeDelayValveInputs: rise only
+    static void Outputs(StepState& step);     // every valve's port 3
+    static void LinesOut(StepState& step);    // TimeDelayValveOutputs, through the control gate
+    static void CountSteps(StepState& step);  // Elapsed, once the passes are over
+    static void Reset(Document& doc);
+};
+
+// The counter with preset: its inputs rise only; its output passes the supply once the count has
+// reached the preset, unless reset; after the passes, a rise of the count port is counted.
+struct CounterRule {
+    static void InputsIn(StepState& step);  // CounterInputs: rise only
+    static void Outputs(StepState& step);   // every counter's port 3
+    static void LinesOut(StepState& step);  // CounterOutputs, through the control gate
+    static void Count(StepState& step);     // Count and LastInput, once the passes are over
+    static void Reset(Document& doc);
+};
+
+// The one-way flow control: in the power passes, a node between its two ports, as a power
+// junction is; the stroke it slows is the cylinders' (CylinderRule::Move).
+struct FlowControlRule {
+    static void LinesIn(StepState& step);   // FlowControlPorts
+    static void LinesOut(StepState& step);  // FlowControlPorts, through the power gate
+    static void Reset(Document& doc);
+};
+
 #ifdef ZARN_SCRATCH_KIND
 struct ScratchRule {
     static void InputsIn(StepState& step);  // ScratchInputs: rise only

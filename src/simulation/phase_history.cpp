@@ -218,6 +218,10 @@ constexpr NamedKind kNamedKinds[] = {
              return SequencerPortInUse(r.StepCount, port);
          });
      }},
+    {ElementKind::TimeDelayValve, &RowNames::TimeDelayValves,
+     [](const Document& doc, int i) { return BodyOf(doc.TimeDelayValves[i], kEveryPort); }},
+    {ElementKind::Counter, &RowNames::Counters,
+     [](const Document& doc, int i) { return BodyOf(doc.Counters[i], kEveryPort); }},
 };
 static_assert(NamesEveryKind(KindsOf(kNamedKinds),
                              [](const KindRow& row) {

@@ -38,7 +38,8 @@ std::vector<std::string> CylinderNames(const Document& doc);
 // speaks of the cylinder and names nothing else; one that reads as a sequence of strokes
 // ("A+ B+ A− B−") names nothing at all, not even a cylinder.
 struct RowNames {
-    std::vector<std::string> Cylinders, Valves, Devices, Memories, Sequencers;
+    std::vector<std::string> Cylinders, Valves, Devices, Memories, Sequencers, TimeDelayValves,
+        Counters;
 };
 RowNames NameRows(const Document& doc);
 // How a report names an element: its kind ("capteur à galet"), then its row name in French
@@ -103,6 +104,16 @@ inline constexpr PhaseKind kPhaseKinds[] = {
      [](const Document& d, int i) { return std::int16_t{d.Memories[i].MemoryState}; }},
     {ElementKind::Sequencer,
      [](const Document& d, int i) { return std::int16_t{d.Sequencers[i].CurrentStep}; }},
+    // A time-delay valve's row is its output: 1 while it passes its supply.
+    {ElementKind::TimeDelayValve,
+     [](const Document& d, int i) {
+         return std::int16_t{d.TimeDelayValves[i].PortStateAt(TimeDelayValveRecord::kOutputPort) ==
+                                     PressureState::Pressure
+                                 ? std::int16_t{1}
+                                 : std::int16_t{0}};
+     }},
+    {ElementKind::Counter,
+     [](const Document& d, int i) { return std::int16_t{d.Counters[i].Count}; }},
 };
 static_assert(NamesEveryKind(KindsOf(kPhaseKinds),
                              [](const KindRow& row) { return row.ShownInPhases; }),
