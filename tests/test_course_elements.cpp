@@ -5,8 +5,18 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+#include <span>
+
 #include "document/constructors.h"
+#include "document/diagram_file.h"
+#include "document/extension_section.h"
+#include "document/json_codec.h"
+#include "drawing/primitives.h"
+#include "editing/manual_operation.h"
+#include "editing/palette.h"
 #include "fixtures.h"
+#include "scripted_session.h"
 #include "simulation/execution.h"
 
 namespace zarn {
@@ -135,6 +145,94 @@ TEST(FlowControl, SlowsTheStrokeThatEmptiesItsChamberOnly) {
             throttle == 1 ? "345678999999998765432222" : "223334445556665432222222";
         EXPECT_EQ(rods, expected);
     }
+}
+
+// The three examples keep every byte through a .zrw, and a reader of the thirteen tables alone
+// (an older Zarn) opens each as a valid diagram whose lines to the new elements are attached to
+// nothing.
+TEST(CourseExamples, KeepTheirBytesAndOpenInAReaderOfTheThirteenTables) {
+    for (const char* name :
+         {"temporisation-retour.json", "compteur-trois-cycles.json", "sortie-freinee.json"}) {
+        SCOPED_TRACE(name);
+        auto doc = EmptyDocument();
+        ASSERT_TRUE(
+            ReadDiagramJson(test::ReadText(std::string(ZARN_EXAMPLES_DIR) + "/" + name), *doc));
+        const std::vector<std::uint8_t> bytes = EncodeDiagram(*doc);
+        auto back = EmptyDocument();
+        ASSERT_TRUE(DecodeDiagram(bytes, *back));
+        EXPECT_EQ(EncodeDiagram(*back), bytes);
+
+        const auto section =
+            std::search(bytes.begin(), bytes.end(), kSectionMagic.begin(), kSectionMagic.end());
+        ASSERT_NE(section, bytes.end());
+        auto old = EmptyDocument();
+        ASSERT_TRUE(DecodeDiagram(
+            std::span(bytes.data(), static_cast<std::size_t>(section - bytes.begin())), *old));
+        EXPECT_EQ(old->TimeDelayValves.Count + old->Counters.Count + old->FlowControls.Count, 0);
+        const auto sameButNew = [](const auto& now, const auto& then) {
+            for (int i = 1; i <= now.Count; ++i)
+                for (const auto& [a, b] :
+                     {std::pair(now[i].Origin, then[i].Origin), std::pair(now[i].End, then[i].End)})
+                    EXPECT_EQ(b.EndKind, IsExtensionEnd(a) ? ElementKind::Nothing : a.EndKind);
+        };
+        sameButNew(doc->PowerLines, old->PowerLines);
+        sameButNew(doc->ControlLines, old->ControlLines);
+    }
+}
+
+// The second page of "Nouveau Composant": turned to by its caption, its time-delay valve placed
+// with the delay asked (3 proposed); a setting out of range is refused in French and asked again;
+// a cancel places nothing.
+TEST(CoursePalette, PlacesATimeDelayValveWithItsDelayAsked) {
+    const auto at = [](float v) { return ToPixel(v, 1.1f); };
+    struct Case {
+        const char* Name;
+        std::vector<std::optional<std::string>> Answers;
+        int Placed;  // the delay placed, 0 for none
+        std::size_t Messages;
+    };
+    const Case cases[] = {
+        {"the proposed delay", {"3"}, 3, 0},
+        {"refused, then 12", {"0", "1,5", "12"}, 12, 2},
+        {"cancelled", {std::nullopt}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        test::ScriptedSession t;
+        t.Host.Click(at(692), at(596)).Click(at(140), at(90)).Click(300, 200);
+        for (const auto& answer : c.Answers)
+            t.Host.AnswerText(answer);
+        NewComponent(*t.S, t.Host);
+        ASSERT_EQ(t.Doc().TimeDelayValves.Count, c.Placed ? 1 : 0);
+        if (c.Placed) {
+            EXPECT_EQ(t.Doc().TimeDelayValves[1].Delay, c.Placed);
+            EXPECT_EQ(t.Doc().TimeDelayValves[1].X, 300);
+        }
+        ASSERT_FALSE(t.Host.Dialogs.empty());
+        EXPECT_EQ(t.Host.Dialogs[0].Proposed, "3");
+        EXPECT_EQ(t.Host.Messages.size(), c.Messages);
+        for (const auto& m : t.Host.Messages)
+            EXPECT_EQ(m.Text, "Valeur refusée : entrez un nombre entier de 1 à 99.");
+        EXPECT_FALSE(t.S->PaletteShown);
+    }
+}
+
+// "Manoeuvrer" asks a setting again, proposing the current one; a counter keeps its count within
+// its new preset; without a host nothing changes.
+TEST(CourseManualOperation, AsksTheSettingAgain) {
+    test::ScriptedSession t;
+    AddCounter(t.Doc(), 5, 100, 100);
+    t.Doc().Counters[1].Count = 4;
+    EXPECT_FALSE(OperateOn(t.Doc(), ElementKind::Counter, 1));
+    t.Host.AnswerText("2");
+    EXPECT_TRUE(OperateOn(t.Doc(), ElementKind::Counter, 1, &t.Host));
+    EXPECT_EQ(t.Doc().Counters[1].Preset, 2);
+    EXPECT_EQ(t.Doc().Counters[1].Count, 2);
+    ASSERT_EQ(t.Host.Dialogs.size(), 1u);
+    EXPECT_EQ(t.Host.Dialogs[0].Proposed, "5");
+    AddFlowControl(t.Doc(), 4, 200, 100);
+    t.Host.AnswerText("4");
+    EXPECT_FALSE(OperateOn(t.Doc(), ElementKind::FlowControl, 1, &t.Host));  // the same value
 }
 
 }  // namespace

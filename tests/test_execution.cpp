@@ -60,7 +60,7 @@ struct Script {
 
 bool WithPort(const std::string& what) {
     return what == "valveport" || what == "cylport" || what == "deviceport" || what == "memport" ||
-           what == "seqport";
+           what == "seqport" || what == "delayport" || what == "counterport";
 }
 
 Script ReadScript(const fs::path& folder) {
@@ -145,6 +145,13 @@ int Actual(const Document& d, const Expectation& e) {
         return state(d.Memories[i].PortStateAt(p));
     if (w == "seqport" && d.Sequencers.Has(i) && SequencerRecord::HasPort(p))
         return state(d.Sequencers[i].PortStateAt(p));
+    if (w == "elapsed" && d.TimeDelayValves.Has(i)) return d.TimeDelayValves[i].Elapsed;
+    if (w == "delayport" && d.TimeDelayValves.Has(i) && TimeDelayValveRecord::HasPort(p))
+        return state(d.TimeDelayValves[i].PortStateAt(p));
+    if (w == "count" && d.Counters.Has(i)) return d.Counters[i].Count;
+    if (w == "counterport" && d.Counters.Has(i) && CounterRecord::HasPort(p))
+        return state(d.Counters[i].PortStateAt(p));
+    if (w == "progress" && d.FlowControls.Has(i)) return d.FlowControls[i].Progress;
     return -1000;
 }
 

@@ -80,6 +80,8 @@ std::vector<NeededPort> DevicePorts(SignalKind kind) {
     }
 }
 
+const std::string kUnnamed;
+
 class OpenPortFinder {
   public:
     explicit OpenPortFinder(const Document& doc)
@@ -109,6 +111,23 @@ class OpenPortFinder {
             Look(TableId::Sequencers, i, "séquenceur", Circuit::Control,
                  {{SequencerRecord::kSupplyPort, "à l'alimentation (orifice 19)",
                    "aucune étape ne donne de signal"}});
+        using T = TimeDelayValveRecord;
+        for (int i = 1; i <= doc_.TimeDelayValves.Count; ++i)
+            Look(TableId::TimeDelayValves, i, "temporisation", Circuit::Control,
+                 {{T::kCommandPort, "à la commande (orifice 1)", "le temps ne court jamais"},
+                  {T::kSupplyPort, "à l'alimentation (orifice 2)", kNoSignal},
+                  {T::kOutputPort, "à la sortie (orifice 3)", kNowhere}});
+        using C = CounterRecord;
+        for (int i = 1; i <= doc_.Counters.Count; ++i)
+            Look(TableId::Counters, i, "compteur", Circuit::Control,
+                 {{C::kCountPort, "à l'entrée de comptage (orifice 1)", "rien n'est compté"},
+                  {C::kOutputPort, "à la sortie (orifice 3)", kNowhere},
+                  {C::kSupplyPort, "à l'alimentation (orifice 4)", kNoSignal}});
+        using F = FlowControlRecord;
+        for (int i = 1; i <= doc_.FlowControls.Count; ++i)
+            Look(TableId::FlowControls, i, "réducteur de débit", Circuit::Power,
+                 {{F::kValvePort, "côté distributeur (orifice 1)", "l'air n'y passe jamais"},
+                  {F::kCylinderPort, "côté vérin (orifice 2)", "l'air n'y passe jamais"}});
         return std::move(problems_);
     }
 
@@ -140,8 +159,14 @@ class OpenPortFinder {
                 return names_->Devices[slot];
             case TableId::Memories:
                 return names_->Memories[slot];
-            default:
+            case TableId::Sequencers:
                 return names_->Sequencers[slot];
+            case TableId::TimeDelayValves:
+                return names_->TimeDelayValves[slot];
+            case TableId::Counters:
+                return names_->Counters[slot];
+            default:
+                return kUnnamed;  // flow controls have no row, hence no name
         }
     }
 
