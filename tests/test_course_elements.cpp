@@ -6,6 +6,8 @@
 #include <vector>
 
 #include <algorithm>
+#include <cstring>
+#include <random>
 #include <span>
 
 #include "document/constructors.h"
@@ -144,6 +146,83 @@ TEST(FlowControl, SlowsTheStrokeThatEmptiesItsChamberOnly) {
         const std::string expected =
             throttle == 1 ? "345678999999998765432222" : "223334445556665432222222";
         EXPECT_EQ(rods, expected);
+    }
+}
+
+// Random circuits of the three kinds among supplies, junctions, buttons, valves and cylinders,
+// lines joined at random ports (some to ports or records that do not exist), settings and states
+// anywhere in their bytes: every step stays in the tables, the states stay what the ports may
+// hold, and a run keeping its compiled wiring gives the same documents as one compiling it at
+// every step.
+TEST(CourseElements, RandomCircuitsRunWithinTheirStates) {
+    std::mt19937 random(20261218);
+    const auto pick = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
+    const ElementKind control[] = {ElementKind::ControlSupply, ElementKind::ControlJunction,
+                                   ElementKind::SignalDevice,  ElementKind::TimeDelayValve,
+                                   ElementKind::Counter,       ElementKind::Memory};
+    const ElementKind power[] = {ElementKind::PowerSupply, ElementKind::PowerJunction,
+                                 ElementKind::Valve, ElementKind::FlowControl,
+                                 ElementKind::Cylinder};
+    const auto end = [&](std::span<const ElementKind> kinds) {
+        const ElementKind kind = kinds[std::size_t(pick(0, int(kinds.size()) - 1))];
+        const PortSlots ports = PortSlotsOf(kind);
+        return AttachedTo(kind, pick(0, 4), pick(ports.First - 1, ports.Last + 1));
+    };
+    for (int round = 0; round < 150; ++round) {
+        auto doc = EmptyDocument();
+        Document& d = *doc;
+        for (int i = 0; i < 3; ++i) {
+            AddControlSupply(d, 0, 0);
+            AddControlJunction(d, 0, 0);
+            AddSignalDevice(d, SignalKind::PushButtonDetent, std::uint8_t(pick(1, 2)), 0, 0);
+            AddTimeDelayValve(d, pick(0, 6), 0, 0);
+            AddCounter(d, pick(0, 4), 0, 0);
+            AddMemory(d, 1, 0, 0);
+            AddPowerSupply(d, 0, 0);
+            AddPowerJunction(d, 0, 0);
+            AddValve(d, ValveType::V52, ActuatorKind::PilotLeft, ActuatorKind::Spring, 1, 0, 0);
+            AddFlowControl(d, pick(0, 10), 0, 0);
+            AddCylinder(d, pick(0, 1) ? CylinderKind::DoubleActing : CylinderKind::SpringReturn, 0,
+                        0);
+        }
+        for (auto& r : d.TimeDelayValves)
+            r.Elapsed = std::uint8_t(pick(0, 255));
+        for (auto& r : d.Counters)
+            r.Count = std::uint8_t(pick(0, 6)), r.LastInput = std::uint8_t(pick(0, 2));
+        for (auto& r : d.FlowControls)
+            r.Progress = std::uint8_t(pick(0, 12));
+        const LinePoint points[] = {{0, 0}, {10, 10}};
+        for (int i = 0; i < 30; ++i)
+            AddControlLine(d, points, end(control), end(control));
+        for (int i = 0; i < 20; ++i)
+            AddPowerLine(d, points, end(power), end(power));
+
+        auto compiled = std::make_unique<Document>(d);
+        NoObserver quiet;
+        CompiledCircuit wiring;
+        for (int step = 1; step <= 12; ++step) {
+            for (Document* run : {doc.get(), compiled.get()})
+                run->SignalDevices[1].Actuated = step % 3 == 0 ? 2 : 1;
+            ClockStep(d, quiet);
+            ClockStep(*compiled, wiring, quiet);
+            ASSERT_EQ(std::memcmp(&d, compiled.get(), sizeof d), 0) << "round " << round;
+            for (const auto& r : d.TimeDelayValves)
+                for (PS s : r.PortState)
+                    ASSERT_LE(int(s), 1);
+            for (const auto& r : d.Counters) {
+                for (PS s : r.PortState)
+                    ASSERT_LE(int(s), 1);
+                ASSERT_LE(r.LastInput, 1);
+            }
+            for (const auto& r : d.FlowControls)
+                ASSERT_LE(int(r.Progress), std::max(int(r.Throttle) - 1, 12));
+            for (const auto& c : d.Cylinders) {
+                ASSERT_GE(c.RodPosition, kRodRetracted);
+                ASSERT_LE(c.RodPosition, kRodExtended);
+            }
+        }
     }
 }
 
