@@ -4,6 +4,7 @@
 
 #include "document/number_text.h"
 #include "document/numeric.h"
+#include "drawing/course_symbol_parts.h"
 #include "drawing/primitives.h"
 #include "drawing/symbols.h"
 
@@ -38,12 +39,7 @@ void DrawCounter(DrawState& g, const Document& doc, int index, Color ink, bool m
     const std::string count = IntegerText(r.Count) + "/" + IntegerText(r.Preset);
     DrawText(g, RoundHalfEven<std::int16_t>(x - 3 * LD(count.size())),
              RoundHalfEven<std::int16_t>(y + 9), count);
-    if (!monochrome) {
-        // Marks drawn in white when erasing, so that they go with the symbol.
-        const Color mark = ink == kWhite ? kWhite : kMagenta;
-        for (int port = r.kFirstPort; port <= r.kLastPort; ++port)
-            FillSmallSquare(g, mark, r.PortXAt(port), r.PortYAt(port));
-    }
+    DrawPortMarks(g, r, ink, monochrome, kMagenta);
     SetInk(g, kBlack);
     EndSvgGroup(g);
 }

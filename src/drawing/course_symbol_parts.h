@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "drawing/draw_state.h"
+#include "drawing/primitives.h"
 
 namespace zarn {
 
@@ -16,6 +17,15 @@ void DrawThrottle(DrawState& g, float x, float y, bool vertical, bool adjustable
 // lifts the ball off and passes; flow from the other side presses it in and is stopped.
 enum class SeatSide : std::uint8_t { Left, Right, Up, Down };
 void DrawCheckValve(DrawState& g, float x, float y, SeatSide seat);
+
+// The small squares on a symbol's ports, in `mark`, or white when the symbol is wiped (`ink`
+// white), so that they go with it; none in black and white.
+template <typename Record>
+void DrawPortMarks(DrawState& g, const Record& r, Color ink, bool monochrome, Color mark) {
+    if (monochrome) return;
+    for (int port = r.kFirstPort; port <= r.kLastPort; ++port)
+        FillSmallSquare(g, ink == kWhite ? kWhite : mark, r.PortXAt(port), r.PortYAt(port));
+}
 
 // A whole number written with its top-left corner at the diagram point (x, y), at the drawing's
 // usual height.

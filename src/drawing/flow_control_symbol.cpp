@@ -31,12 +31,7 @@ void DrawFlowControl(DrawState& g, const Document& doc, int index, Color ink, bo
     Line(g, x + 20, y - 18, x, y - 18);
     DrawCheckValve(g, F32(x + 20), r.Y, SeatSide::Down);
     DrawSetting(g, x - 26, y - 6, r.Throttle);
-    if (!monochrome) {
-        // Marks drawn in white when erasing, so that they go with the symbol.
-        const Color mark = ink == kWhite ? kWhite : kRed;
-        for (int port = r.kFirstPort; port <= r.kLastPort; ++port)
-            FillSmallSquare(g, mark, r.PortXAt(port), r.PortYAt(port));
-    }
+    DrawPortMarks(g, r, ink, monochrome, kRed);
     SetInk(g, kBlack);
     EndSvgGroup(g);
 }

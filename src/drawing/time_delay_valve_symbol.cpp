@@ -80,12 +80,7 @@ void DrawTimeDelayValve(DrawState& g, const Document& doc, int index, Color ink,
     Line(g, left - 6, y - 4, left - 6, y + 4);
 
     DrawSetting(g, x - 66, y + 10, r.Delay);
-    if (!monochrome) {
-        // Marks drawn in white when erasing, so that they go with the symbol.
-        const Color mark = ink == kWhite ? kWhite : kMagenta;
-        for (int port = r.kFirstPort; port <= r.kLastPort; ++port)
-            FillSmallSquare(g, mark, r.PortXAt(port), r.PortYAt(port));
-    }
+    DrawPortMarks(g, r, ink, monochrome, kMagenta);
     SetInk(g, kBlack);
     EndSvgGroup(g);
 }

@@ -25,11 +25,7 @@ void CounterRule::Outputs(StepState& step) {
 
 // An open line takes the output's state, as a memory's.
 void CounterRule::LinesOut(StepState& step) {
-    Document& doc = step.Doc;
-    for (const EndLink& e : step.Lists.CounterOutputs)
-        if (step.ControlGate[static_cast<std::size_t>(e.Line)])
-            At(doc.ControlLines, e.Line).LineState =
-                At(doc.Counters, e.Record).PortStateAt(C::kOutputPort);
+    OutputsOut(step, step.Doc.Counters, step.Lists.CounterOutputs, C::kOutputPort);
 }
 
 void CounterRule::Count(StepState& step) {

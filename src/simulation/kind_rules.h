@@ -86,6 +86,15 @@ void RaiseFromLines(const Document& doc, TableT& table, const EndLinks& links) {
             At(table, e.Record).PortStateAt(e.Port) = PressureState::Pressure;
 }
 
+// The output port of the records that `links` name written into their lines, where the control
+// gate lets it in: what the memories, time-delay valves and counters give their output lines.
+template <typename TableT>
+void OutputsOut(StepState& step, const TableT& table, const EndLinks& links, int port) {
+    for (const EndLink& e : links)
+        if (step.ControlGate[static_cast<std::size_t>(e.Line)])
+            At(step.Doc.ControlLines, e.Line).LineState = At(table, e.Record).PortStateAt(port);
+}
+
 // Every pressure state of records 1..count of kind K's table to `rest`.
 template <ElementKind K>
 void ResetTable(Document& doc, PressureState rest) {

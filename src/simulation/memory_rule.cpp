@@ -29,11 +29,7 @@ void MemoryRule::StatesAndOutputs(StepState& step) {
 
 // An open line takes the output's state.
 void MemoryRule::LinesOut(StepState& step) {
-    Document& doc = step.Doc;
-    constexpr int out = MemoryRecord::kOutputPort;
-    for (const EndLink& e : step.Lists.MemoryOutputs)
-        if (step.ControlGate[static_cast<std::size_t>(e.Line)])
-            At(doc.ControlLines, e.Line).LineState = At(doc.Memories, e.Record).PortStateAt(out);
+    OutputsOut(step, step.Doc.Memories, step.Lists.MemoryOutputs, MemoryRecord::kOutputPort);
 }
 
 void MemoryRule::Told(StepState& step) {

@@ -24,11 +24,7 @@ void TimeDelayValveRule::Outputs(StepState& step) {
 
 // An open line takes the output's state, as a memory's.
 void TimeDelayValveRule::LinesOut(StepState& step) {
-    Document& doc = step.Doc;
-    for (const EndLink& e : step.Lists.TimeDelayValveOutputs)
-        if (step.ControlGate[static_cast<std::size_t>(e.Line)])
-            At(doc.ControlLines, e.Line).LineState =
-                At(doc.TimeDelayValves, e.Record).PortStateAt(T::kOutputPort);
+    OutputsOut(step, step.Doc.TimeDelayValves, step.Lists.TimeDelayValveOutputs, T::kOutputPort);
 }
 
 void TimeDelayValveRule::CountSteps(StepState& step) {
