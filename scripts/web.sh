@@ -2,6 +2,8 @@
 # Builds the toolkit for WebAssembly (to run Zarn in a browser) from a Debian 12 machine.
 #
 #   bash scripts/web.sh deps     the toolkit and the libraries, into the cache
+#   bash scripts/web.sh check    a small program built against the cache, shown in headless
+#                                Chromium; its picture goes to build-web-check/essai.png
 #   bash scripts/web.sh qtbase   one dependency only (qtbase, libjpeg, libuemf), even if it is in
 #                                the cache
 #
@@ -19,7 +21,8 @@
 # Seen on Debian 12 with 8 jobs: Qt configured in about 2 min 15 s and built in about 2 min 15 s,
 # libjpeg and libuemf in half a minute; the whole first run about 5 minutes; the folder 68 MB
 # (the sources and build trees, about 780 MB, are removed at the end). A small Widgets program
-# linked against it gives a .wasm of 12 MB and a .js of 240 kB.
+# linked against it gives a .wasm of 12 MB and a .js of 240 kB, and Debian's Chromium (156),
+# headless, shows its French label (the check below, half a minute).
 #
 # A program built against this toolkit needs, as this script's own steps do:
 #   EMSDK=<folder>/share/zarn/emsdk NODE_PATH=/usr/share/nodejs
@@ -32,8 +35,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 stage=${1:-deps}
 case "$stage" in
-  deps | qtbase | libjpeg | libuemf) ;;
-  *) echo "Étape inconnue : $stage (deps ou une dépendance : qtbase, libjpeg, libuemf)" >&2; exit 2 ;;
+  deps | check | qtbase | libjpeg | libuemf) ;;
+  *) echo "Étape inconnue : $stage (deps, check ou une dépendance : qtbase, libjpeg, libuemf)" >&2; exit 2 ;;
 esac
 
 cores=$(nproc)
@@ -155,8 +158,48 @@ prefix=${ZARN_WEB_PREFIX:-$cache_root/qt-$qt_version-wasm-$hash}
 work=$prefix.work
 export ZARN_WEB_PREFIX=$prefix
 
+# --- The check in a browser ---------------------------------------------------------------------
+
+# Builds scripts/web/check against the cache and loads its page in headless Chromium, whose
+# WebGL runs in software (SwiftShader). The picture it takes must show the toolkit's screen (its
+# window grey, 239 239 239, where the page alone is white with a loading logo or an error text)
+# with a text on it (more than two colours).
+check_in_browser() {
+  if ! is_done all; then
+    echo "Qt pour WebAssembly manque dans $prefix : lancer d'abord « bash scripts/web.sh deps »" >&2
+    exit 1
+  fi
+  packages=(chromium imagemagick python3)
+  install_tools
+  local build=build-web-check log=build-web-check/essai.log server port=8765 colours corner
+  export EMSDK=$prefix/share/zarn/emsdk
+  mkdir -p "$build"
+  : >"$log"
+  logged "$log" nice -n 19 "$prefix/bin/qt-cmake" -G Ninja -S scripts/web/check -B "$build" \
+    -DCMAKE_BUILD_TYPE=Release -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake"
+  logged "$log" nice -n 19 cmake --build "$build" --parallel "$jobs"
+  say "essai.wasm : $(du -h "$build/essai.wasm" | cut -f1), essai.js : $(du -h "$build/essai.js" | cut -f1)"
+  rm -f "$build/essai.png"
+  python3 -m http.server "$port" --bind 127.0.0.1 --directory "$build" >/dev/null 2>&1 &
+  server=$!
+  sleep 1
+  timeout 120 chromium --headless=new --no-sandbox --use-angle=swiftshader \
+    --enable-unsafe-swiftshader --window-size=800,600 --virtual-time-budget=20000 \
+    --screenshot="$build/essai.png" "http://127.0.0.1:$port/essai.html" >>"$log" 2>&1 || true
+  kill "$server"
+  [ -s "$build/essai.png" ] || fail "capture de la page" "$log"
+  colours=$(identify -format '%k' "$build/essai.png")
+  corner=$(convert "$build/essai.png" -format '%[pixel:p{5,5}]' info:)
+  if [ "$corner" != "srgb(239,239,239)" ] || [ "$colours" -lt 3 ]; then
+    echo "La page ne montre pas le programme (coin $corner, $colours couleurs) : voir $build/essai.png et $log" >&2
+    exit 1
+  fi
+  say "La page montre le programme : $build/essai.png"
+}
+
 case "$stage" in
   deps) build_deps ;;
+  check) check_in_browser ;;
   *)
     prepare_prefix
     rm -f "$(done_mark "$stage")" "$(done_mark all)"
