@@ -36,20 +36,9 @@ sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 
-say() { echo "== $*"; }
-# Stops on a failed step, with the end of its log.
-fail() {
-  echo "Échec : $1 (journal : $2)" >&2
-  tail -n 30 "$2" >&2
-  exit 1
-}
-# Runs a step with its output in a log.
-logged() {
-  local log=$1
-  shift
-  "$@" >>"$log" 2>&1 || fail "$*" "$log"
-}
-elapsed() { echo "$(($(date +%s) - $1)) s"; }
+# Messages, logs, the packages the machine lacks, the marks of the steps done, Debian's sources.
+# shellcheck source=scripts/debian-deps.sh
+. scripts/debian-deps.sh
 
 # --- Tools ------------------------------------------------------------------------------------
 
@@ -62,81 +51,12 @@ packages=(
   xvfb xauth xdotool imagemagick
 )
 
-install_tools() {
-  local missing=() p t0
-  for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-      missing+=("$p")
-    fi
-  done
-  if [ ${#missing[@]} -ne 0 ]; then
-    t0=$(date +%s)
-    say "Installation de : ${missing[*]}"
-    $sudo apt-get update -q
-    $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
-    say "Paquets installés en $(elapsed "$t0")"
-  fi
-}
-
-# apt-get source needs deb-src entries: add them for the suites the machine already uses, in the
-# same form as its own list (deb822 .sources or one-line .list).
-ensure_deb_src() {
-  if grep -rqsE '^[[:space:]]*(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-    return
-  fi
-  say "Ajout des sources Debian (deb-src) pour apt-get source"
-  local f
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [ -e "$f" ] || continue
-    if grep -q '^URIs:.*/debian' "$f"; then
-      # Every stanza of a .sources file, with its Types: line turned to deb-src.
-      sed -n -e 's/^Types:.*/Types: deb-src/' -e '/^\(Types\|URIs\|Suites\|Components\|Signed-By\):/p' -e '/^$/p' "$f" |
-        $sudo tee /etc/apt/sources.list.d/zarn-deb-src.sources >/dev/null
-      $sudo apt-get update -q
-      return
-    fi
-  done
-  if [ -f /etc/apt/sources.list ] && grep -qE '^deb ' /etc/apt/sources.list; then
-    grep -E '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
-      $sudo tee /etc/apt/sources.list.d/zarn-deb-src.list >/dev/null
-    $sudo apt-get update -q
-    return
-  fi
-  # shellcheck source=/dev/null
-  . /etc/os-release
-  printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
-    "$VERSION_CODENAME" "$VERSION_CODENAME" | $sudo tee /etc/apt/sources.list.d/zarn-deb-src.sources >/dev/null
-  $sudo apt-get update -q
-}
-
-# The version of the source package a binary package was built from (a rebuilt binary package
-# may carry a "+b1" that no source package has).
-installed_version() { dpkg-query -W -f='${source:Version}' "$1"; }
-
 install_tools
 
 qt_deb_version=$(installed_version qt6-base-dev)   # 6.4.2+dfsg-10
 qt_version=${qt_deb_version%%+*}
 qt_version=${qt_version#*:}
 cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/zarn
-
-# Each dependency leaves a mark in the prefix once installed.
-done_mark() { echo "$prefix/.fait-$1"; }
-is_done() { [ -e "$(done_mark "$1")" ]; }
-mark_done() { touch "$(done_mark "$1")"; }
-
-# Unpacks Debian's source package $1 of version $2 into $work and prints the folder.
-debian_source() {
-  local src=$1 version=$2 dir
-  mkdir -p "$work/src"
-  dir=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name "$src-*" -print -quit)
-  if [ -z "$dir" ]; then
-    (cd "$work/src" && apt-get source -q --only-source "$src=$version" >"$work/$src.source.log" 2>&1) ||
-      fail "apt-get source $src=$version" "$work/$src.source.log"
-    dir=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name "$src-*" -print -quit)
-  fi
-  echo "$dir"
-}
 
 # The dependencies are built with a copy of the toolchain kept in their folder, which the toolkit's
 # installed CMake files name: the checkout may move or go.
@@ -152,31 +72,10 @@ host_cmake=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake
 
 build_qtbase() {
   is_done qtbase && return
-  local src build t0
-  src=$(debian_source qt6-base "$qt_deb_version")
-  build=$work/build/qtbase
-  mkdir -p "$build"
-  # A build that was stopped goes on where it was: the folder is configured only once.
-  if [ ! -e "$build/build.ninja" ]; then
-    say "Configuration de Qt $qt_version pour Windows"
-    t0=$(date +%s)
-    # Tablet events need the wintab headers, which Debian's source leaves out. The windows
-    # platform plugin needs OpenGL (desktop GL: no ANGLE, no dynamic loading).
-    logged "$build/configure.log" cross_cmake -S "$src" -B "$build" \
-      -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" -DBUILD_SHARED_LIBS=ON \
-      -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
-      -DFEATURE_tabletevent=OFF -DFEATURE_opengl=ON -DINPUT_opengl=desktop \
-      -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_testlib=ON -DFEATURE_dbus=OFF \
-      -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_accessibility=OFF \
-      -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
-      -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF \
-      -DFEATURE_system_doubleconversion=OFF
-    say "Qt configuré en $(elapsed "$t0")"
-  fi
-  t0=$(date +%s)
-  nice -n 19 cmake --build "$build" --parallel "$jobs"
-  say "Qt construit en $(elapsed "$t0")"
-  logged "$build/install.log" nice -n 19 cmake --install "$build"
+  # Tablet events need the wintab headers, which Debian's source leaves out. The windows
+  # platform plugin needs OpenGL (desktop GL: no ANGLE, no dynamic loading).
+  build_qtbase_for Windows cross_cmake -DBUILD_SHARED_LIBS=ON -DFEATURE_testlib=ON \
+    -DFEATURE_tabletevent=OFF -DFEATURE_opengl=ON -DINPUT_opengl=desktop
   mark_done qtbase
 }
 
@@ -184,44 +83,14 @@ build_qtbase() {
 
 build_libjpeg() {
   is_done libjpeg && return
-  local src build
-  src=$(debian_source libjpeg-turbo "$(installed_version libjpeg62-turbo-dev)")
-  build=$work/build/libjpeg
-  rm -rf "$build"
-  say "Construction de libjpeg pour Windows"
-  # The libjpeg 6.2 interface, as on Debian; a static library, so no DLL to carry along.
-  logged "$work/libjpeg.log" cross_cmake -S "$src" -B "$build" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
-    -DWITH_JPEG8=OFF -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON -DCMAKE_ASM_NASM_COMPILER=nasm
-  logged "$work/libjpeg.log" nice -n 19 cmake --build "$build" --parallel "$jobs"
-  logged "$work/libjpeg.log" nice -n 19 cmake --install "$build"
+  build_libjpeg_for Windows cross_cmake -DWITH_SIMD=ON -DCMAKE_ASM_NASM_COMPILER=nasm
   mark_done libjpeg
 }
 
 build_libuemf() {
   is_done libuemf && return
-  local src build
-  src=$(debian_source libuemf "$(installed_version libuemf-dev)")
-  build=$work/build/libuemf
-  rm -rf "$build"
-  say "Construction de libuemf pour Windows"
-  # Only the library, static: Debian's build adds test programs the cross-build needs not.
-  mkdir -p "$build"
-  cat >"$build/CMakeLists.txt" <<EOF
-cmake_minimum_required(VERSION 3.16)
-project(uemf C)
-set(names uemf uemf_print uemf_endian uemf_safe uemf_utf uwmf uwmf_print uwmf_endian upmf upmf_print)
-list(TRANSFORM names PREPEND "$src/" OUTPUT_VARIABLE sources)
-list(TRANSFORM sources APPEND .c)
-# Windows' C library has no iconv: a small one for the conversions libuemf makes goes in.
-add_library(uemf STATIC \${sources} "$checkout/scripts/windows/iconv.c")
-target_include_directories(uemf PRIVATE "$src" "$checkout/scripts/windows")
-file(GLOB headers "$src/*.h")
-install(TARGETS uemf ARCHIVE DESTINATION lib)
-install(FILES \${headers} DESTINATION include)
-EOF
-  logged "$work/libuemf.log" cross_cmake -S "$build" -B "$build/b"
-  logged "$work/libuemf.log" nice -n 19 cmake --build "$build/b" --parallel "$jobs"
-  logged "$work/libuemf.log" nice -n 19 cmake --install "$build/b"
+  # Windows' C library has no iconv: a small one for the conversions libuemf makes goes in.
+  build_libuemf_for Windows cross_cmake "$checkout/scripts/windows"
   mark_done libuemf
 }
 
@@ -285,8 +154,8 @@ build_deps() {
 # The folder of the dependencies is named by a hash of the steps above that build them (and of
 # what they read: the toolchain, scripts/windows/, the Debian versions of the sources), so that a
 # change to any of them builds anew and a change elsewhere in this script does not.
-hash=$( (declare -f cross_cmake build_qtbase build_libjpeg build_libuemf install_json \
-  build_gtest install_runtime prepare_prefix build_deps
+hash=$( (declare -f cross_cmake build_qtbase_for build_qtbase build_libjpeg_for build_libjpeg \
+  build_libuemf_for build_libuemf install_json build_gtest install_runtime prepare_prefix build_deps
   cat "$toolchain" scripts/windows/iconv.c scripts/windows/iconv.h
   for p in qt6-base-dev libjpeg62-turbo-dev libuemf-dev googletest; do
     echo "$p $(installed_version "$p")"
