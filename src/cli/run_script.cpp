@@ -267,12 +267,8 @@ bool PlaySteps(Document& doc, const RunScript& s, int steps, RunHistory* history
         for (const RunHold& h : s.Holds)
             if (h.From <= step && step <= h.To) held.push_back(h.Control.Held());
         StartClockStep(doc, observer, held);
-        for (; action != actions.cend() && action->Step == step; ++action) {
-            if (action->Control.Valve)
-                ClickValve(doc, observer, action->Control.Index);
-            else
-                ClickSignalDevice(doc, observer, action->Control.Index);
-        }
+        for (; action != actions.cend() && action->Step == step; ++action)
+            ClickControl(doc, observer, action->Control.Held());
         const StepReport report = ClockStep(doc, wiring, observer);
         if (history != nullptr) history->Record(doc);
         if (after && !after(step, report, doc)) return false;

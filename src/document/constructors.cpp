@@ -217,34 +217,31 @@ void PlaceFlowControlPorts(FlowControlRecord& r) {
     r.PortXAt(F::kCylinderPort) = r.X, r.PortYAt(F::kCylinderPort) = StoreF32(y - 30);
 }
 
-int AddTimeDelayValve(Document& doc, int delay, float x, float y) {
+// A clean record of a kind with a setting, at (x, y), its setting stored and its ports placed.
+template <typename TableT, typename Field>
+int AddWithSetting(TableT& table, Field TableT::RecordType::*setting, int value, float x, float y,
+                   void (*place)(typename TableT::RecordType&)) {
     int n;
-    auto& r = Append(doc.TimeDelayValves, n);
-    r = TimeDelayValveRecord{};
+    auto& r = Append(table, n);
+    r = typename TableT::RecordType{};
     r.X = x, r.Y = y;
-    r.Delay = static_cast<std::uint8_t>(delay);
-    PlaceTimeDelayValvePorts(r);
+    r.*setting = static_cast<Field>(value);
+    place(r);
     return n;
+}
+
+int AddTimeDelayValve(Document& doc, int delay, float x, float y) {
+    return AddWithSetting(doc.TimeDelayValves, &TimeDelayValveRecord::Delay, delay, x, y,
+                          PlaceTimeDelayValvePorts);
 }
 
 int AddCounter(Document& doc, int preset, float x, float y) {
-    int n;
-    auto& r = Append(doc.Counters, n);
-    r = CounterRecord{};
-    r.X = x, r.Y = y;
-    r.Preset = static_cast<std::uint8_t>(preset);
-    PlaceCounterPorts(r);
-    return n;
+    return AddWithSetting(doc.Counters, &CounterRecord::Preset, preset, x, y, PlaceCounterPorts);
 }
 
 int AddFlowControl(Document& doc, int throttle, float x, float y) {
-    int n;
-    auto& r = Append(doc.FlowControls, n);
-    r = FlowControlRecord{};
-    r.X = x, r.Y = y;
-    r.Throttle = static_cast<std::uint8_t>(throttle);
-    PlaceFlowControlPorts(r);
-    return n;
+    return AddWithSetting(doc.FlowControls, &FlowControlRecord::Throttle, throttle, x, y,
+                          PlaceFlowControlPorts);
 }
 
 #ifdef ZARN_SCRATCH_KIND

@@ -133,9 +133,10 @@ bool SequencerPortInUse(int stepCount, int port) {
 
 bool PortTakesLine(const Document& doc, const LineEnd& end, Circuit circuit) {
     const int n = end.EndIndex, p = end.EndPort;
-    if (PortCircuit(end.EndKind, p) != circuit || !RecordExists(doc, end.EndKind, n)) return false;
-    const KindRow& row = *FindKindRow(end.EndKind);
-    return !row.PortInUse || row.PortInUse(doc, n, p, circuit);
+    const KindRow* row = FindKindRow(end.EndKind);
+    const PortGroup* group = row ? row->GroupOf(p) : nullptr;
+    if (!group || group->On != circuit || n < 1 || n > RecordCount(doc, row->Table)) return false;
+    return !row->PortInUse || row->PortInUse(doc, n, p, circuit);
 }
 
 std::optional<PortPoint> PortPosition(const Document& doc, ElementKind kind, int index, int port) {

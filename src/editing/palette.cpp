@@ -314,6 +314,7 @@ class ShownPalette {
 
   private:
     void AppendSamples(bool valvesFit);
+    template <const auto& Order>
     void DrawSamples();
     void ShowCoursePage();
 
@@ -352,7 +353,7 @@ void ShownPalette::Show(Host& host, PalettePage page) {
         return;
     }
     AppendSamples(valvesFit);
-    DrawSamples();
+    DrawSamples<kSampleDrawOrder>();
 
     SetInk(g, kRed);
     DrawUtf8Text(g, kPowerCaption);
@@ -370,11 +371,7 @@ void ShownPalette::ShowCoursePage() {
     const int textHeight = g.ActiveCanvas->FontHeight();
     ForEachKindOf<kCourseSampleOrder>(
         [&](auto kind, auto) { AppendSamplesOf(kind, s_.Doc, s_.Draw, false); });
-    ForEachKindOf<kCourseSampleOrder>([&](auto kind, auto) {
-        const auto& table = s_.Doc.*TableOfKind<kind.value>;
-        for (int i = table.PickFloor + 1; i <= table.Count; ++i)
-            DrawSample(kind, g, s_.Doc, i);
-    });
+    DrawSamples<kCourseSampleOrder>();
     SetInk(g, kBlack);
     g.ActiveCanvas->SetFontHeight(textHeight);
     for (const PlacedText& caption : kCourseCaptions)
@@ -389,9 +386,10 @@ void ShownPalette::AppendSamples(bool valvesFit) {
         [&](auto kind, auto) { AppendSamplesOf(kind, s_.Doc, s_.Draw, valvesFit); });
 }
 
+// The drawing order decides which sample is painted over which.
+template <const auto& Order>
 void ShownPalette::DrawSamples() {
-    // The drawing order decides which sample is painted over which.
-    ForEachKindOf<kSampleDrawOrder>([&](auto kind, auto) {
+    ForEachKindOf<Order>([&](auto kind, auto) {
         const auto& table = s_.Doc.*TableOfKind<kind.value>;
         for (int i = table.PickFloor + 1; i <= table.Count; ++i)
             DrawSample(kind, s_.Draw, s_.Doc, i);

@@ -1,9 +1,7 @@
 #include "editing/run_command.h"
 
 #include <algorithm>
-#include <array>
 
-#include "document/kinds/registry.h"
 #include "drawing/primitives.h"
 #include "drawing/redraw.h"
 #include "drawing/redrawing_observer.h"
@@ -38,25 +36,6 @@ class ScreenObserver final : public CircuitObserver {
     RedrawingObserver drawing_;
     Host& host_;
 };
-
-// What a plain click during a run does to each kind a click operates: one overload a kind,
-// reached through the list below.
-void Click(KindTag<ElementKind::Valve>, Document& doc, CircuitObserver& observer, int i) {
-    ClickValve(doc, observer, i);
-}
-void Click(KindTag<ElementKind::SignalDevice>, Document& doc, CircuitObserver& observer, int i) {
-    ClickSignalDevice(doc, observer, i);
-}
-
-inline constexpr std::array kClickedInRun{ElementKind::Valve, ElementKind::SignalDevice};
-static_assert(NamesEveryKind(kClickedInRun, [](const KindRow& r) { return r.ClickedInRun; }),
-              "kClickedInRun must name every kind a click operates during a run, once");
-
-void Click(Document& doc, CircuitObserver& observer, const PickResult& pick) {
-    ForEachKindOf<kClickedInRun>([&](auto kind, auto) {
-        if (kind.value == pick.Kind) Click(kind, doc, observer, pick.Index);
-    });
-}
 
 // A held button or valve wears a blue ring around its anchor while it is pressed: a plain click
 // lets it spring back for the rest of the step, and the ring comes back when the next step
@@ -153,7 +132,7 @@ void RunExecution(Session& s, Host& host) {
                 !in.ShiftClick || !ToggleHold(doc, observer, held, {pick.Kind, pick.Index});
             // The prompt says how to let go while something is held.
             if (!plain) prompt();
-            if (plain) Click(doc, observer, pick);
+            if (plain) ClickControl(doc, observer, {pick.Kind, pick.Index});
             host.Repaint();
         }
 

@@ -369,7 +369,7 @@ class Layout {
     float column_ = kWidestColumn, left_ = 0, right_ = 0;
 };
 
-static_assert(NamesEveryKind(KindsOf(Layout::RowKinds()),
+static_assert(NamesEveryKind(Layout::RowKinds(),
                              [](const KindRow& row) { return row.ShownInPhases; }),
               "Layout::RowKinds must name, once each, every kind shown in the phase diagram "
               "(ShownInPhases)");

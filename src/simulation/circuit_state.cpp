@@ -32,7 +32,7 @@ constexpr ResetEntry kResets[] = {
     {ElementKind::Scratch, ScratchRule::Reset},
 #endif
 };
-static_assert(NamesEveryKind(KindsOf(kResets), HoldsPressure),
+static_assert(NamesEveryKind(kResets, HoldsPressure),
               "kResets must name, once each, every kind with ports and the lines");
 
 }  // namespace

@@ -82,7 +82,7 @@ constexpr EndEntry kControlEnds[] = {
      [](LineLinks& line, const EndLink& end) { line.Lists.ScratchInputs.push_back(end); }},
 #endif
 };
-static_assert(NamesEveryKind(KindsOf(kControlEnds),
+static_assert(NamesEveryKind(kControlEnds,
                              [](const KindRow& row) { return row.HasPortsOn(Circuit::Control); }),
               "kControlEnds must name, once each, every kind with control ports");
 
@@ -107,7 +107,7 @@ constexpr EndEntry kPowerEnds[] = {
          line.ReadBack = true;
      }},
 };
-static_assert(NamesEveryKind(KindsOf(kPowerEnds),
+static_assert(NamesEveryKind(kPowerEnds,
                              [](const KindRow& row) { return row.HasPortsOn(Circuit::Power); }),
               "kPowerEnds must name, once each, every kind with power ports");
 

@@ -108,11 +108,12 @@ constexpr StepEntry kMotion[] = {{ElementKind::Cylinder, CylinderRule::Move}};
 // set.
 constexpr HandEntry kHands[] = {
     {ElementKind::Valve, ValveRule::Start, nullptr, ValveRule::Release, ValveRule::Holdable,
-     ValveRule::Put},
+     ValveRule::Put, ClickValve},
     {ElementKind::SignalDevice, SignalDeviceRule::Start, SignalDeviceRule::Ready,
-     SignalDeviceRule::Release, SignalDeviceRule::Holdable, SignalDeviceRule::Put},
+     SignalDeviceRule::Release, SignalDeviceRule::Holdable, SignalDeviceRule::Put,
+     ClickSignalDevice},
 };
-static_assert(NamesEveryKind(KindsOf(kHands), [](const KindRow& row) { return row.ClickedInRun; }),
+static_assert(NamesEveryKind(kHands, [](const KindRow& row) { return row.ClickedInRun; }),
               "kHands must name, once each, every kind a click presses in a run (ClickedInRun)");
 
 void TakePassState(const Document& doc, std::vector<unsigned char>& state) {
@@ -139,6 +140,11 @@ const HandEntry* HandOf(ElementKind kind) {
 }
 
 }  // namespace
+
+bool ClickControl(Document& doc, CircuitObserver& observer, const HeldControl& control) {
+    const HandEntry* hand = HandOf(control.Kind);
+    return hand && hand->Click(doc, observer, control.Index);
+}
 
 bool CanHold(const Document& doc, const HeldControl& control) {
     const KindRow* row = FindKindRow(control.Kind);

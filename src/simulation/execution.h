@@ -74,6 +74,9 @@ bool ClickValve(Document& doc, CircuitObserver& observer, int valve);
 // A click on signal device `device`, whatever its kind: its Actuated value is toggled. True when
 // the device exists.
 bool ClickSignalDevice(Document& doc, CircuitObserver& observer, int device);
+// A click on the control a pick or a script names, of whichever kind a click presses: the above
+// for a valve or a signal device, nothing (false) for any other kind.
+bool ClickControl(Document& doc, CircuitObserver& observer, const HeldControl& control);
 
 // What a clock step did to the cylinders, in table order.
 struct RodMove {

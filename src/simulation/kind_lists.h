@@ -13,19 +13,6 @@
 
 namespace zarn {
 
-// The kinds of a list of entries, in its order.
-template <typename Entry, std::size_t N>
-constexpr std::array<ElementKind, N> KindsOf(const std::array<Entry, N>& entries) {
-    std::array<ElementKind, N> kinds{};
-    for (std::size_t i = 0; i < N; ++i)
-        kinds[i] = entries[i].Kind;
-    return kinds;
-}
-template <typename Entry, std::size_t N>
-constexpr std::array<ElementKind, N> KindsOf(const Entry (&entries)[N]) {
-    return KindsOf(std::to_array(entries));
-}
-
 // Calls f(std::integral_constant<std::size_t, I>{}) for each entry I of `List`, in order: each
 // entry is then a constant, so that the call through it is a direct one.
 template <const auto& List, typename F>

@@ -64,6 +64,8 @@ struct HandEntry {
     bool (*Holdable)(const Document&, int index);
     // Pressed (2) or let go (1) by the hand that holds it.
     void (*Put)(Document&, CircuitObserver&, int index, std::uint8_t value);
+    // A plain click on it during the wait.
+    bool (*Click)(Document&, CircuitObserver&, int index);
 };
 
 // Record `slot` (from 0) of a table, as the compiled lists name them: they were compiled from

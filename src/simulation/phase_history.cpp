@@ -223,7 +223,7 @@ constexpr NamedKind kNamedKinds[] = {
     {ElementKind::Counter, &RowNames::Counters,
      [](const Document& doc, int i) { return BodyOf(doc.Counters[i], kEveryPort); }},
 };
-static_assert(NamesEveryKind(KindsOf(kNamedKinds),
+static_assert(NamesEveryKind(kNamedKinds,
                              [](const KindRow& row) {
                                  return row.ShownInPhases && row.Kind != ElementKind::Cylinder;
                              }),

@@ -115,8 +115,7 @@ inline constexpr PhaseKind kPhaseKinds[] = {
     {ElementKind::Counter,
      [](const Document& d, int i) { return std::int16_t{d.Counters[i].Count}; }},
 };
-static_assert(NamesEveryKind(KindsOf(kPhaseKinds),
-                             [](const KindRow& row) { return row.ShownInPhases; }),
+static_assert(NamesEveryKind(kPhaseKinds, [](const KindRow& row) { return row.ShownInPhases; }),
               "kPhaseKinds must name, once each, every kind shown in the phase diagram "
               "(ShownInPhases)");
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <tuple>
 
 #include "document/kinds/control_junction.h"
@@ -69,9 +70,17 @@ constexpr int KindRowIndex(ElementKind kind) {
     return -1;
 }
 
+// Each code's row index (-1 where none), for the lookups made at run time.
+inline constexpr auto kKindRowByCode = [] {
+    std::array<std::int8_t, 256> byCode{};
+    for (std::size_t code = 0; code < byCode.size(); ++code)
+        byCode[code] = static_cast<std::int8_t>(KindRowIndex(static_cast<ElementKind>(code)));
+    return byCode;
+}();
+
 // The row of a kind, or null for Nothing, the clock and the codes no kind has.
 inline const KindRow* FindKindRow(ElementKind kind) {
-    const int i = KindRowIndex(kind);
+    const int i = kKindRowByCode[CodeOf(kind)];
     return i < 0 ? nullptr : &kKindRows[static_cast<std::size_t>(i)];
 }
 
